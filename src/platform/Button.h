@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Listeners.h"
+
+namespace kv {
+
+class Button : public Component {
+public:
+    using Component::Component;
+
+    Listeners<> onClick;
+    bool interactable() const { return m_interactable; }
+    void setInteractable(bool on);
+    // What a tap on an interactable button does.
+    void click() const { onClick.fire(); }
+
+private:
+    bool m_interactable = true;
+};
+
+}  // namespace kv

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kv {
+
+class BehaviourRegistry;
+class Node;
+class Resources;
+class Scene;
+
+// A layout file that could not be built: the file, the line and what is wrong.
+struct LayoutError {
+    std::string file;
+    int line = 0;
+    std::string message;
+    std::string describe() const;  // "file:line: message"
+};
+
+// Builds nodes from the XML layout format (the screen layout and the row templates). See
+// assets/layouts/FORMAT.md for the format.
+class LayoutLoader {
+public:
+    LayoutLoader(const Resources& resources, const BehaviourRegistry& registry);
+
+    // Builds the file's nodes as a detached tree (behaviours attached, not yet created). Its root
+    // is the file's single top <node>.
+    std::unique_ptr<Node> build(const std::string& file, LayoutError* error) const;
+    std::unique_ptr<Node> buildFromText(const std::string& xml, const std::string& fileName,
+                                        LayoutError* error) const;
+    // The template at a resource path ("Prefabs/X"), put under `parent` and created; null when it
+    // cannot be built (logged with the file, line and reason).
+    Node* instantiate(const std::string& prefabPath, Node& parent) const;
+    // Loads the screen layout file under the scene root (its top node's children become the
+    // root's children; its behaviours get onCreate once all are in place).
+    bool loadScreen(Scene& scene, const std::string& file, LayoutError* error) const;
+
+private:
+    const Resources& m_resources;
+    const BehaviourRegistry& m_registry;
+};
+
+}  // namespace kv

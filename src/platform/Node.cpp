@@ -1,0 +1,337 @@
+#include "platform/Node.h"
+
+#include <algorithm>
+
+#include "platform/Behaviour.h"
+#include "platform/Scene.h"
+
+namespace kv {
+
+Node::Node(std::string name) : m_name(std::move(name)) {}
+
+Node::~Node() = default;
+
+void Node::setName(std::string name) { m_name = std::move(name); }
+
+void Node::changed() const
+{
+    if (m_scene) m_scene->markChanged();
+}
+
+bool Node::shown() const
+{
+    if (!m_scene || m_destroyQueued) return false;
+    for (const Node* n = this; n; n = n->m_parent)
+        if (!n->m_active) return false;
+    return true;
+}
+
+void Node::setActive(bool active)
+{
+    if (m_active == active) return;
+    bool wasShown = shown();
+    m_active = active;
+    changed();
+    if (m_scene) m_scene->activeChanged(*this, wasShown);
+}
+
+Node* Node::child(std::size_t index) const
+{
+    return index < m_children.size() ? m_children[index].get() : nullptr;
+}
+
+std::size_t Node::siblingIndex() const
+{
+    if (!m_parent) return 0;
+    auto& siblings = m_parent->m_children;
+    for (std::size_t i = 0; i < siblings.size(); i++)
+        if (siblings[i].get() == this) return i;
+    return 0;
+}
+
+Node& Node::createChild(std::string name)
+{
+    auto node = std::make_unique<Node>(std::move(name));
+    node->m_rect.sizeDelta = {0, 0};
+    return addChild(std::move(node));
+}
+
+Node& Node::addChild(std::unique_ptr<Node> node)
+{
+    Node& added = *node;
+    added.m_parent = this;
+    m_children.push_back(std::move(node));
+    changed();
+    if (m_scene) m_scene->nodeAdded(added);
+    return added;
+}
+
+void Node::setParent(Node& newParent, bool keepScreenPlace)
+{
+    if (!m_parent || &newParent == m_parent || newParent.isDescendantOf(*this) || &newParent == this) {
+        if (&newParent == m_parent) setAsLastSibling();
+        return;
+    }
+    Vec2 place = screenPosition();
+    bool wasShown = shown();
+    auto& siblings = m_parent->m_children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](auto& c) { return c.get() == this; });
+    std::unique_ptr<Node> self = std::move(*it);
+    siblings.erase(it);
+    m_parent = &newParent;
+    newParent.m_children.push_back(std::move(self));
+    if (keepScreenPlace) setScreenPosition(place);
+    changed();
+    if (m_scene) m_scene->activeChanged(*this, wasShown);
+}
+
+void Node::setSiblingIndex(std::size_t index)
+{
+    if (!m_parent) return;
+    auto& siblings = m_parent->m_children;
+    std::size_t from = siblingIndex();
+    index = std::min(index, siblings.size() - 1);
+    auto self = std::move(siblings[from]);
+    siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+    changed();
+}
+
+void Node::setAsLastSibling()
+{
+    if (m_parent) setSiblingIndex(m_parent->m_children.size() - 1);
+}
+
+Node* Node::find(std::string_view path) const
+{
+    const Node* current = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view segment = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (segment.empty()) continue;
+        const Node* next = nullptr;
+        for (auto& c : current->m_children)
+            if (c->m_name == segment && !c->m_destroyQueued) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<Node*>(current);
+}
+
+Node* Node::findDescendant(std::string_view name) const
+{
+    for (auto& c : m_children) {
+        if (c->m_destroyQueued) continue;
+        if (c->m_name == name) return c.get();
+        if (Node* found = c->findDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
+std::string Node::path() const
+{
+    if (!m_parent) return "";
+    std::string above = m_parent->path();
+    return above.empty() ? m_name : above + "/" + m_name;
+}
+
+bool Node::isDescendantOf(const Node& ancestor) const
+{
+    for (const Node* n = m_parent; n; n = n->m_parent)
+        if (n == &ancestor) return true;
+    return false;
+}
+
+// Rect arithmetic: the anchors pick a region of the parent's rect; the pivot sits
+// `anchoredPosition` away from the point of that region the pivot fraction names.
+
+Vec2 Node::parentSize() const
+{
+    if (!m_parent) return {kCanvasWidth, kCanvasHeight};
+    return m_parent->size();
+}
+
+Vec2 Node::size() const
+{
+    Vec2 p = parentSize();
+    if (!m_parent) return m_rect.sizeDelta.x == 0 && m_rect.sizeDelta.y == 0 ? p : m_rect.sizeDelta;
+    return {(m_rect.anchorMax.x - m_rect.anchorMin.x) * p.x + m_rect.sizeDelta.x,
+            (m_rect.anchorMax.y - m_rect.anchorMin.y) * p.y + m_rect.sizeDelta.y};
+}
+
+Vec2 Node::localPivotPosition() const
+{
+    if (!m_parent) return m_rect.anchoredPosition;
+    Vec2 p = parentSize();
+    Vec2 parentMin{-m_parent->m_rect.pivot.x * p.x, -m_parent->m_rect.pivot.y * p.y};
+    Vec2 areaMin{parentMin.x + m_rect.anchorMin.x * p.x, parentMin.y + m_rect.anchorMin.y * p.y};
+    Vec2 areaSize{(m_rect.anchorMax.x - m_rect.anchorMin.x) * p.x, (m_rect.anchorMax.y - m_rect.anchorMin.y) * p.y};
+    return {areaMin.x + m_rect.pivot.x * areaSize.x + m_rect.anchoredPosition.x,
+            areaMin.y + m_rect.pivot.y * areaSize.y + m_rect.anchoredPosition.y};
+}
+
+Vec2 Node::screenScale() const
+{
+    Vec2 s{m_rect.scale.x, m_rect.scale.y};
+    for (const Node* n = m_parent; n; n = n->m_parent) {
+        s.x *= n->m_rect.scale.x;
+        s.y *= n->m_rect.scale.y;
+    }
+    return s;
+}
+
+Vec2 Node::screenPosition() const
+{
+    if (!m_parent) {
+        Vec2 s = size();
+        return {m_rect.anchoredPosition.x + m_rect.pivot.x * s.x, m_rect.anchoredPosition.y + m_rect.pivot.y * s.y};
+    }
+    Vec2 origin = m_parent->screenPosition();
+    Vec2 scale = m_parent->screenScale();
+    Vec2 local = localPivotPosition();
+    return {origin.x + local.x * scale.x, origin.y + local.y * scale.y};
+}
+
+void Node::setScreenPosition(Vec2 position)
+{
+    if (!m_parent) return;
+    Vec2 origin = m_parent->screenPosition();
+    Vec2 scale = m_parent->screenScale();
+    Vec2 wantedLocal{scale.x != 0 ? (position.x - origin.x) / scale.x : 0,
+                     scale.y != 0 ? (position.y - origin.y) / scale.y : 0};
+    Vec2 current = localPivotPosition();
+    setAnchoredPosition({m_rect.anchoredPosition.x + wantedLocal.x - current.x,
+                         m_rect.anchoredPosition.y + wantedLocal.y - current.y});
+}
+
+Rect Node::screenRect() const
+{
+    Vec2 pivotAt = screenPosition();
+    Vec2 scale = screenScale();
+    Vec2 s = size();
+    float w = s.x * scale.x;
+    float h = s.y * scale.y;
+    return {pivotAt.x - m_rect.pivot.x * w, pivotAt.y - m_rect.pivot.y * h, w, h};
+}
+
+void Node::setAnchors(Vec2 min, Vec2 max)
+{
+    if (m_rect.anchorMin == min && m_rect.anchorMax == max) return;
+    m_rect.anchorMin = min;
+    m_rect.anchorMax = max;
+    changed();
+}
+
+void Node::setPivot(Vec2 pivot)
+{
+    if (m_rect.pivot == pivot) return;
+    m_rect.pivot = pivot;
+    changed();
+}
+
+void Node::setAnchoredPosition(Vec2 position)
+{
+    if (m_rect.anchoredPosition == position) return;
+    m_rect.anchoredPosition = position;
+    changed();
+}
+
+void Node::setSizeDelta(Vec2 size)
+{
+    if (m_rect.sizeDelta == size) return;
+    m_rect.sizeDelta = size;
+    changed();
+}
+
+void Node::setSize(Vec2 size)
+{
+    Vec2 p = parentSize();
+    if (!m_parent) {
+        setSizeDelta(size);
+        return;
+    }
+    setSizeDelta({size.x - (m_rect.anchorMax.x - m_rect.anchorMin.x) * p.x,
+                  size.y - (m_rect.anchorMax.y - m_rect.anchorMin.y) * p.y});
+}
+
+void Node::setScale(Vec3 scale)
+{
+    if (m_rect.scale == scale) return;
+    m_rect.scale = scale;
+    changed();
+}
+
+void Node::setRotation(Vec3 degrees)
+{
+    if (m_rect.rotation == degrees) return;
+    m_rect.rotation = degrees;
+    changed();
+}
+
+void Node::stretchToParent()
+{
+    m_rect.anchorMin = {0, 0};
+    m_rect.anchorMax = {1, 1};
+    m_rect.anchoredPosition = {0, 0};
+    m_rect.sizeDelta = {0, 0};
+    changed();
+}
+
+// Components.
+
+namespace {
+
+template <typename T>
+T& ensure(std::unique_ptr<T>& slot, Node& node)
+{
+    if (!slot) {
+        slot = std::make_unique<T>(node);
+        node.changed();
+    }
+    return *slot;
+}
+
+}  // namespace
+
+Text& Node::addText() { return ensure(m_text, *this); }
+Image& Node::addImage() { return ensure(m_image, *this); }
+Button& Node::addButton() { return ensure(m_button, *this); }
+InputField& Node::addInputField() { return ensure(m_input, *this); }
+Toggle& Node::addToggle() { return ensure(m_toggle, *this); }
+Dropdown& Node::addDropdown() { return ensure(m_dropdown, *this); }
+Slider& Node::addSlider() { return ensure(m_slider, *this); }
+ScrollView& Node::addScrollView() { return ensure(m_scroll, *this); }
+OneColumnGrid& Node::addGrid() { return ensure(m_grid, *this); }
+
+bool Node::isControl() const { return m_button || m_toggle || m_input || m_dropdown || m_slider; }
+
+bool Node::controlEnabled() const
+{
+    if (m_button) return m_button->interactable();
+    if (m_toggle) return m_toggle->interactable();
+    if (m_input) return m_input->interactable();
+    if (m_dropdown) return m_dropdown->interactable();
+    if (m_slider) return m_slider->interactable();
+    return false;
+}
+
+Behaviour& Node::addBehaviour(std::unique_ptr<Behaviour> behaviour)
+{
+    Behaviour& added = *behaviour;
+    added.m_node = this;
+    m_behaviours.push_back(std::move(behaviour));
+    if (m_scene) m_scene->nodeAdded(*this);
+    return added;
+}
+
+void Node::attachTo(Scene* scene)
+{
+    m_scene = scene;
+    for (auto& c : m_children) c->attachTo(scene);
+}
+
+}  // namespace kv

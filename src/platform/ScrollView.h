@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Geometry.h"
+
+namespace kv {
+
+// Shows a part of a larger content node (its child named "Content", or the one set) and clips
+// everything below it to its own rect. Scrolled by the wheel and by dragging.
+class ScrollView : public Component {
+public:
+    using Component::Component;
+
+    Node* content() const;
+    void setContent(Node* content) { m_content = content; }
+    bool vertical = true;
+    bool horizontal = false;
+
+    // Moves the content by `delta` canvas units (positive y shows what lies further down), kept
+    // inside the content's extent.
+    void scrollBy(Vec2 delta);
+    // 1 at the top, 0 at the bottom.
+    float verticalPosition() const;
+    void setVerticalPosition(float position);
+
+private:
+    Node* m_content = nullptr;
+};
+
+}  // namespace kv

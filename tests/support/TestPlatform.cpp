@@ -1,0 +1,29 @@
+#include "support/TestPlatform.h"
+
+#include "support/NullHttpClient.h"
+#include "support/TestPaths.h"
+
+namespace kvtest {
+
+namespace {
+
+kv::HttpClient* chooseHttp(kv::HttpClient* given, std::unique_ptr<kv::HttpClient>& own)
+{
+    if (given) return given;
+    own = std::make_unique<NullHttpClient>();
+    return own.get();
+}
+
+}  // namespace
+
+TestPlatform::TestPlatform(kv::HttpClient* givenHttp, const std::string& assetDir)
+    : http(chooseHttp(givenHttp, ownHttp)),
+      dataDir(makeTempDir("karvost-platform")),
+      preferences(kv::PreferenceStore::open(dataDir + "/preferences.db")),
+      credentials(kv::CredentialStore::openEncryptedFile(dataDir)),
+      resources(assetDir.empty() ? kvtest::assetDir() : assetDir),
+      platform{clock, scheduler, *http, *preferences, *credentials, sound, system, resources, input}
+{
+}
+
+}  // namespace kvtest

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/Clock.h"
+#include "platform/CredentialStore.h"
+#include "platform/HttpClient.h"
+#include "platform/InputState.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Resources.h"
+#include "platform/Scheduler.h"
+#include "platform/SoundPlayer.h"
+#include "platform/SystemServices.h"
+
+namespace kvtest {
+
+// Every platform service a headless test needs: a manual clock, a scheduler on it, stores in a
+// temporary folder, a recording sound player, fake system services and the source tree's assets.
+// The HTTP client is a NullHttpClient unless the test passes its own.
+class TestPlatform {
+public:
+    explicit TestPlatform(kv::HttpClient* http = nullptr, const std::string& assetDir = "");
+
+    kv::ManualClock clock;
+    kv::Scheduler scheduler{clock};
+    std::unique_ptr<kv::HttpClient> ownHttp;
+    kv::HttpClient* http;
+    std::string dataDir;
+    std::unique_ptr<kv::PreferenceStore> preferences;
+    std::unique_ptr<kv::CredentialStore> credentials;
+    kv::RecordingSoundPlayer sound;
+    kv::FakeSystemServices system;
+    kv::Resources resources;
+    kv::InputState input;
+    kv::Platform platform;
+};
+
+}  // namespace kvtest
