@@ -12,6 +12,9 @@ find_package(spdlog REQUIRED)
 find_package(CLI11 QUIET)
 find_path(CLI11_INCLUDE_DIR CLI/CLI.hpp REQUIRED)
 find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
+# Debian's cpp-httplib is a compiled library; its pkg-config file carries the defines it was built
+# with, which the header must see too.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 if(KARVOST_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

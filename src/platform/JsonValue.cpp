@@ -1,0 +1,247 @@
+#include "platform/JsonValue.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace kv {
+
+namespace {
+
+using Document = JsonValue::Document;
+
+const std::shared_ptr<const Document>& nullDocument()
+{
+    static const auto document = std::make_shared<const Document>();
+    return document;
+}
+
+// Read failures name the kind of value, never its content: replies may carry tokens.
+std::string kindOf(const Document& node)
+{
+    switch (node.type()) {
+        case Document::value_t::null:
+            return "null";
+        case Document::value_t::object:
+            return "an object";
+        case Document::value_t::array:
+            return "an array";
+        case Document::value_t::string:
+            return "a text";
+        case Document::value_t::boolean:
+            return "a boolean";
+        case Document::value_t::number_integer:
+        case Document::value_t::number_unsigned:
+            return "a whole number";
+        case Document::value_t::number_float:
+            return "a fractional number";
+        default:
+            return "an unreadable value";
+    }
+}
+
+template <typename Number>
+std::string decimal(Number value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// std::from_chars takes a leading '-' but not a '+'; "+-5" is no number.
+std::optional<std::string_view> withoutPlus(std::string_view text)
+{
+    if (text.empty() || text.front() != '+') return text;
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return std::nullopt;
+    return text;
+}
+
+template <typename Number>
+std::optional<Number> readAll(std::string_view text)
+{
+    Number value{};
+    auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc{} || result.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<long long> wholeFromText(std::string_view text)
+{
+    auto digits = withoutPlus(text);
+    if (!digits) return std::nullopt;
+    return readAll<long long>(*digits);
+}
+
+std::optional<double> fractionalFromText(std::string_view text)
+{
+    auto number = withoutPlus(text);
+    if (!number) return std::nullopt;
+    std::string_view digits = number->substr(!number->empty() && number->front() == '-' ? 1 : 0);
+    // from_chars also takes "inf", "nan" and the like; only plain decimals are numbers here.
+    if (digits.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.'))
+        return std::nullopt;
+    return readAll<double>(*number);
+}
+
+std::optional<long long> wholeFromFloat(double value)
+{
+    // 2^63 is exact as a double; everything below it fits.
+    constexpr double limit = 9223372036854775808.0;
+    if (!std::isfinite(value) || std::trunc(value) != value) return std::nullopt;
+    if (value < -limit || value >= limit) return std::nullopt;
+    return static_cast<long long>(value);
+}
+
+}  // namespace
+
+JsonValue::JsonValue() : m_root(nullDocument()), m_node(m_root.get()) {}
+
+JsonValue::JsonValue(std::shared_ptr<const Document> root, const Document* node)
+    : m_root(std::move(root)), m_node(node)
+{
+}
+
+std::optional<JsonValue> JsonValue::parse(const std::string& text)
+{
+    Document document = Document::parse(text, nullptr, false);
+    if (document.is_discarded()) return std::nullopt;
+    return fromDocument(std::move(document));
+}
+
+JsonValue JsonValue::fromDocument(Document document)
+{
+    auto root = std::make_shared<const Document>(std::move(document));
+    const Document* node = root.get();
+    return JsonValue(std::move(root), node);
+}
+
+bool JsonValue::isNull() const { return m_node->is_null(); }
+bool JsonValue::isObject() const { return m_node->is_object(); }
+bool JsonValue::isArray() const { return m_node->is_array(); }
+bool JsonValue::isString() const { return m_node->is_string(); }
+bool JsonValue::isNumber() const { return m_node->is_number(); }
+bool JsonValue::isBool() const { return m_node->is_boolean(); }
+
+std::size_t JsonValue::count() const
+{
+    return m_node->is_object() || m_node->is_array() ? m_node->size() : 0;
+}
+
+bool JsonValue::has(const std::string& key) const { return m_node->is_object() && m_node->contains(key); }
+
+JsonValue JsonValue::operator[](const std::string& key) const
+{
+    if (!m_node->is_object()) throw JsonReadError("key \"" + key + "\" read from " + kindOf(*m_node));
+    const auto& members = m_node->get_ref<const Document::object_t&>();
+    auto found = members.find(key);
+    if (found == members.end()) throw JsonReadError("missing key \"" + key + "\"");
+    return JsonValue(m_root, &found->second);
+}
+
+JsonValue JsonValue::at(std::size_t position) const
+{
+    if (!m_node->is_object() && !m_node->is_array())
+        throw JsonReadError("position " + std::to_string(position) + " read from " + kindOf(*m_node));
+    if (position >= m_node->size()) {
+        throw JsonReadError("position " + std::to_string(position) + " out of range (" +
+                            std::to_string(m_node->size()) + " present)");
+    }
+    if (m_node->is_array()) return JsonValue(m_root, &(*m_node)[position]);
+    const auto& members = m_node->get_ref<const Document::object_t&>();
+    return JsonValue(m_root, &(members.begin() + static_cast<std::ptrdiff_t>(position))->second);
+}
+
+std::vector<std::pair<std::string, JsonValue>> JsonValue::members() const
+{
+    std::vector<std::pair<std::string, JsonValue>> result;
+    if (!m_node->is_object()) return result;
+    const auto& members = m_node->get_ref<const Document::object_t&>();
+    result.reserve(members.size());
+    for (const auto& [key, value] : members) result.emplace_back(key, JsonValue(m_root, &value));
+    return result;
+}
+
+std::vector<JsonValue> JsonValue::elements() const
+{
+    std::vector<JsonValue> result;
+    if (!m_node->is_array()) return result;
+    result.reserve(m_node->size());
+    for (const auto& element : *m_node) result.push_back(JsonValue(m_root, &element));
+    return result;
+}
+
+std::string JsonValue::text() const
+{
+    switch (m_node->type()) {
+        case Document::value_t::string:
+            return m_node->get_ref<const std::string&>();
+        case Document::value_t::number_integer:
+            return decimal(m_node->get<std::int64_t>());
+        case Document::value_t::number_unsigned:
+            return decimal(m_node->get<std::uint64_t>());
+        // Shortest text that reads back as the same double: 1.5 -> "1.5", 0.1 -> "0.1".
+        case Document::value_t::number_float:
+            return decimal(m_node->get<double>());
+        case Document::value_t::boolean:
+            return m_node->get<bool>() ? "True" : "False";
+        case Document::value_t::null:
+            return "";
+        case Document::value_t::array:
+            return "array" + dump();
+        default:
+            return dump();
+    }
+}
+
+long long JsonValue::asInt() const
+{
+    std::optional<long long> value;
+    switch (m_node->type()) {
+        case Document::value_t::number_integer:
+            return m_node->get<std::int64_t>();
+        case Document::value_t::number_unsigned: {
+            auto number = m_node->get<std::uint64_t>();
+            if (number <= static_cast<std::uint64_t>(std::numeric_limits<long long>::max()))
+                value = static_cast<long long>(number);
+            break;
+        }
+        case Document::value_t::number_float:
+            value = wholeFromFloat(m_node->get<double>());
+            break;
+        case Document::value_t::string:
+            value = wholeFromText(m_node->get_ref<const std::string&>());
+            break;
+        default:
+            break;
+    }
+    if (!value) throw JsonReadError("whole number read from " + kindOf(*m_node) + " that is not one");
+    return *value;
+}
+
+double JsonValue::asDouble() const
+{
+    std::optional<double> value;
+    if (m_node->is_number()) value = m_node->get<double>();
+    if (m_node->is_string()) value = fractionalFromText(m_node->get_ref<const std::string&>());
+    if (!value) throw JsonReadError("number read from " + kindOf(*m_node) + " that is not one");
+    return *value;
+}
+
+bool JsonValue::asBool() const
+{
+    if (!m_node->is_boolean()) throw JsonReadError("boolean read from " + kindOf(*m_node));
+    return m_node->get<bool>();
+}
+
+std::string JsonValue::dump() const
+{
+    // Replacing bad UTF-8 keeps dump() from throwing on documents built in code.
+    return m_node->dump(-1, ' ', false, Document::error_handler_t::replace);
+}
+
+const JsonValue::Document& JsonValue::document() const { return *m_node; }
+
+}  // namespace kv
