@@ -1,0 +1,64 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "server/MethodDispatcher.h"
+#include "server/ServerOptions.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace kvs {
+
+class ApiRoutes;
+class Database;
+class PortalRoutes;
+
+// The demo universe on 127.0.0.1: the portal status, the connectivity probe and one game endpoint per
+// universe, over one SQLite file. It keeps no global state, so the client can run one in-process and
+// tests can run several at once. start() and stop() may alternate any number of times.
+class DemoServer {
+  public:
+    explicit DemoServer(ServerOptions options);
+    DemoServer(const DemoServer&) = delete;
+    DemoServer& operator=(const DemoServer&) = delete;
+    ~DemoServer();
+
+    // Opens and seeds the database, binds the port and serves on a background thread. Returns once
+    // the port accepts connections; false, with the reason logged, when it cannot. True when running.
+    bool start();
+    // Stops serving, waits for requests in progress and closes the database. Nothing when stopped.
+    void stop();
+
+    bool running() const { return http_ != nullptr; }
+    // The port served on; 0 while stopped.
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT".
+    std::string baseUrl() const;
+    // The game endpoint of a universe: baseUrl() + "/api/" + the lower-case key + "/".
+    std::string endpoint(std::string_view universeKey) const;
+    const ServerOptions& options() const { return options_; }
+    // The game methods; add to them while the server is stopped.
+    MethodDispatcher& methods() { return methods_; }
+
+  private:
+    bool serve(std::unique_ptr<httplib::Server> http, int port);
+    void release();
+
+    ServerOptions options_;
+    MethodDispatcher methods_;
+    std::unique_ptr<Database> db_;
+    std::unique_ptr<ApiRoutes> api_;
+    std::unique_ptr<PortalRoutes> portal_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    std::atomic<bool> listenEnded_{false};
+    int port_ = 0;
+};
+
+}  // namespace kvs

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace httplib {
+struct Response;
+}
+
+namespace kvs {
+
+// What a route or a game method answers: an HTTP status and a JSON body. Bodies keep the order in
+// which members were added, because the client reads some replies by position.
+struct Reply {
+    int status = 200;
+    nlohmann::ordered_json body;
+
+    static Reply ok(nlohmann::ordered_json body) { return Reply{200, std::move(body)}; }
+    // {"success":false,"message":...}: a refused order or a bad request of a URL call.
+    static Reply failure(std::string_view message, int status = 200);
+    // {"isSystemError":false,"message":...}: the error of a form call. isSystemError comes first, so
+    // a comma follows it, which is what the client looks for.
+    static Reply formError(std::string_view message);
+    // HTTP 500 {"isSystemError":true,"message":"Internal server error"}; the client logs in again.
+    static Reply systemError();
+    // HTTP 401 {"success":false,"message":"Not logged in"}.
+    static Reply notLoggedIn();
+
+    // Compact JSON; text that is not UTF-8 (echoed request values) is replaced, never thrown on.
+    std::string text() const;
+    void writeTo(httplib::Response& response) const;
+};
+
+}  // namespace kvs

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "server/UniverseTable.h"
+
+namespace kvs {
+
+// Everything a DemoServer needs to run; karvost-server fills it from its command line.
+struct ServerOptions {
+    static constexpr const char* defaultDemoUser = "commander";
+    static constexpr const char* defaultDemoPassword = "demo-pass-2026";
+    // Loopback only: the demo universe is never reachable from another machine.
+    static constexpr const char* bindAddress = "127.0.0.1";
+
+    std::string dbPath;
+    // 0 picks any free port; DemoServer::port() tells which.
+    int port = 0;
+    // The player that exists in every world of every universe; an empty name seeds none.
+    std::string demoUser = defaultDemoUser;
+    std::string demoPassword = defaultDemoPassword;
+    UniverseTable universes = UniverseTable::defaults();
+};
+
+}  // namespace kvs

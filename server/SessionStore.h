@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kvs {
+
+class Database;
+
+// Login sessions. A token is 32 random bytes in hex; the database keeps only its BLAKE2b hash, so a
+// copy of the file does not hand out live sessions. Tokens do not expire while the server runs.
+class SessionStore {
+  public:
+    explicit SessionStore(Database& db) : db_(db) {}
+
+    // A new token for the account, or nullopt (logged) when it cannot be stored.
+    std::optional<std::string> create(std::int64_t accountId);
+    // The account of a token, when the token is known and its account plays in this universe and
+    // world; world 0 accepts any world of the universe.
+    std::optional<std::int64_t> accountFor(std::string_view token, std::string_view universeKey, int world);
+
+    static constexpr std::size_t tokenLength = 64;
+
+  private:
+    static std::string tokenHash(std::string_view token);
+
+    Database& db_;
+};
+
+}  // namespace kvs
