@@ -1,0 +1,127 @@
+#include "platform/sdl/SdlTextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/Resources.h"
+
+namespace kv {
+
+namespace {
+
+// Long enough for texts on views that are shown now and then; short enough that a ticking
+// countdown does not pile up textures.
+constexpr std::uint64_t kKeepFrames = 120;
+
+void combine(std::size_t& seed, std::size_t value)
+{
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+}  // namespace
+
+std::uint32_t SdlTextKey::rgbOf(Color c)
+{
+    auto channel = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+}
+
+std::size_t SdlTextCache::KeyHash::operator()(const SdlTextKey& key) const
+{
+    std::size_t seed = std::hash<std::string>{}(key.text);
+    combine(seed, std::hash<std::string>{}(key.font));
+    combine(seed, static_cast<std::size_t>(key.pixelSize));
+    combine(seed, static_cast<std::size_t>(key.wrapWidth));
+    combine(seed, static_cast<std::size_t>(key.wrapAlign * 2 + key.bold));
+    combine(seed, key.rgb);
+    return seed;
+}
+
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const Resources& resources)
+    : m_renderer(renderer), m_resources(resources)
+{
+    // SDL_ttf counts its initialisations, so every cache can hold its own.
+    m_ttfReady = TTF_Init() == 0;
+    if (!m_ttfReady) spdlog::error("SDL_ttf could not start, texts are not drawn: {}", TTF_GetError());
+}
+
+SdlTextCache::~SdlTextCache()
+{
+    for (auto& [key, entry] : m_textures)
+        if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
+    for (auto& [key, font] : m_fonts)
+        if (font) TTF_CloseFont(font);
+    if (m_ttfReady) TTF_Quit();
+}
+
+SdlTextTexture SdlTextCache::get(const SdlTextKey& key)
+{
+    if (key.text.empty() || key.pixelSize <= 0 || !m_ttfReady) return {};
+    auto found = m_textures.find(key);
+    if (found == m_textures.end()) {
+        // A text that fails to render (logged) is remembered too, so it is not tried every frame.
+        found = m_textures.emplace(key, Entry{render(key), 0}).first;
+    }
+    found->second.lastUsed = m_frame;
+    return found->second.texture;
+}
+
+SdlTextTexture SdlTextCache::render(const SdlTextKey& key)
+{
+    TTF_Font* f = font(key.font, key.pixelSize, key.bold);
+    if (!f) return {};
+    const SDL_Color colour{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8),
+                           static_cast<Uint8>(key.rgb), 255};
+    SDL_Surface* surface = nullptr;
+    // Line breaks in the text need the wrapping renderer even when the label does not wrap; a
+    // width of 0 then breaks at them only.
+    if (key.wrapWidth > 0 || key.text.find('\n') != std::string::npos) {
+        static const int kAligns[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER, TTF_WRAPPED_ALIGN_RIGHT};
+        TTF_SetFontWrappedAlign(f, kAligns[std::clamp(key.wrapAlign, 0, 2)]);
+        surface = TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), colour,
+                                                 static_cast<Uint32>(std::max(key.wrapWidth, 0)));
+    } else {
+        surface = TTF_RenderUTF8_Blended(f, key.text.c_str(), colour);
+    }
+    if (!surface) {
+        spdlog::warn("text of {} bytes could not be rendered: {}", key.text.size(), TTF_GetError());
+        return {};
+    }
+    SdlTextTexture texture{SDL_CreateTextureFromSurface(m_renderer, surface), surface->w, surface->h};
+    SDL_FreeSurface(surface);
+    if (texture.texture) ++m_created;
+    return texture;
+}
+
+TTF_Font* SdlTextCache::font(const std::string& path, int size, bool bold)
+{
+    std::string file = m_resources.font(path);
+    auto slot = std::make_pair(file, size * 2 + (bold ? 1 : 0));
+    if (auto found = m_fonts.find(slot); found != m_fonts.end()) return found->second;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), size);
+    if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (!font && m_badFonts.insert(file).second)
+        spdlog::warn("font '{}' ({}) cannot be opened, its texts are not drawn: {}", path, file, TTF_GetError());
+    m_fonts.emplace(slot, font);
+    return font;
+}
+
+void SdlTextCache::endFrame()
+{
+    for (auto it = m_textures.begin(); it != m_textures.end();) {
+        if (m_frame - it->second.lastUsed > kKeepFrames) {
+            if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+            it = m_textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    ++m_frame;
+}
+
+}  // namespace kv

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/Geometry.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace kv {
+
+class Resources;
+
+// What a text texture depends on. The colour is rendered into it, because the software renderer
+// copies an untinted texture several times faster than a tinted one; the alpha is not, so a fade
+// costs no new textures.
+struct SdlTextKey {
+    std::string text;
+    std::string font;  // resource path
+    int pixelSize = 0;
+    int wrapWidth = 0;  // 0: no wrapping (line breaks in the text still break)
+    int wrapAlign = 0;  // alignment of the lines of a text of several: 0 left, 1 centre, 2 right
+    bool bold = false;
+    std::uint32_t rgb = 0xFFFFFF;
+    friend bool operator==(const SdlTextKey&, const SdlTextKey&) = default;
+
+    static std::uint32_t rgbOf(Color color);
+};
+
+struct SdlTextTexture {
+    SDL_Texture* texture = nullptr;
+    int w = 0;
+    int h = 0;
+};
+
+// Fonts per (file, size, bold) and rendered texts per SdlTextKey, so that a label that did not
+// change is drawn from the texture made for it before. Textures not drawn for a while are dropped.
+class SdlTextCache {
+public:
+    SdlTextCache(SDL_Renderer* renderer, const Resources& resources);
+    ~SdlTextCache();
+    SdlTextCache(const SdlTextCache&) = delete;
+    SdlTextCache& operator=(const SdlTextCache&) = delete;
+
+    // Empty texture for an empty text or a font that cannot be opened (logged once).
+    SdlTextTexture get(const SdlTextKey& key);
+    // Called after each drawn frame.
+    void endFrame();
+
+    std::uint64_t texturesCreated() const { return m_created; }
+    std::size_t cachedTextures() const { return m_textures.size(); }
+
+private:
+    struct KeyHash {
+        std::size_t operator()(const SdlTextKey& key) const;
+    };
+    struct Entry {
+        SdlTextTexture texture;
+        std::uint64_t lastUsed = 0;
+    };
+
+    TTF_Font* font(const std::string& path, int size, bool bold);
+    SdlTextTexture render(const SdlTextKey& key);
+
+    SDL_Renderer* m_renderer;
+    const Resources& m_resources;
+    bool m_ttfReady = false;
+    std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;  // (file, size * 2 + bold)
+    std::set<std::string> m_badFonts;
+    std::unordered_map<SdlTextKey, Entry, KeyHash> m_textures;
+    std::uint64_t m_frame = 0;
+    std::uint64_t m_created = 0;
+};
+
+}  // namespace kv

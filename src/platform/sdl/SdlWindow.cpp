@@ -1,0 +1,102 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+
+#include "platform/Scene.h"
+#include "platform/sdl/SdlRenderer.h"
+
+namespace kv {
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const Resources& resources, int width, int height,
+                                             const std::string& title)
+{
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        spdlog::error("no window: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* target = SDL_CreateRenderer(window, -1, 0);
+    if (!target) {
+        spdlog::error("no renderer for the window: {}", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(target, &info);
+    spdlog::info("window {}x{} on the {} renderer", width, height, info.name ? info.name : "?");
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, target, resources));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* target, const Resources& resources)
+    : m_window(window), m_target(target), m_renderer(std::make_unique<SdlRenderer>(target, resources))
+{
+    updateGeometry();
+    SDL_StartTextInput();
+}
+
+SdlWindow::~SdlWindow()
+{
+    SDL_StopTextInput();
+    m_renderer.reset();  // its textures belong to the renderer destroyed next
+    SDL_DestroyRenderer(m_target);
+    SDL_DestroyWindow(m_window);
+}
+
+void SdlWindow::updateGeometry()
+{
+    int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
+    SDL_GetWindowSize(m_window, &windowW, &windowH);
+    if (SDL_GetRendererOutputSize(m_target, &outputW, &outputH) != 0) {
+        outputW = windowW;
+        outputH = windowH;
+    }
+    m_translator.setGeometry(windowW, windowH, outputW, outputH);
+    m_renderer->setViewport(m_translator.viewport());
+}
+
+void SdlWindow::pollEvents(std::vector<InputEvent>& out)
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            m_closeRequested = true;
+            continue;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            auto what = event.window.event;
+            if (what == SDL_WINDOWEVENT_CLOSE) m_closeRequested = true;
+            if (what == SDL_WINDOWEVENT_SIZE_CHANGED) updateGeometry();
+            // The scene did not change, but the picture on the screen must be made again.
+            bool redraw = what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED;
+            if (redraw && m_lastScene) m_lastScene->markChanged();
+            continue;
+        }
+        m_translator.translate(event, out);
+    }
+}
+
+void SdlWindow::waitForEvents(double seconds)
+{
+    int ms = static_cast<int>(std::lround(std::max(seconds, 0.0) * 1000));
+    // With no event to fill in, the event stays in the queue for pollEvents.
+    SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void SdlWindow::draw(Scene& scene)
+{
+    m_lastScene = &scene;
+    SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
+    SDL_RenderClear(m_target);
+    m_renderer->draw(scene);
+    // After presenting, the back buffer's content is undefined: keep the frame now.
+    m_lastFrame.capture(m_target);
+    SDL_RenderPresent(m_target);
+}
+
+bool SdlWindow::saveScreenshot(const std::string& path) { return m_lastFrame.savePng(path); }
+
+}  // namespace kv

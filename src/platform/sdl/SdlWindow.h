@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/EventSource.h"
+#include "platform/Renderer.h"
+#include "platform/sdl/SdlEventTranslator.h"
+#include "platform/sdl/SdlFrameCapture.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace kv {
+
+class Resources;
+class SdlRenderer;
+
+// The program's window: portrait, resizable, the canvas scaled to fit with bars on the spare
+// sides. It is where input comes from and where frames go. A resize or an uncovered window asks
+// the last drawn scene to be drawn again, so that scene must outlive the window's event polling.
+class SdlWindow : public EventSource, public Renderer {
+public:
+    // Needs SDL's video system (SdlLibraries, not headless). Null (logged) when no window opens.
+    static std::unique_ptr<SdlWindow> create(const Resources& resources, int width = 540, int height = 960,
+                                             const std::string& title = "Karvost");
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void pollEvents(std::vector<InputEvent>& out) override;
+    void waitForEvents(double seconds) override;
+    bool closeRequested() const override { return m_closeRequested; }
+
+    void draw(Scene& scene) override;
+    // Writes the last drawn frame, as it was before it was shown.
+    bool saveScreenshot(const std::string& path) override;
+
+    SdlRenderer& renderer() { return *m_renderer; }
+    SDL_Window* handle() const { return m_window; }
+    const SdlEventTranslator& translator() const { return m_translator; }
+
+private:
+    SdlWindow(SDL_Window* window, SDL_Renderer* target, const Resources& resources);
+    void updateGeometry();
+
+    SDL_Window* m_window;
+    SDL_Renderer* m_target;
+    std::unique_ptr<SdlRenderer> m_renderer;
+    SdlEventTranslator m_translator;
+    SdlFrameCapture m_lastFrame;
+    Scene* m_lastScene = nullptr;
+    bool m_closeRequested = false;
+};
+
+}  // namespace kv
