@@ -50,7 +50,7 @@ void FrameLoop::run(double maxFps)
     while (!m_parts.system.quitRequested() && !(m_parts.events && m_parts.events->closeRequested())) {
         auto start = steady_clock::now();
         runFrame();
-        auto left = budget - (steady_clock::now() - start);
+        duration<double> left = budget - (steady_clock::now() - start);
         if (left.count() <= 0) continue;
         if (m_parts.events)
             m_parts.events->waitForEvents(left.count());

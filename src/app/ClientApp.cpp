@@ -1,0 +1,271 @@
+#include "app/ClientApp.h"
+
+#include "api/NetworkManager.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include <spdlog/spdlog.h>
+
+#include "app/ClientServices.h"
+#include "app/DataDirectory.h"
+#include "app/ScreenLayout.h"
+#include "app/ScriptDriver.h"
+#include "platform/FrameLoop.h"
+#include "platform/InputRouter.h"
+#include "platform/LayoutLoader.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/sdl/SdlLibraries.h"
+#include "platform/sdl/SdlOffscreenTarget.h"
+#include "platform/sdl/SdlWindow.h"
+#include "server/DemoServer.h"
+#include "shell/GameRegistry.h"
+
+namespace kvapp {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void complain(const std::string& message) { std::cerr << "karvost: " << message << std::endl; }
+
+void sleepSeconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+
+}  // namespace
+
+ClientApp::ClientApp(ClientOptions options) : m_options(std::move(options)) {}
+
+ClientApp::~ClientApp() { shutDown(); }
+
+bool ClientApp::displayAvailable()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+int ClientApp::run()
+{
+    if (!setUp()) return 1;
+    int status = 0;
+    switch (m_mode) {
+        case Mode::Window:
+            spdlog::info("running in a window");
+            m_loop->run(60);
+            break;
+        case Mode::Script:
+            status = runScript(m_options.script, fs::current_path().string());
+            break;
+        case Mode::Tour:
+            status = runTour();
+            break;
+    }
+    if (NetworkManager::instance) NetworkManager::instance->onApplicationQuit();
+    shutDown();
+    return status;
+}
+
+bool ClientApp::setUp()
+{
+    std::string error;
+    auto dataDir = DataDirectory::prepare(m_options.dataDir, &error);
+    if (!dataDir) {
+        complain(error);
+        return false;
+    }
+    m_dataDir = *dataDir;
+    kv::initLog(m_dataDir, m_options.verbose);
+
+    std::error_code ec;
+    if (!fs::is_directory(m_options.assetDir, ec)) {
+        complain("no asset folder at " + m_options.assetDir + " (use --assets or KARVOST_ASSETS)");
+        return false;
+    }
+    chooseMode();
+    if (!loadConfig() || (m_options.demo && !startDemo())) return false;
+    m_sdl = kv::SdlLibraries::open(m_headless);
+    if (!m_sdl) {
+        complain("SDL could not start (see the log)");
+        return false;
+    }
+    m_services = ClientServices::create(m_dataDir, m_options.assetDir, &error);
+    if (!m_services) {
+        complain(error);
+        return false;
+    }
+    return buildScreen() && buildRenderer();
+}
+
+void ClientApp::chooseMode()
+{
+    m_headless = m_options.headless || !displayAvailable();
+    // Headless with nothing to run, the tour at least leaves screenshots to look at.
+    if (!m_options.script.empty())
+        m_mode = Mode::Script;
+    else if (m_options.tour || m_headless)
+        m_mode = Mode::Tour;
+    else
+        m_mode = Mode::Window;
+}
+
+bool ClientApp::loadConfig()
+{
+    std::string file = m_options.configFile.empty() ? (fs::path(m_options.assetDir) / "config" / "demo.json").string()
+                                                    : m_options.configFile;
+    std::string error;
+    m_config = ClientConfig::load(file, &error);
+    if (!m_config) {
+        complain(error);
+        return false;
+    }
+    std::string demoKey = m_config->firstDemoKey();
+    if (!m_options.demo && !demoKey.empty()) {
+        complain(file + ": " + demoKey + " uses " + ClientConfig::kDemoPlaceholder +
+                 ", which only --demo fills in (run with --demo, or give --config a file with real addresses)");
+        return false;
+    }
+    if (m_options.demo && demoKey.empty())
+        spdlog::warn("{} has no {} address: --demo runs the demo universe, but nothing points at it", file,
+                     ClientConfig::kDemoPlaceholder);
+    spdlog::info("configuration from {}", file);
+    return true;
+}
+
+bool ClientApp::startDemo()
+{
+    kvs::ServerOptions options;
+    options.dbPath = (fs::path(m_dataDir) / "demo-universe.db").string();
+    options.port = 0;
+    // The commander ship pictures the demo serves are the client's own art.
+    options.imageDir = (fs::path(m_options.assetDir) / "images" / "commander").string();
+    m_demo = std::make_unique<kvs::DemoServer>(options);
+    if (!m_demo->start()) {
+        complain("the demo universe did not start (see the log in " + m_dataDir + ")");
+        return false;
+    }
+    spdlog::info("demo universe at {} (database {})", m_demo->baseUrl(), options.dbPath);
+    m_config = m_config->withDemo(m_demo->baseUrl());
+    return true;
+}
+
+bool ClientApp::buildScreen()
+{
+    kv::Platform& platform = m_services->platform();
+    // The controllers that need addresses keep a reference to the configuration, which outlives them.
+    ::registerGameBehaviours(m_registry, *m_config);
+    m_loader = std::make_unique<kv::LayoutLoader>(platform.resources, m_registry);
+    m_scene = std::make_unique<kv::Scene>(platform);
+    m_scene->setLayoutLoader(m_loader.get());
+    auto file = platform.resources.file(ScreenLayout::kFile);
+    if (!file) {
+        complain(std::string("no ") + ScreenLayout::kFile + " in " + m_options.assetDir);
+        return false;
+    }
+    kv::LayoutError error;
+    if (!m_loader->loadScreen(*m_scene, *file, &error)) {
+        complain(error.describe());
+        return false;
+    }
+    ScreenLayout::showFirstView(*m_scene);
+    m_router = std::make_unique<kv::InputRouter>(*m_scene, platform.input);
+    return true;
+}
+
+bool ClientApp::buildRenderer()
+{
+    kv::Renderer* renderer = nullptr;
+    kv::EventSource* events = nullptr;
+    if (m_headless) {
+        m_offscreen = kv::SdlOffscreenTarget::create(m_services->resources());
+        renderer = m_offscreen.get();
+    } else {
+        m_window = kv::SdlWindow::create(m_services->resources());
+        renderer = m_window.get();
+        events = m_window.get();
+    }
+    if (!renderer) {
+        complain(m_headless ? "no offscreen drawing (see the log)" : "no window could be opened (try --headless)");
+        return false;
+    }
+    m_loop = std::make_unique<kv::FrameLoop>(kv::FrameLoop::Parts{*m_scene, m_services->scheduler(), m_services->http(),
+                                                                  *m_router, m_services->input(), m_services->system(),
+                                                                  renderer, events});
+    return true;
+}
+
+ScriptDriver::Parts ClientApp::driverParts(const std::string& screenshotDir)
+{
+    kv::Renderer* renderer = m_window ? static_cast<kv::Renderer*>(m_window.get()) : m_offscreen.get();
+    return {*m_scene,
+            *m_router,
+            *m_loop,
+            m_services->clock(),
+            m_services->system(),
+            renderer,
+            m_services->realClock(),
+            sleepSeconds,
+            screenshotDir};
+}
+
+int ClientApp::runScript(const std::string& file, const std::string& screenshotDir)
+{
+    ScriptDriver driver(driverParts(screenshotDir));
+    // The first frame lays the screen out and lets behaviours start before the first command.
+    m_loop->runFrame();
+    if (file == "-") {
+        spdlog::info("reading commands from standard input");
+        return driver.runInteractive(std::cin, std::cout);
+    }
+    std::ifstream in(file);
+    if (!in) {
+        complain("cannot read the script " + file);
+        return 1;
+    }
+    spdlog::info("running the script {}", file);
+    return driver.runFile(in, file, std::cout, std::cerr);
+}
+
+int ClientApp::runTour()
+{
+    auto script = m_services->resources().file(kTourScript);
+    if (!script) {
+        complain(std::string("no ") + kTourScript + " in " + m_options.assetDir);
+        return 1;
+    }
+    fs::path folder = fs::path(m_dataDir) / "screenshots";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::ifstream in(*script);
+    // The tour's dumps go to a file beside its screenshots, not onto the terminal.
+    std::ofstream dumps(folder / "tour-dumps.jsonl");
+    ScriptDriver driver(driverParts(folder.string()));
+    m_loop->runFrame();
+    spdlog::info("running the tour {}", *script);
+    int status = driver.runFile(in, *script, dumps, std::cerr);
+    std::cout << (status == 0 ? "Tour finished. " : "Tour stopped with an error. ")
+              << "Screenshots and node dumps are in " << folder.string() << std::endl;
+    return status;
+}
+
+void ClientApp::shutDown()
+{
+    m_loop.reset();
+    m_offscreen.reset();
+    m_window.reset();
+    m_router.reset();
+    m_scene.reset();
+    m_loader.reset();
+    m_services.reset();
+    m_sdl.reset();
+    if (m_demo) {
+        m_demo->stop();
+        m_demo.reset();
+    }
+}
+
+}  // namespace kvapp

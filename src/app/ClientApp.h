@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "api/ClientConfig.h"
+#include "app/ClientOptions.h"
+#include "app/ScriptDriver.h"
+#include "platform/BehaviourRegistry.h"
+
+namespace kv {
+class FrameLoop;
+class InputRouter;
+class LayoutLoader;
+class Renderer;
+class Scene;
+class SdlLibraries;
+class SdlWindow;
+}  // namespace kv
+
+namespace kvs {
+class DemoServer;
+}
+
+namespace kvapp {
+
+class ClientServices;
+
+// The karvost program: builds the services, the demo universe when asked, the screen and the
+// renderer, then runs the window's frame loop, a script or the built-in tour. Start-up failures
+// are printed to standard error and give a non-zero exit status.
+class ClientApp {
+public:
+    static constexpr const char* kTourScript = "scripts/tour.txt";
+
+    explicit ClientApp(ClientOptions options);
+    ~ClientApp();
+    ClientApp(const ClientApp&) = delete;
+    ClientApp& operator=(const ClientApp&) = delete;
+
+    // Runs the program to its end; the process's exit status.
+    int run();
+
+    // Whether there is a display to open a window on.
+    static bool displayAvailable();
+
+private:
+    enum class Mode { Window, Script, Tour };
+
+    bool setUp();
+    void chooseMode();
+    bool loadConfig();
+    bool startDemo();
+    bool buildScreen();
+    bool buildRenderer();
+    ScriptDriver::Parts driverParts(const std::string& screenshotDir);
+    int runScript(const std::string& file, const std::string& screenshotDir);
+    int runTour();
+    void shutDown();
+
+    ClientOptions m_options;
+    Mode m_mode = Mode::Window;
+    bool m_headless = false;
+    std::string m_dataDir;
+    std::optional<ClientConfig> m_config;
+    // Declared in the order they are built; destroyed the other way round (the window before the
+    // scene it may redraw, everything SDL before SDL itself).
+    std::unique_ptr<kvs::DemoServer> m_demo;
+    std::unique_ptr<kv::SdlLibraries> m_sdl;
+    std::unique_ptr<ClientServices> m_services;
+    kv::BehaviourRegistry m_registry;
+    std::unique_ptr<kv::LayoutLoader> m_loader;
+    std::unique_ptr<kv::Scene> m_scene;
+    std::unique_ptr<kv::InputRouter> m_router;
+    std::unique_ptr<kv::SdlWindow> m_window;
+    std::unique_ptr<kv::Renderer> m_offscreen;
+    std::unique_ptr<kv::FrameLoop> m_loop;
+};
+
+}  // namespace kvapp

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace kvapp {
+
+// What the command line asked for.
+struct ClientOptions {
+    std::string configFile;  // empty: the shipped config/demo.json of the asset folder
+    bool demo = false;       // run the demo universe in-process and point the configuration at it
+    std::string dataDir;     // empty: the user's data folder (DataDirectory)
+    bool headless = false;   // no window even when there is a display
+    std::string script;      // a script file, "-" for standard input, empty for none
+    bool tour = false;       // run the built-in tour script
+    std::string assetDir;
+    bool verbose = false;
+};
+
+}  // namespace kvapp

@@ -1,0 +1,58 @@
+#include "app/ClientServices.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/CredentialStore.h"
+#include "platform/CurlHttpClient.h"
+#include "platform/PreferenceStore.h"
+#include "platform/SoundPlayer.h"
+#include "platform/sdl/SdlSoundPlayer.h"
+
+namespace kvapp {
+
+namespace {
+
+std::string fontOverride()
+{
+    const char* font = std::getenv("KARVOST_FONT");
+    return font ? font : "";
+}
+
+}  // namespace
+
+ClientServices::ClientServices(const std::string& assetDir) : m_resources(assetDir, fontOverride()) {}
+
+ClientServices::~ClientServices() = default;
+
+std::unique_ptr<ClientServices> ClientServices::create(const std::string& dataDir, const std::string& assetDir,
+                                                       std::string* error)
+{
+    std::unique_ptr<ClientServices> services(new ClientServices(assetDir));
+    services->m_http = std::make_unique<kv::CurlHttpClient>();
+    std::string preferences = (std::filesystem::path(dataDir) / "preferences.db").string();
+    services->m_preferences = kv::PreferenceStore::open(preferences);
+    if (!services->m_preferences) {
+        if (error) *error = "cannot open the preferences at " + preferences;
+        return nullptr;
+    }
+    services->m_credentials = kv::CredentialStore::openDefault(dataDir);
+    if (!services->m_credentials) {
+        if (error) *error = "cannot open a credential store in " + dataDir;
+        return nullptr;
+    }
+    services->m_sound = kv::SdlSoundPlayer::open(services->m_resources);
+    if (!services->m_sound) {
+        spdlog::warn("no audio: sound effects stay silent");
+        services->m_sound = std::make_unique<kv::RecordingSoundPlayer>();
+    }
+    auto& s = *services;
+    s.m_platform = std::make_unique<kv::Platform>(kv::Platform{s.m_clock, s.m_scheduler, *s.m_http, *s.m_preferences,
+                                                               *s.m_credentials, *s.m_sound, s.m_system, s.m_resources,
+                                                               s.m_input});
+    return services;
+}
+
+}  // namespace kvapp

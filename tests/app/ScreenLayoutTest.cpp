@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/ScreenLayout.h"
+#include "platform/Behaviour.h"
+#include "platform/BehaviourRegistry.h"
+#include "platform/LayoutLoader.h"
+#include "platform/Scene.h"
+#include "shell/GameRegistry.h"
+#include "support/TestPaths.h"
+#include "support/TestPlatform.h"
+
+namespace {
+
+using kvapp::ScreenLayout;
+
+void forEachBelow(kv::Node& node, const std::function<void(kv::Node&)>& fn)
+{
+    for (auto& child : node.children()) {
+        fn(*child);
+        forEachBelow(*child, fn);
+    }
+}
+
+// The real screen layout and templates, built with every registered game behaviour.
+class ScreenLayoutTest : public ::testing::Test {
+protected:
+    ScreenLayoutTest()
+    {
+        std::string error;
+        auto loaded = ClientConfig::load(kvtest::assetDir() + "/config/demo.json", &error);
+        EXPECT_TRUE(loaded) << error;
+        if (loaded) config = loaded->withDemo("http://127.0.0.1:9");
+        registerGameBehaviours(registry, config);
+        scene.setLayoutLoader(&loader);
+        kv::Behaviour::missingNodes().clear();
+    }
+
+    void loadScreen()
+    {
+        kv::LayoutError error;
+        auto file = test.resources.file(ScreenLayout::kFile);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(loader.loadScreen(scene, *file, &error)) << error.describe();
+    }
+
+    kvtest::TestPlatform test;
+    ClientConfig config;
+    kv::BehaviourRegistry registry;
+    kv::LayoutLoader loader{test.resources, registry};
+    kv::Scene scene{test.platform};
+};
+
+TEST_F(ScreenLayoutTest, ScreenAndEveryTemplateBuildAndFindTheirNodes)
+{
+    loadScreen();
+    std::size_t templates = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(kvtest::assetDir() + "/Prefabs", ec)) {
+        if (entry.path().extension() != ".xml") continue;
+        std::string path = "Prefabs/" + entry.path().stem().string();
+        kv::LayoutError error;
+        EXPECT_TRUE(loader.build(entry.path().string(), &error)) << error.describe();
+        EXPECT_TRUE(scene.instantiate(path, scene.root())) << path;
+        templates++;
+    }
+    scene.update(0);
+    EXPECT_EQ(kv::Behaviour::missingNodes(), std::vector<std::string>{})
+        << "every node a controller asks for exists (" << templates << " templates)";
+}
+
+TEST_F(ScreenLayoutTest, EveryViewSitsAtTheTopAndOnlyLoginIsShown)
+{
+    loadScreen();
+    kv::Node& root = scene.root();
+    ASSERT_GT(root.childCount(), 0u);
+    EXPECT_EQ(root.child(0)->name(), ScreenLayout::kBackground) << "drawn under everything";
+    for (const auto& name : ScreenLayout::views()) {
+        kv::Node* view = root.find(name);
+        ASSERT_TRUE(view) << name;
+        EXPECT_EQ(view->parent(), &root) << name;
+        EXPECT_EQ(scene.find(name), view) << name << " is the only node of that name";
+    }
+
+    ScreenLayout::showFirstView(scene);
+    for (const auto& name : ScreenLayout::views()) EXPECT_EQ(root.find(name)->shown(), name == "loginView") << name;
+    EXPECT_TRUE(root.find(ScreenLayout::kBackground)->shown());
+}
+
+TEST_F(ScreenLayoutTest, NamedPartsLiveInTheirViews)
+{
+    loadScreen();
+    struct Case {
+        const char* name;
+        const char* view;
+        bool button;
+    };
+    const Case cases[] = {
+        {"rankingText", "rankingView", false},
+        {"searchViewWindow", "searchView", false},
+        {"rankingButton", "gameView", true},
+        {"chatIconButton", "gameView", true},
+        {"repairButton", "gameView", true},
+        {"LogoPanel", "loginView", false},
+        {"login", "loginView", true},
+        {"Register", "loginView", true},
+        {"OnLanguage", "loginView", true},
+        {"OnUniverse", "loginView", true},
+        {"openLink", "loginView", true},
+        {"messagePanel", "loginView", false},
+        {"messagePanelText", "loginView", false},
+        {"messageIcon", "loginView", false},
+        {"hyperlink", "loginView", false},
+    };
+    for (const auto& c : cases) {
+        kv::Node* node = scene.find(c.name);
+        ASSERT_TRUE(node) << c.name << " is unique";
+        EXPECT_TRUE(node->isDescendantOf(*scene.root().find(c.view))) << c.name;
+        EXPECT_EQ(node->button() != nullptr, c.button) << c.name;
+    }
+    EXPECT_TRUE(scene.find("rankingText")->text());
+    EXPECT_TRUE(scene.find("messagePanelText")->text());
+    EXPECT_TRUE(scene.find("hyperlink")->text());
+    ASSERT_TRUE(scene.find("loginView/LogoPanel/Logo"));
+    EXPECT_TRUE(scene.find("loginView/LogoPanel/Logo")->button()) << "the logo takes clicks";
+}
+
+TEST_F(ScreenLayoutTest, LoginFormHasItsControls)
+{
+    loadScreen();
+    kv::Node* username = scene.find("username");
+    kv::Node* password = scene.find("password");
+    ASSERT_TRUE(username && username->inputField());
+    ASSERT_TRUE(password && password->inputField());
+    EXPECT_FALSE(username->inputField()->password());
+    EXPECT_TRUE(password->inputField()->password());
+    for (const char* name : {"rememberMe", "setShowPassword"}) {
+        kv::Node* toggle = scene.find(name);
+        ASSERT_TRUE(toggle && toggle->toggle()) << name;
+        EXPECT_FALSE(toggle->toggle()->isOn()) << name;
+    }
+    ASSERT_TRUE(scene.find("rememberMe")->find("Label"));
+    EXPECT_EQ(scene.find("rememberMe")->find("Label")->text()->text(), "Remember me");
+    EXPECT_EQ(scene.find("login")->text()->text(), "Login");
+    EXPECT_EQ(scene.find("Register")->text()->text(), "Register");
+    kv::Node* universes = scene.find("UniverseSelector");
+    ASSERT_TRUE(universes && universes->dropdown());
+    EXPECT_EQ(universes->dropdown()->options(),
+              (std::vector<std::string>{"Andromeda", "Borealis", "Cygnus", "Draco", "Eridani", "Fornax", "Gemini"}));
+    EXPECT_EQ(universes->dropdown()->value(), 1);
+    EXPECT_FALSE(scene.find("messagePanel")->active());
+}
+
+TEST_F(ScreenLayoutTest, LoginViewIsMadeForThumbsAndEyes)
+{
+    loadScreen();
+    ScreenLayout::showFirstView(scene);
+    kv::Node& login = *scene.root().find("loginView");
+    forEachBelow(login, [](kv::Node& node) {
+        if (!node.shown()) return;
+        kv::Rect rect = node.screenRect();
+        if (node.isControl()) {
+            EXPECT_GE(rect.h, 110) << node.path() << " is a thumb-sized target";
+            EXPECT_GE(rect.x, 0) << node.path();
+            EXPECT_LE(rect.x + rect.w, kv::kCanvasWidth) << node.path();
+        }
+        if (node.text() && !node.text()->text().empty()) {
+            EXPECT_GE(node.text()->fontSize(), 26) << node.path() << " is readable on a phone";
+        }
+        if (node.inputField()) {
+            EXPECT_GE(node.inputField()->fontSize(), 36) << node.path();
+        }
+    });
+    for (const char* name : {"LogoPanel", "UniversePanel", "LoginPanel"}) {
+        kv::Rect rect = scene.find(name)->screenRect();
+        EXPECT_FLOAT_EQ(rect.x + rect.w / 2, kv::kCanvasWidth / 2) << name << " is centred";
+        EXPECT_GE(rect.y, 0) << name;
+        EXPECT_LE(rect.y + rect.h, kv::kCanvasHeight) << name;
+    }
+}
+
+}  // namespace
