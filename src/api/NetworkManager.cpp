@@ -1,0 +1,221 @@
+#include "api/NetworkManager.h"
+
+#include <spdlog/spdlog.h>
+
+#include "api/ReplyTextTests.h"
+#include "api/RequestEncoding.h"
+#include "api/RequestTask.h"
+#include "platform/CallbackGuard.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+#include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
+#include "shell/PlayerManager.h"
+#include "shell/SoundManager.h"
+
+NetworkManager* NetworkManager::instance = nullptr;
+
+namespace {
+
+// The universe the calls go to until the player chooses one: the default entry of the choice.
+constexpr std::size_t kFallbackUniverse = 1;
+
+}  // namespace
+
+NetworkManager::NetworkManager(const ClientConfig& config) : m_config(config)
+{
+    if (config.universes.size() > kFallbackUniverse) {
+        baseUrl = config.universes[kFallbackUniverse].endpoint;
+        gameId = config.universes[kFallbackUniverse].key;
+    }
+}
+
+NetworkManager::~NetworkManager()
+{
+    if (instance == this) instance = nullptr;
+}
+
+void NetworkManager::onCreate()
+{
+    if (instance && instance != this) {
+        spdlog::warn("A second NetworkManager on '{}' removes itself", node().path());
+        m_duplicate = true;
+        scene().destroy(&node());
+        return;
+    }
+    instance = this;
+}
+
+void NetworkManager::onStart()
+{
+    if (!m_duplicate) CheckInternetConnection();
+}
+
+void NetworkManager::onDestroy()
+{
+    if (instance == this) instance = nullptr;
+}
+
+// Request forms.
+
+std::shared_ptr<RequestTask> NetworkManager::sendRequest(const std::string& action, CallbackEventHandler callback,
+                                                         bool isPost, std::vector<std::string> parameters,
+                                                         std::vector<std::string> headers,
+                                                         std::optional<kv::HeaderList> setHeaders)
+{
+    auto task = std::make_shared<RequestTask>();
+    task->form = isPost ? RequestTask::Form::AuthorisedUrl : RequestTask::Form::PlainUrl;
+    task->action = action;
+    task->callback = std::move(callback);
+    task->parameters = std::move(parameters);
+    task->headers = std::move(headers);
+    task->setHeaders = std::move(setHeaders);
+    return task;
+}
+
+std::shared_ptr<RequestTask> NetworkManager::sendPostRequest(const std::string& action, CallbackEventHandler callback,
+                                                             std::vector<std::string> headers, kv::FormFields ads,
+                                                             bool debug)
+{
+    auto task = std::make_shared<RequestTask>();
+    task->form = RequestTask::Form::Form;
+    task->action = action;
+    task->callback = std::move(callback);
+    task->headers = std::move(headers);
+    task->ads = std::move(ads);
+    task->debug = debug;
+    return task;
+}
+
+void NetworkManager::start(const std::shared_ptr<RequestTask>& task) { tasks().add(task->run(*this)); }
+
+std::string NetworkManager::getErrorMessage(const std::string& m) { return ::getErrorMessage(m); }
+
+std::vector<std::string> NetworkManager::authHeader(const std::string& token) { return authorisationHeader(token); }
+
+std::string NetworkManager::buildUrl(const std::string& action, const std::vector<std::string>& parameters) const
+{
+    return buildRequestUrl(baseUrl, action, parameters);
+}
+
+// Reply-text tests.
+
+void NetworkManager::runReplyTests(const std::string& reply)
+{
+    switch (matchAuthorisedReply(reply)) {
+        case AuthorisedReplyText::None:
+            return;
+        case AuthorisedReplyText::NoResults:
+            playErrorSound();
+            hideIndicator();
+            showMessage("There are no results within the given criteria.", "oneButtonError");
+            return;
+        case AuthorisedReplyText::ShipyardRequired:
+            playErrorSound();
+            hideIndicator();
+            showMessage(actionViewIsCurrent() ? "Unable to comply. Shipyard is required."
+                                              : "Unable to comply. No ships available.",
+                        "oneButtonError");
+            if (hooks.shipyardRequired) hooks.shipyardRequired();
+            return;
+        case AuthorisedReplyText::ErrorOccured:
+            playErrorSound();
+            hideIndicator();
+            if (GameManager::instance && GameManager::instance->isInUpgradeScreen) {
+                if (hooks.actionViewBack) hooks.actionViewBack();
+                showMessage("You need a starport/space channel/stargate.", "oneButtonError");
+            } else {
+                showMessage("An error has occured.", "oneButtonError");
+            }
+            if (hooks.closeMissionOptions) hooks.closeMissionOptions();
+            return;
+    }
+}
+
+void NetworkManager::runFormReplyTests(const std::string& reply)
+{
+    auto message = matchFormReply(reply);
+    if (!message) return;
+    if (message->errorSound) playErrorSound();
+    showMessage(message->text, "oneButtonError");
+}
+
+void NetworkManager::showMessage(const std::string& text, const std::string& type)
+{
+    if (GameManager::instance)
+        GameManager::instance->EnableDynamicView(text, type);
+    else
+        spdlog::warn("No shell to show the message \"{}\" ({})", text, type);
+}
+
+void NetworkManager::playErrorSound()
+{
+    if (SoundManager::instance) SoundManager::instance->error();
+}
+
+void NetworkManager::hideIndicator()
+{
+    if (GameManager::instance && GameManager::instance->loadingSpinnyThing)
+        GameManager::instance->loadingSpinnyThing->setActive(false);
+}
+
+bool NetworkManager::actionViewIsCurrent() const
+{
+    auto* shell = GameManager::instance;
+    return shell && shell->actionView && shell->CurrentView == shell->actionView;
+}
+
+// Connectivity probe.
+
+void NetworkManager::CheckInternetConnection()
+{
+    kv::HttpRequest request;
+    request.url = m_config.probeUrl;
+    tasks().add(platform().http.send(std::move(request),
+                                     [this](const kv::HttpResponse& response) { probeAnswered(response); }));
+}
+
+void NetworkManager::Connect() { CheckInternetConnection(); }
+
+void NetworkManager::probeAnswered(const kv::HttpResponse& response)
+{
+    if (!response.httpOk()) {
+        spdlog::warn("Connectivity probe failed: {}", response.failureText());
+        showMessage("No Internet Connection", "noConnection");
+        return;
+    }
+    auto& languages = LanguageManager::Instance();
+    if (!languages.currentLocale.empty()) return;
+    languages.LoadLanguage("en");
+    GetServers([this](const kv::JsonValue& reply) { SetServers(reply); }, true);
+}
+
+// Images.
+
+void NetworkManager::loadImage(const std::string& url, CallbackTextureHandler callback, kv::TaskRunner& runner)
+{
+    kv::HttpRequest request;
+    request.url = url;
+    // Only the callback is captured: the caller's runner may outlive this object's interest.
+    runner.add(
+        platform().http.send(std::move(request), [callback = std::move(callback), url](const kv::HttpResponse& r) {
+            auto texture = std::make_shared<kv::Texture>();
+            if (r.httpOk())
+                texture->encoded = r.body;
+            else
+                spdlog::warn("Image {}: {}", url, r.failureText());
+            if (callback) kv::runGuarded("image " + url, [&] { callback(texture); });
+        }));
+}
+
+// Quitting.
+
+void NetworkManager::onApplicationQuit()
+{
+    if (PlayerManager::instance) PlayerManager::instance->SessionToken.clear();
+    auto* shell = GameManager::instance;
+    if (!shell) return;
+    shell->dontClearPlanets = false;
+    shell->ChangeView(shell->CurrentView, shell->loginView);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "api/ClientConfig.h"
+#include "platform/Behaviour.h"
+#include "platform/HttpClient.h"
+#include "platform/Image.h"
+#include "platform/JsonValue.h"
+
+using CallbackEventHandler = std::function<void(const kv::JsonValue&)>;
+using CallbackTextureHandler = std::function<void(std::shared_ptr<const kv::Texture>)>;
+
+class RequestTask;
+
+// The one object through which the client talks to the game server. Catalogue methods (split
+// over NetworkManager_<catalogue>.cpp files) only build parameter lists and start one of the three
+// request forms; the request layer does the rest: URL building, headers, the reply-text tests and
+// their messages, the re-login after an HTTP 500, parsing and the callback.
+//
+// Every server call runs on this object's task runner, which lives as long as the screen, so a
+// callback runs even when the view that asked has been hidden. Nothing is queued, limited,
+// cancelled or retried, apart from the re-login and the connectivity probe's "Retry".
+class NetworkManager : public kv::Behaviour {
+public:
+    static NetworkManager* instance;
+
+    explicit NetworkManager(const ClientConfig& config);
+    ~NetworkManager() override;
+
+    // The first one becomes `instance`; a later one destroys its node.
+    void onCreate() override;
+    // Starts the connectivity probe.
+    void onStart() override;
+    void onDestroy() override;
+
+    // Addressing state of the session; the universe choice changes baseUrl and gameId together.
+    // Until then they hold the fallback universe of the configuration.
+    std::string baseUrl;
+    std::string gameId;
+    std::string server = "1";
+
+    // Calls into views that later work adds; each does nothing while it is unset. Their owners set
+    // them when they are created and clear them when they are destroyed.
+    struct ViewHooks {
+        // The action view's OnBackButtonClick (an error in the upgrade screen).
+        std::function<void()> actionViewBack;
+        // The ship mission chooser, if it exists: when its showError is set, pushBack and clear it.
+        std::function<void()> shipyardRequired;
+        // The ship mission chooser's closeOptions, if it exists.
+        std::function<void()> closeMissionOptions;
+        // After a re-login: the registration view's assignRace when it is shown and settingRace.
+        std::function<void()> loggedIn;
+    };
+    ViewHooks hooks;
+
+    // The request forms. `parameters` and `headers` are flat lists: key, value, key, value, ...
+    // sendRequest gives a plain URL call (isPost false) or an authorised URL call (isPost true;
+    // `setHeaders`, when given, is sent instead of `headers`); both are GETs.
+    std::shared_ptr<RequestTask> sendRequest(const std::string& action, CallbackEventHandler callback, bool isPost,
+                                             std::vector<std::string> parameters, std::vector<std::string> headers,
+                                             std::optional<kv::HeaderList> setHeaders = std::nullopt);
+    // A form call: POST of the URL-encoded `ads`.
+    std::shared_ptr<RequestTask> sendPostRequest(const std::string& action, CallbackEventHandler callback,
+                                                 std::vector<std::string> headers, kv::FormFields ads, bool debug);
+    // Starts a request task on this object's runner.
+    void start(const std::shared_ptr<RequestTask>& task);
+
+    static std::string getErrorMessage(const std::string& m);
+    // The header list of an authorised call: "Authorization", "Basic: " + token.
+    static std::vector<std::string> authHeader(const std::string& token);
+
+    // Connectivity probe: started when this object first runs; Connect() (the dialog's "Retry")
+    // starts another. Success asks for the server list.
+    void CheckInternetConnection();
+    void Connect();
+
+    // Image download on the caller's runner, so it ends without a callback when the caller is
+    // hidden or destroyed first. The callback gets an empty texture after a failure.
+    void loadImage(const std::string& url, CallbackTextureHandler callback, kv::TaskRunner& runner);
+
+    // Server list: GET of the portal status; a failure starts a new probe.
+    void GetServers(CallbackEventHandler callback, bool debug);
+    // Fills GameManager's universe catalogue; entries it does not mention stay.
+    void SetServers(const kv::JsonValue& response);
+
+    // Account, player, news and ranking calls.
+    void login(const std::string& username, const std::string& password, const std::string& gameId,
+               const std::string& server, CallbackEventHandler callback);
+    // The handler of the automatic re-login's reply.
+    void onLogin(const kv::JsonValue& response);
+    void GetRanking(const std::string& token, const std::string& gameId, const std::string& server,
+                    CallbackEventHandler callback);
+
+    // What the application does when it quits: the token is cleared and the login view shown.
+    // The app calls it when its frame loop has ended, while the screen still exists.
+    void onApplicationQuit();
+
+    const ClientConfig& config() const { return m_config; }
+
+    // Used by the request tasks.
+    void runReplyTests(const std::string& reply);      // authorised URL call
+    void runFormReplyTests(const std::string& reply);  // form call
+    void automaticRelogin();
+    std::string buildUrl(const std::string& action, const std::vector<std::string>& parameters) const;
+    // The modal message dialog, through the shell; logged when there is no shell.
+    void showMessage(const std::string& text, const std::string& type);
+
+private:
+    void probeAnswered(const kv::HttpResponse& response);
+    void serversAnswered(const kv::HttpResponse& response, const CallbackEventHandler& callback, bool debug);
+    void playErrorSound();
+    void hideIndicator();
+    bool actionViewIsCurrent() const;
+
+    const ClientConfig& m_config;
+    bool m_duplicate = false;
+};

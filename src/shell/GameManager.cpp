@@ -1,0 +1,322 @@
+#include "shell/GameManager.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "api/NetworkManager.h"
+#include "platform/Clock.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/Scene.h"
+#include "shell/ElementResizer.h"
+#include "shell/LocalDataManager.h"
+#include "shell/PlayerManager.h"
+#include "shell/SoundManager.h"
+#include "ui/DynamicViewController.h"
+
+GameManager* GameManager::instance = nullptr;
+
+namespace {
+
+struct ViewField {
+    const char* name;
+    kv::Node* GameManager::*field;
+};
+
+constexpr ViewField kViewFields[] = {
+    {"loginView", &GameManager::loginView},
+    {"gameView", &GameManager::gameView},
+    {"planetView", &GameManager::planetView},
+    {"actionView", &GameManager::actionView},
+    {"attackView", &GameManager::attackView},
+    {"dynamicView", &GameManager::dynamicView},
+    {"menuView", &GameManager::menuView},
+    {"dynamicBoxBoxView", &GameManager::dynamicBoxBoxView},
+    {"rankingView", &GameManager::rankingView},
+    {"rankingText", &GameManager::rankingText},
+    {"rankingButton", &GameManager::rankingButton},
+    {"chatView", &GameManager::chatView},
+    {"chatIconButton", &GameManager::chatIconButton},
+    {"searchView", &GameManager::searchView},
+    {"searchViewWindow", &GameManager::searchViewWindow},
+    {"loadingSpinnyThing", &GameManager::loadingSpinnyThing},
+    {"recyclePanel", &GameManager::recyclePanel},
+    {"repairView", &GameManager::repairView},
+    {"repairButton", &GameManager::repairButton},
+    {"background", &GameManager::background},
+};
+
+// The text renderer's line height is a little over the font size; wrapped lines need slack too.
+constexpr float kLineHeightPerFontSize = 1.35f;
+
+void wire(kv::Node* node, std::function<void()> action)
+{
+    if (node && node->button()) node->button()->onClick.add(std::move(action));
+}
+
+void beep()
+{
+    if (SoundManager::instance) SoundManager::instance->beep();
+}
+
+}  // namespace
+
+GameManager::GameManager() : speedMotPerc{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}
+{
+}
+
+GameManager::~GameManager()
+{
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::onCreate()
+{
+    if (instance && instance != this) {
+        spdlog::warn("A second GameManager on '{}' is dropped", node().path());
+        m_duplicate = true;
+        scene().destroy(&node());
+        return;
+    }
+    instance = this;
+    for (const auto& view : kViewFields) this->*view.field = findView(view.name);
+    wireButtons();
+}
+
+void GameManager::onStart()
+{
+    if (m_duplicate) return;
+    completeSpeedTables();
+    chosenSpeedMot = "0";
+}
+
+void GameManager::update(double)
+{
+    if (m_duplicate) return;
+    if (startTimer) checkSession();
+}
+
+void GameManager::onDestroy()
+{
+    if (instance == this) instance = nullptr;
+}
+
+kv::Node* GameManager::findView(const std::string& field)
+{
+    std::string path = param(field, field);
+    if (kv::Node* found = scene().find(path)) return found;
+    return require("/" + path);
+}
+
+void GameManager::wireButtons()
+{
+    wire(rankingButton, [this] { showRankingPanel(true); });
+    wire(chatIconButton, [this] { showChatWindow(); });
+    wire(repairButton, [this] { showRepairPanel(); });
+    wire(require("/" + param("closeRanking", "rankingView/Window/closeRanking")), [this] {
+        beep();
+        showRankingPanel(false);
+    });
+}
+
+void GameManager::completeSpeedTables()
+{
+    if (m_tablesCompleted) return;
+    m_tablesCompleted = true;
+    for (int percent = 31; percent <= 70; ++percent) speedMotPerc.push_back(percent);
+    speedMotCost.clear();
+    for (std::size_t i = 0; i < speedMotPerc.size(); ++i) {
+        int previous = i > 0 ? speedMotCost[i - 1] : 0;
+        if (i <= 10)
+            speedMotCost.push_back(static_cast<int>(i));
+        else if (i <= 40)
+            speedMotCost.push_back(previous + 2);
+        else if (i == 41)
+            speedMotCost.push_back(73);
+        else
+            speedMotCost.push_back(previous + 3);
+    }
+}
+
+std::optional<long long> GameManager::secondsSinceLogin(const std::string& loginTime,
+                                                        std::chrono::system_clock::time_point now)
+{
+    auto since = kv::parseLocalTime(loginTime);
+    if (!since) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::seconds>(now - *since).count();
+}
+
+void GameManager::checkSession()
+{
+    std::string stored = LocalDataManager::instance ? LocalDataManager::instance->LoadData("loginTime") : "";
+    auto elapsed = secondsSinceLogin(stored, platform().clock.wallNow());
+    if (!elapsed)
+        spdlog::warn("The stored login time '{}' is no time; the session counts as expired", stored);
+    else if (*elapsed <= kSessionSeconds)
+        return;
+    startTimer = false;
+    EnableDynamicView(kReloginMessage, "oneButtonError");
+    resetLogin();
+}
+
+void GameManager::show(kv::Node* view, bool on)
+{
+    if (view) view->setActive(on);
+}
+
+void GameManager::ChangeView(kv::Node* fromView, kv::Node* toView)
+{
+    show(fromView, false);
+    show(toView, true);
+    CurrentView = toView;
+}
+
+void GameManager::NavigateToView(kv::Node* view)
+{
+    show(view, true);
+    CurrentView = view;
+}
+
+void GameManager::EnableDynamicView(const std::string& text, const std::string& type, std::function<void()> e)
+{
+    auto* dialog = dynamicView ? dynamicView->behaviour<DynamicViewController>() : nullptr;
+    if (!dialog) {
+        spdlog::error("No message dialog to show '{}' ({})", text, type);
+        return;
+    }
+    showDialog();
+    dialog->SetFunctionality(text, type, std::move(e));
+}
+
+void GameManager::EnableDynamicViewForObject(const std::string& text, const std::string& type, kv::Node* g,
+                                             std::function<void()> e)
+{
+    auto* dialog = dynamicView ? dynamicView->behaviour<DynamicViewController>() : nullptr;
+    if (!dialog) {
+        spdlog::error("No message dialog to show '{}' ({})", text, type);
+        return;
+    }
+    showDialog();
+    dialog->SetFunctionalityGO(text, type, g, std::move(e));
+}
+
+// Over everything, popups built in code since the layout was loaded included.
+void GameManager::showDialog()
+{
+    dynamicView->setAsLastSibling();
+    dynamicView->setActive(true);
+}
+
+void GameManager::DisableDynamicView() { show(dynamicView, false); }
+
+void GameManager::EnableMenuView()
+{
+    if (menuView) menuView->setActive(!menuView->active());
+}
+
+void GameManager::ChangeBackground(int index)
+{
+    auto* resizer = background ? background->behaviour<ElementResizer>() : nullptr;
+    if (!resizer) {
+        spdlog::error("The background has no ElementResizer; background {} not shown", index);
+        return;
+    }
+    resizer->ChangeBg(index);
+}
+
+std::string GameManager::HandleResponse(const kv::JsonValue& response)
+{
+    return response.has("success") ? SUCCESS : ERROR;
+}
+
+void GameManager::showRankingPanel(bool set)
+{
+    show(rankingView, set);
+    if (!set) return;
+    NetworkManager* network = NetworkManager::instance;
+    if (!network) {
+        spdlog::error("No NetworkManager: the ranking cannot be fetched");
+        return;
+    }
+    std::string token = PlayerManager::instance ? PlayerManager::instance->SessionToken : "";
+    // The shell may be gone when the reply comes (end of a test, of the program).
+    network->GetRanking(token, network->gameId, network->server, [](const kv::JsonValue& response) {
+        if (instance) instance->showRanking(response);
+    });
+}
+
+void GameManager::showRanking(const kv::JsonValue& response)
+{
+    kv::Text* text = rankingText ? rankingText->text() : nullptr;
+    if (!text) {
+        spdlog::error("The ranking text has no text element");
+        return;
+    }
+    text->setText(kRankingHeading);
+    fitRankingContent();
+    kv::Node* content = rankingText->parent();
+    if (content && content->parent() && content->parent()->scrollView())
+        content->parent()->scrollView()->setVerticalPosition(1);
+    if (!response.has("commander")) return;
+    // Block by block, so that a commander missing a key leaves the ones before it shown.
+    for (const auto& commander : response["commander"].elements()) {
+        text->setText(text->text() + rankingBlockFor(commander));
+        fitRankingContent();
+    }
+}
+
+// The ranking text sits in the content of a scroll view: the content grows with the text so that
+// every line can be scrolled to.
+void GameManager::fitRankingContent()
+{
+    kv::Node* content = rankingText->parent();
+    kv::Node* viewport = content ? content->parent() : nullptr;
+    if (!viewport || !viewport->scrollView()) return;
+    const std::string& shown = rankingText->text()->text();
+    auto lines = 1 + std::count(shown.begin(), shown.end(), '\n');
+    float needed =
+        static_cast<float>(lines) * static_cast<float>(rankingText->text()->fontSize()) * kLineHeightPerFontSize;
+    content->setSize({content->size().x, std::max(needed, viewport->size().y)});
+}
+
+std::string GameManager::rankingBlockFor(const kv::JsonValue& commander)
+{
+    std::string block = "RANK: " + commander["rank"].text() + "\n";
+    block += "NAME: " + commander["name"].text() + "\n";
+    std::string race = commander["race_id"].text();
+    if (race == "1") block += "RACE: Confederation\n";
+    if (race == "2") block += "RACE: Ossarins\n";
+    if (race == "3") block += "RACE: Pellari\n";
+    block += "SCORE: " + commander["points"].text() + "\n";
+    block += "ALLICANTE: " + commander["alliance"].text() + "\n";
+    block += "\n";
+    return block;
+}
+
+std::string GameManager::rankingTextFor(const kv::JsonValue& response)
+{
+    std::string text = kRankingHeading;
+    if (!response.has("commander")) return text;
+    for (const auto& commander : response["commander"].elements()) text += rankingBlockFor(commander);
+    return text;
+}
+
+void GameManager::showChatWindow() { show(chatView, true); }
+
+void GameManager::showRepairPanel() { show(repairView, true); }
+
+void GameManager::openRecyclePanel() { show(recyclePanel, true); }
+
+void GameManager::resetLogin()
+{
+    show(menuView, true);
+    for (kv::Node* view : {gameView, planetView, actionView, attackView, searchView, searchViewWindow})
+        show(view, false);
+    if (menuLogOutForReset)
+        menuLogOutForReset();
+    else
+        show(menuView, false);
+    show(loginView, true);
+    if (loginViewLogin) loginViewLogin();
+}

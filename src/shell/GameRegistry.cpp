@@ -1,0 +1,8 @@
+#include "shell/GameRegistry.h"
+
+void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config)
+{
+    registerApiBehaviours(registry, config);
+    registerShellBehaviours(registry, config);
+    registerUiBehaviours(registry, config);
+}

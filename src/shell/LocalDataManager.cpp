@@ -1,0 +1,60 @@
+#include "shell/LocalDataManager.h"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/CredentialStore.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
+
+LocalDataManager* LocalDataManager::instance = nullptr;
+
+LocalDataManager::LocalDataManager() = default;
+
+LocalDataManager::~LocalDataManager()
+{
+    if (instance == this) instance = nullptr;
+}
+
+void LocalDataManager::onCreate()
+{
+    if (instance && instance != this) {
+        spdlog::warn("A second LocalDataManager on '{}' removes itself", node().path());
+        scene().destroy(&node());
+        return;
+    }
+    instance = this;
+}
+
+void LocalDataManager::onDestroy()
+{
+    if (instance == this) instance = nullptr;
+}
+
+bool LocalDataManager::isProtectedKey(const std::string& key) { return key == "pAs" || key == "userPass"; }
+
+void LocalDataManager::SaveData(const std::string& key, const std::string& value)
+{
+    if (isProtectedKey(key))
+        platform().credentials.set(key, value);
+    else
+        platform().preferences.setString(key, value);
+}
+
+std::string LocalDataManager::LoadData(const std::string& key) const
+{
+    if (isProtectedKey(key)) return platform().credentials.get(key);
+    return platform().preferences.getString(key);
+}
+
+bool LocalDataManager::HasKey(const std::string& key) const
+{
+    // The credential store cannot tell an empty password from none.
+    if (isProtectedKey(key)) return !platform().credentials.get(key).empty();
+    return platform().preferences.has(key);
+}
+
+void LocalDataManager::SaveInt(const std::string& key, long long value) { platform().preferences.setInt(key, value); }
+
+long long LocalDataManager::LoadInt(const std::string& key) const { return platform().preferences.getInt(key); }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+
+// The client's values kept on the device. Text keys live in the preference store, except the two
+// passwords ("pAs", "userPass"), which go to the protected credential store and nowhere else.
+// Absent keys read as "" or 0; writes are visible at once and kept across runs.
+class LocalDataManager : public kv::Behaviour {
+public:
+    static LocalDataManager* instance;
+
+    LocalDataManager();
+    ~LocalDataManager() override;
+    // The first one becomes `instance`; a later one destroys its node.
+    void onCreate() override;
+    void onDestroy() override;
+
+    void SaveData(const std::string& key, const std::string& value);
+    std::string LoadData(const std::string& key) const;
+    // For a password key: whether a non-empty password is stored.
+    bool HasKey(const std::string& key) const;
+    void SaveInt(const std::string& key, long long value);
+    long long LoadInt(const std::string& key) const;
+
+    static bool isProtectedKey(const std::string& key);
+};

@@ -1,0 +1,34 @@
+#include "shell/SoundManager.h"
+
+#include "platform/Platform.h"
+#include "platform/SoundPlayer.h"
+
+SoundManager* SoundManager::instance = nullptr;
+
+SoundManager::~SoundManager()
+{
+    if (instance == this) instance = nullptr;
+}
+
+void SoundManager::onCreate()
+{
+    instance = this;
+    m_beep = param("beep", m_beep);
+    m_panelOpen = param("panelOpen", m_panelOpen);
+    m_panelClose = param("panelClose", m_panelClose);
+    m_error = param("error", m_error);
+    m_comm = param("comm", m_comm);
+}
+
+void SoundManager::onDestroy()
+{
+    if (instance == this) instance = nullptr;
+}
+
+void SoundManager::beep() { play(m_beep); }
+void SoundManager::panelOpen() { play(m_panelOpen); }
+void SoundManager::panelClose() { play(m_panelClose); }
+void SoundManager::error() { play(m_error); }
+void SoundManager::comm() { play(m_comm); }
+
+void SoundManager::play(const std::string& clip) { platform().sound.play(clip); }

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+
+// The client's five short sound effects. Each member names the clip it plays; the layout may give
+// other clips as parameters (beep="Sounds/...").
+class SoundManager : public kv::Behaviour {
+public:
+    static SoundManager* instance;
+
+    ~SoundManager() override;
+    void onCreate() override;
+    void onDestroy() override;
+
+    void beep();
+    void panelOpen();
+    void panelClose();
+    void error();
+    void comm();
+
+private:
+    void play(const std::string& clip);
+    std::string m_beep = "Sounds/beep";
+    std::string m_panelOpen = "Sounds/panelOpen";
+    std::string m_panelClose = "Sounds/panelClose";
+    std::string m_error = "Sounds/error";
+    std::string m_comm = "Sounds/comm";
+};
