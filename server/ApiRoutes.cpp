@@ -6,6 +6,8 @@
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
+#include "server/Clock.h"
+#include "server/PlanetStore.h"
 #include "server/UniverseTable.h"
 
 namespace kvs {
@@ -16,8 +18,9 @@ constexpr std::string_view sessionScheme = "Basic: ";
 
 }  // namespace
 
-ApiRoutes::ApiRoutes(const UniverseTable& universes, Database& db, const MethodDispatcher& methods)
-    : universes_(universes), db_(db), methods_(methods), sessions_(db) {}
+ApiRoutes::ApiRoutes(const UniverseTable& universes, Database& db, const MethodDispatcher& methods,
+                     const Clock& clock)
+    : universes_(universes), db_(db), methods_(methods), clock_(clock), sessions_(db) {}
 
 void ApiRoutes::install(httplib::Server& server) {
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
@@ -37,35 +40,43 @@ void ApiRoutes::install(httplib::Server& server) {
 Reply ApiRoutes::answer(std::string_view universeKey, const RequestParams& params,
                         std::string_view authorization) {
     const Universe* universe = universes_.find(universeKey);
-    if (!universe) return Reply::failure("Unknown universe " + std::string(universeKey), 404);
     auto methodName = params.requiredText("method");
+    const MethodDispatcher::Method* method = methodName ? methods_.find(*methodName) : nullptr;
+    // The method first, so that even a wrong address is refused in the shape its caller reads.
+    ErrorShape shape = method ? method->rules.errors : ErrorShape::Order;
+    if (!universe) {
+        Reply unknown = Reply::malformed(shape, "Unknown universe " + std::string(universeKey));
+        unknown.status = 404;
+        return unknown;
+    }
     if (!methodName) return methodName.error();
+    if (!method) return Reply::failure("Unknown method " + *methodName);
     // game_id repeats the universe of the path; a key of another universe is a client error too.
     if (auto game = params.text("game_id"); game && universes_.find(*game) != universe) {
-        return Reply::failure("Wrong game_id " + *game);
+        return Reply::malformed(shape, "Wrong game_id " + *game);
     }
     int world = 0;
     if (params.has("world_id")) {
         auto number = params.requiredInt("world_id");
-        if (!number) return number.error();
+        if (!number) return Reply::malformed(shape, number.message());
         if (*number < 1 || *number > INT_MAX || !universe->hasWorld(static_cast<int>(*number))) {
-            return Reply::failure("Unknown world_id " + std::to_string(*number));
+            return Reply::malformed(shape, "Unknown world_id " + std::to_string(*number));
         }
         world = static_cast<int>(*number);
     }
-    const MethodDispatcher::Method* method = methods_.find(*methodName);
-    if (!method) return Reply::failure("Unknown method " + *methodName);
-    if (method->rules.world && world == 0) return Reply::failure("Missing parameter world_id");
+    if (method->rules.world && world == 0) return Reply::malformed(shape, "Missing parameter world_id");
 
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    std::int64_t now = clock_.now();
     std::int64_t accountId = 0;
     if (method->rules.session) {
         auto token = sessionToken(authorization);
         auto account = token ? sessions_.accountFor(*token, universe->key, world) : std::nullopt;
         if (!account) return Reply::notLoggedIn();
         accountId = *account;
+        if (!PlanetStore(db_).settleAccount(accountId, now)) return Reply::systemError();
     }
-    MethodContext context{*universe, world, params, db_, accountId};
+    MethodContext context{*universe, world, params, db_, accountId, now, shape, &lock};
     return MethodDispatcher::call(*methodName, *method, context);
 }
 

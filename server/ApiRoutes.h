@@ -15,17 +15,20 @@ class Server;
 
 namespace kvs {
 
+class Clock;
 class Database;
 class UniverseTable;
 
 // The game endpoint of every universe, "/api/<lower-case key>/?method=<Name>&..." by GET or by POST
 // with a form body. Checks, in order: the universe, game_id (when given) names it, world_id (when
 // given) names one of its worlds, the method exists, world_id is given if the method needs it, the
-// session if the method needs one. Then the method's handler runs. One request at a time touches the
-// database, so handlers may read, decide and write without racing another request.
+// session if the method needs one; these refusals take the method's error shape. Then the game is
+// settled up to the clock's now for the caller and the method's handler runs. One request at a time
+// touches the database, so handlers may read, decide and write without racing another request.
 class ApiRoutes {
   public:
-    ApiRoutes(const UniverseTable& universes, Database& db, const MethodDispatcher& methods);
+    ApiRoutes(const UniverseTable& universes, Database& db, const MethodDispatcher& methods,
+              const Clock& clock);
 
     void install(httplib::Server& server);
     // One request without the HTTP around it.
@@ -38,6 +41,7 @@ class ApiRoutes {
     const UniverseTable& universes_;
     Database& db_;
     const MethodDispatcher& methods_;
+    const Clock& clock_;
     SessionStore sessions_;
     std::mutex mutex_;
 };

@@ -30,7 +30,25 @@ std::unique_ptr<Database> Database::open(const std::string& path) {
 }
 
 Database::~Database() {
+    // Every statement must be finalized before the connection closes.
+    cache_.clear();
     sqlite3_close(db_);
+}
+
+CachedStatement Database::cached(std::string_view sql) {
+    auto found = cache_.find(sql);
+    if (found == cache_.end()) {
+        auto statement = prepare(sql);
+        if (!statement) return CachedStatement(nullptr, nullptr);
+        found = cache_.emplace(std::string(sql), CacheEntry{std::move(*statement)}).first;
+    }
+    CacheEntry& entry = found->second;
+    if (entry.borrowed) {
+        spdlog::error("database: \"{}\" is already in use", sql);
+        return CachedStatement(nullptr, nullptr);
+    }
+    entry.borrowed = true;
+    return CachedStatement(&entry.statement, &entry.borrowed);
 }
 
 bool Database::configure() {

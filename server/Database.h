@@ -1,10 +1,12 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "server/CachedStatement.h"
 #include "server/Statement.h"
 
 struct sqlite3;
@@ -25,12 +27,22 @@ class Database {
 
     sqlite3* handle() const { return db_; }
     std::optional<Statement> prepare(std::string_view sql) const { return Statement::prepare(db_, sql); }
+    // The statement for `sql`, prepared on first use and kept for the connection's life, so a request
+    // pays for parsing only once. One borrow at a time per statement: a second borrow of the same SQL
+    // while the first is alive fails (logged) instead of resetting the first one's rows. Not for use
+    // from two threads at once, like the connection itself.
+    CachedStatement cached(std::string_view sql);
 
   private:
     explicit Database(sqlite3* db) : db_(db) {}
     bool configure();
 
     sqlite3* db_;
+    struct CacheEntry {
+        Statement statement;
+        bool borrowed = false;
+    };
+    std::map<std::string, CacheEntry, std::less<>> cache_;
 };
 
 }  // namespace kvs

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 namespace kvs {
@@ -7,13 +9,29 @@ namespace kvs {
 class Database;
 class UniverseTable;
 
-// Fills a database with the configured universes and worlds and puts the demo player in every world.
-// Safe to run at every start: existing rows stay (no second demo player), new universes and worlds
-// are added, and the demo player's password follows the configured one.
+// Fills a database with the configured universes and worlds, puts the demo player and the rival
+// commanders (with their alliances) in every world and founds a home planet for every account that
+// has none. Safe to run at every start: existing rows stay (no second demo player), new universes and
+// worlds are added, and the demo player's password follows the configured one.
 class DemoSeed {
   public:
     static bool apply(Database& db, const UniverseTable& universes, const std::string& demoUser,
+                      const std::string& demoPassword, std::int64_t now);
+    // As above at the system clock's time.
+    static bool apply(Database& db, const UniverseTable& universes, const std::string& demoUser,
                       const std::string& demoPassword);
+
+    // The rival commanders of every world: they cannot log in and give the ranking its field.
+    struct Rival {
+        const char* name;
+        int race;
+        std::int64_t resourcePoints;
+        std::int64_t battlePoints;
+        // Index into alliances(), or -1 for none.
+        int alliance;
+    };
+    static std::span<const Rival> rivals();
+    static std::span<const char* const> alliances();
 
     // What a new demo player starts with.
     static constexpr int demoRace = 1;

@@ -9,10 +9,14 @@
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
+#include "server/AccountMethods.h"
 #include "server/ApiRoutes.h"
 #include "server/Database.h"
 #include "server/DemoSeed.h"
+#include "server/PlanetMethods.h"
 #include "server/PortalRoutes.h"
+#include "server/RankingMethods.h"
+#include "server/WebRoutes.h"
 
 namespace kvs {
 
@@ -31,7 +35,12 @@ void listenOptions(int socket) {
 
 }  // namespace
 
-DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {}
+DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {
+    if (!options_.clock) options_.clock = std::make_shared<SystemClock>();
+    AccountMethods::install(methods_);
+    RankingMethods::install(methods_);
+    PlanetMethods::install(methods_);
+}
 
 DemoServer::~DemoServer() {
     stop();
@@ -48,17 +57,23 @@ bool DemoServer::start() {
         return false;
     }
     db_ = Database::open(options_.dbPath);
-    if (!db_ || !DemoSeed::apply(*db_, options_.universes, options_.demoUser, options_.demoPassword)) {
+    if (!db_ || !DemoSeed::apply(*db_, options_.universes, options_.demoUser, options_.demoPassword,
+                                 options_.clock->now())) {
         spdlog::error("demo universe: cannot prepare the database {}", options_.dbPath);
         release();
         return false;
     }
     auto http = std::make_unique<httplib::Server>();
-    api_ = std::make_unique<ApiRoutes>(options_.universes, *db_, methods_);
+    api_ = std::make_unique<ApiRoutes>(options_.universes, *db_, methods_, *options_.clock);
     portal_ = std::make_unique<PortalRoutes>(options_.universes);
+    web_ = std::make_unique<WebRoutes>(options_.universes, options_.imageDir);
+    web_->load();
     api_->install(*http);
     portal_->install(*http);
+    web_->install(*http);
     http->set_keep_alive_timeout(keepAliveSeconds);
+    // Without it a small reply waits for the peer's delayed acknowledgement, about 40 ms each.
+    http->set_tcp_nodelay(true);
     http->set_socket_options(listenOptions);
 
     int port = options_.port;
@@ -104,6 +119,7 @@ void DemoServer::release() {
     http_.reset();
     api_.reset();
     portal_.reset();
+    web_.reset();
     db_.reset();
     port_ = 0;
 }

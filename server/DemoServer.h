@@ -18,6 +18,7 @@ namespace kvs {
 class ApiRoutes;
 class Database;
 class PortalRoutes;
+class WebRoutes;
 
 // The demo universe on 127.0.0.1: the portal status, the connectivity probe and one game endpoint per
 // universe, over one SQLite file. It keeps no global state, so the client can run one in-process and
@@ -43,7 +44,8 @@ class DemoServer {
     // The game endpoint of a universe: baseUrl() + "/api/" + the lower-case key + "/".
     std::string endpoint(std::string_view universeKey) const;
     const ServerOptions& options() const { return options_; }
-    // The game methods; add to them while the server is stopped.
+    // The game methods (the game's own are added at construction); add to them while the server is
+    // stopped.
     MethodDispatcher& methods() { return methods_; }
 
   private:
@@ -55,6 +57,7 @@ class DemoServer {
     std::unique_ptr<Database> db_;
     std::unique_ptr<ApiRoutes> api_;
     std::unique_ptr<PortalRoutes> portal_;
+    std::unique_ptr<WebRoutes> web_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
     std::atomic<bool> listenEnded_{false};

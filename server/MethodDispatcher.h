@@ -16,6 +16,8 @@ struct MethodRules {
     bool session = true;
     // world_id must be present (it is always checked when present).
     bool world = true;
+    // The shape of the endpoint's own refusals (wrong game_id, unknown world) for this method.
+    ErrorShape errors = ErrorShape::Order;
 };
 
 using MethodHandler = std::function<Reply(MethodContext&)>;

@@ -29,6 +29,31 @@ Reply Reply::notLoggedIn() {
     return failure("Not logged in", 401);
 }
 
+Reply Reply::refused(std::string_view message) {
+    nlohmann::ordered_json body;
+    body["message"] = message;
+    return Reply{200, std::move(body)};
+}
+
+Reply Reply::loginFailure(std::string_view message) {
+    nlohmann::ordered_json body;
+    body["error"] = true;
+    body["message"] = message;
+    return Reply{200, std::move(body)};
+}
+
+Reply Reply::malformed(ErrorShape shape, std::string_view message) {
+    switch (shape) {
+        case ErrorShape::Form:
+            return formError(message);
+        case ErrorShape::Login:
+            return loginFailure(message);
+        case ErrorShape::Order:
+            break;
+    }
+    return failure(message);
+}
+
 std::string Reply::text() const {
     return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

@@ -11,6 +11,10 @@ struct Response;
 
 namespace kvs {
 
+// How a method writes a refusal that the client must read: an order's {"success":false,...}, a form
+// call's {"isSystemError":false,...}, or the login reply's positional {"error":true,...}.
+enum class ErrorShape { Order, Form, Login };
+
 // What a route or a game method answers: an HTTP status and a JSON body. Bodies keep the order in
 // which members were added, because the client reads some replies by position.
 struct Reply {
@@ -27,6 +31,12 @@ struct Reply {
     static Reply systemError();
     // HTTP 401 {"success":false,"message":"Not logged in"}.
     static Reply notLoggedIn();
+    // {"message":...} without "success": an order refused by a game rule, whose reason the client shows.
+    static Reply refused(std::string_view message);
+    // {"error":true,"message":...}: a failed login, read by position (flag first, then the message).
+    static Reply loginFailure(std::string_view message);
+    // A malformed request (missing or non-numeric parameter, unknown or foreign id) in the method's shape.
+    static Reply malformed(ErrorShape shape, std::string_view message);
 
     // Compact JSON; text that is not UTF-8 (echoed request values) is replaced, never thrown on.
     std::string text() const;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "server/Clock.h"
+#include "server/SystemClock.h"
 #include "server/UniverseTable.h"
 
 namespace kvs {
@@ -20,6 +23,10 @@ struct ServerOptions {
     std::string demoUser = defaultDemoUser;
     std::string demoPassword = defaultDemoPassword;
     UniverseTable universes = UniverseTable::defaults();
+    // The folder with the commander ship pictures "<n>.png"; empty serves none.
+    std::string imageDir;
+    // Where the game's time comes from; tests give a ManualClock.
+    std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>();
 };
 
 }  // namespace kvs

@@ -1,7 +1,6 @@
 #include "server/SessionStore.h"
 
 #include <algorithm>
-#include <ctime>
 
 #include <sodium.h>
 #include <spdlog/spdlog.h>
@@ -29,7 +28,7 @@ bool looksLikeToken(std::string_view token) {
 
 }  // namespace
 
-std::optional<std::string> SessionStore::create(std::int64_t accountId) {
+std::optional<std::string> SessionStore::create(std::int64_t accountId, std::int64_t now) {
     if (sodium_init() < 0) {
         spdlog::error("sessions: libsodium cannot start");
         return std::nullopt;
@@ -38,11 +37,8 @@ std::optional<std::string> SessionStore::create(std::int64_t accountId) {
     randombytes_buf(bytes, sizeof bytes);
     std::string token = toHex(bytes, sizeof bytes);
     sodium_memzero(bytes, sizeof bytes);
-    auto insert = db_.prepare("INSERT INTO sessions (token_hash, account_id, created) VALUES (?, ?, ?)");
-    if (!insert || !insert->bind(1, tokenHash(token))
-                        .bind(2, accountId)
-                        .bind(3, std::int64_t{std::time(nullptr)})
-                        .run()) {
+    auto insert = db_.cached("INSERT INTO sessions (token_hash, account_id, created) VALUES (?, ?, ?)");
+    if (!insert || !insert->bind(1, tokenHash(token)).bind(2, accountId).bind(3, now).run()) {
         return std::nullopt;
     }
     return token;
@@ -51,7 +47,7 @@ std::optional<std::string> SessionStore::create(std::int64_t accountId) {
 std::optional<std::int64_t> SessionStore::accountFor(std::string_view token, std::string_view universeKey,
                                                      int world) {
     if (!looksLikeToken(token)) return std::nullopt;
-    auto query = db_.prepare(
+    auto query = db_.cached(
         "SELECT a.id FROM sessions s JOIN accounts a ON a.id = s.account_id "
         "WHERE s.token_hash = ? AND a.universe_key = ? AND (? = 0 OR a.world = ?)");
     if (!query) return std::nullopt;

@@ -15,8 +15,8 @@ class SessionStore {
   public:
     explicit SessionStore(Database& db) : db_(db) {}
 
-    // A new token for the account, or nullopt (logged) when it cannot be stored.
-    std::optional<std::string> create(std::int64_t accountId);
+    // A new token for the account, created at `now`, or nullopt (logged) when it cannot be stored.
+    std::optional<std::string> create(std::int64_t accountId, std::int64_t now);
     // The account of a token, when the token is known and its account plays in this universe and
     // world; world 0 accepts any world of the universe.
     std::optional<std::int64_t> accountFor(std::string_view token, std::string_view universeKey, int world);

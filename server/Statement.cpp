@@ -38,6 +38,11 @@ Statement& Statement::bind(int index, std::int64_t value) {
     return *this;
 }
 
+Statement& Statement::bind(int index, double value) {
+    sqlite3_bind_double(statement_, index, value);
+    return *this;
+}
+
 Statement& Statement::bind(int index, std::string_view value) {
     sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
     return *this;
@@ -63,6 +68,10 @@ void Statement::reset() {
 
 std::int64_t Statement::columnInt(int column) const {
     return sqlite3_column_int64(statement_, column);
+}
+
+double Statement::columnDouble(int column) const {
+    return sqlite3_column_double(statement_, column);
 }
 
 std::string Statement::columnText(int column) const {

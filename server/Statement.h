@@ -27,6 +27,7 @@ class Statement {
 
     Statement& bind(int index, std::int64_t value);
     Statement& bind(int index, int value) { return bind(index, static_cast<std::int64_t>(value)); }
+    Statement& bind(int index, double value);
     Statement& bind(int index, std::string_view value);
     Statement& bind(int index, const char* value) { return bind(index, std::string_view(value)); }
     Statement& bindNull(int index);
@@ -38,6 +39,7 @@ class Statement {
     void reset();
 
     std::int64_t columnInt(int column) const;
+    double columnDouble(int column) const;
     std::string columnText(int column) const;
     bool columnIsNull(int column) const;
 

@@ -1,5 +1,6 @@
 // karvost-server: the demo universe as its own program. Serves until SIGINT or SIGTERM.
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -31,6 +32,13 @@ sigset_t stopSignals() {
     return signals;
 }
 
+// The pictures of the asset folder named by KARVOST_ASSETS, as the client finds its assets.
+std::string defaultImageDir() {
+    const char* assets = std::getenv("KARVOST_ASSETS");
+    if (!assets || !*assets) return "";
+    return std::string(assets) + "/images/commander";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,6 +52,9 @@ int main(int argc, char** argv) {
     app.add_option("--demo-user", options.demoUser, "Name of the demo player in every world (empty: none)")
         ->capture_default_str();
     app.add_option("--demo-pass", options.demoPassword, "Password of the demo player")->capture_default_str();
+    options.imageDir = defaultImageDir();
+    app.add_option("--images", options.imageDir, "Folder of the commander ship pictures <n>.png")
+        ->capture_default_str();
     app.add_option("--universes", universesFile,
                    "JSON file with the universe table: [{\"key\", \"name\", \"worlds\": [1, ...]}, ...] "
                    "(default: the seven built-in universes)")

@@ -64,7 +64,15 @@ TEST_F(DatabaseTest, SeedsEveryWorldWithOneDemoPlayerAtEveryStart) {
         EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM worlds"), 14);
         EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM accounts WHERE name = 'commander'"), 14)
             << "start " << start;
-        EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM accounts"), 14);
+        EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM accounts WHERE is_rival = 0"), 14);
+        EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM accounts WHERE is_rival = 1"),
+                  14 * static_cast<std::int64_t>(kvs::DemoSeed::rivals().size()));
+        EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM alliances"), 14 * 2);
+        EXPECT_EQ(count(*db, "SELECT COUNT(DISTINCT account_id) FROM planets"),
+                  count(*db, "SELECT COUNT(*) FROM accounts"))
+            << "every account has a home planet";
+        EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM planets"), count(*db, "SELECT COUNT(*) FROM accounts"))
+            << "and only one, however often the seed runs";
     }
 }
 
@@ -92,7 +100,28 @@ TEST_F(DatabaseTest, ALaterTableAddsUniversesAndWorldsAndKeepsTheOldOnes) {
     auto db = openSeeded(*wider);
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM universes"), 8);
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM worlds"), 16);
-    EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM accounts"), 16);
+    EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM accounts WHERE is_rival = 0"), 16);
+    EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM planets WHERE universe_key = 'Hydra'"),
+              1 + static_cast<std::int64_t>(kvs::DemoSeed::rivals().size()));
+}
+
+TEST_F(DatabaseTest, CachedStatementIsLentOnceAndComesBackReset) {
+    auto db = openSeeded();
+    const char* sql = "SELECT key FROM universes ORDER BY position";
+    {
+        auto first = db->cached(sql);
+        ASSERT_TRUE(first);
+        ASSERT_EQ(first->step(), kvs::Statement::StepResult::Row);
+        EXPECT_EQ(first->columnText(0), "Andromeda");
+        EXPECT_FALSE(db->cached(sql)) << "a second borrow would reset the first one's rows";
+        ASSERT_EQ(first->step(), kvs::Statement::StepResult::Row);
+        EXPECT_EQ(first->columnText(0), "Borealis");
+    }
+    auto again = db->cached(sql);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->step(), kvs::Statement::StepResult::Row);
+    EXPECT_EQ(again->columnText(0), "Andromeda") << "the half-read statement was reset when returned";
+    EXPECT_FALSE(db->cached("SELECT nothing FROM nowhere"));
 }
 
 TEST_F(DatabaseTest, RefusesAFileThatIsNotADatabase) {

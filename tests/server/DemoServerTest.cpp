@@ -58,7 +58,7 @@ class DemoServerTest : public ::testing::Test {
         auto find = db->prepare("SELECT id FROM accounts WHERE universe_key = ? AND world = ? AND name = ?");
         find->bind(1, universe).bind(2, world).bind(3, server_->options().demoUser);
         EXPECT_EQ(find->step(), kvs::Statement::StepResult::Row);
-        auto token = kvs::SessionStore(*db).create(find->columnInt(0));
+        auto token = kvs::SessionStore(*db).create(find->columnInt(0), 0);
         EXPECT_TRUE(token);
         return token.value_or("");
     }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kvs {
+
+// The two ways the game writes a time for the client.
+class TimeText {
+  public:
+    // "YYYY-MM-DD HH:MM:SS" in UTC, from seconds since 1970.
+    static std::string dateTime(std::int64_t seconds);
+    // "HH:MM:SS" of a duration; negative durations read 00:00:00, hours stop at 99:59:59.
+    static std::string duration(std::int64_t seconds);
+};
+
+}  // namespace kvs
