@@ -32,11 +32,16 @@ sigset_t stopSignals() {
     return signals;
 }
 
-// The pictures of the asset folder named by KARVOST_ASSETS, as the client finds its assets.
+// The pictures of the asset folder named by KARVOST_ASSETS (as the client finds its assets), else
+// of the source tree the program was built from.
 std::string defaultImageDir() {
     const char* assets = std::getenv("KARVOST_ASSETS");
-    if (!assets || !*assets) return "";
-    return std::string(assets) + "/images/commander";
+    if (assets && *assets) return std::string(assets) + "/images/commander";
+#ifdef KARVOST_ASSET_DIR
+    return std::string(KARVOST_ASSET_DIR) + "/images/commander";
+#else
+    return "";
+#endif
 }
 
 }  // namespace

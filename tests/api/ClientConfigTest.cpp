@@ -67,8 +67,8 @@ TEST(ClientConfigTest, ShippedDemoFileLoadsInDropdownOrder)
     EXPECT_EQ(demo.universe("andromeda")->site, "http://127.0.0.1:4321/site/andromeda");
     EXPECT_EQ(demo.universe("fornax")->site, "") << "the last two universes have no web site";
     EXPECT_EQ(demo.universe("gemini")->site, "");
-    EXPECT_EQ(demo.imageHost, "http://127.0.0.1:4321/images/commander/");
-    EXPECT_EQ(demo.battleReportPage, "http://127.0.0.1:4321/battle-report");
+    EXPECT_EQ(demo.imageHost, "http://127.0.0.1:4321");
+    EXPECT_EQ(demo.battleReportPage, "http://127.0.0.1:4321/battleReportMobile.php?id=");
     EXPECT_EQ(demo.demoVideo, "http://127.0.0.1:4321/video");
 }
 

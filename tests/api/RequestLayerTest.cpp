@@ -425,7 +425,7 @@ TEST_F(RequestLayerTest, ImageDownloadCallsBackWithTheBytesOrAnEmptyTexture)
     std::vector<std::shared_ptr<const kv::Texture>> got;
     for (const char* name : {"1.png", "2.png"})
         network->loadImage(
-            config.imageHost + name, [&](std::shared_ptr<const kv::Texture> t) { got.push_back(t); }, runner);
+            config.imageHost + "/images/commander/" + name, [&](std::shared_ptr<const kv::Texture> t) { got.push_back(t); }, runner);
     network->loadImage(
         "http://127.0.0.1:1/none.png", [&](std::shared_ptr<const kv::Texture> t) { got.push_back(t); }, runner);
     ASSERT_TRUE(runUntil([&] { return runner.running() == 0; }));
@@ -445,7 +445,7 @@ TEST_F(RequestLayerTest, ImageDownloadEndsSilentlyWithItsCallersRunner)
     kv::TaskRunner runner;
     bool called = false;
     network->loadImage(
-        config.imageHost + "1.png", [&](std::shared_ptr<const kv::Texture>) { called = true; }, runner);
+        config.imageHost + "/images/commander/1.png", [&](std::shared_ptr<const kv::Texture>) { called = true; }, runner);
     // The caller goes while the download is under way.
     ASSERT_TRUE(runUntil([&] { return !server.requests().empty(); }));
     runner.stopAll();

@@ -63,7 +63,8 @@ TEST_F(WebRoutesTest, PagesOfTheUniversesReportsAndVideo) {
     EXPECT_EQ(client_->Get("/site/nowhere")->status, 404);
 
     for (const char* path : {"/battle-report?id=42&game_id=andromeda&world_id=1&lang=en",
-                             "/battle-report42&game_id=andromeda&world_id=1&lang=en"}) {
+                             "/battle-report42&game_id=andromeda&world_id=1&lang=en",
+                             "/battleReportMobile.php?id=42&game_id=andromeda&world_id=1&lang=en"}) {
         auto report = client_->Get(path);
         ASSERT_TRUE(report) << path;
         EXPECT_EQ(report->status, 200) << path;
