@@ -5,4 +5,7 @@ void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&
     registerApiBehaviours(registry, config);
     registerShellBehaviours(registry, config);
     registerUiBehaviours(registry, config);
+    registerLoginBehaviours(registry, config);
+    registerAccountBehaviours(registry, config);
+    registerFleetBehaviours(registry, config);
 }

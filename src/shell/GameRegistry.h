@@ -13,3 +13,6 @@ void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&
 void registerApiBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config);
 void registerShellBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config);
 void registerUiBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config);
+void registerLoginBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config);
+void registerAccountBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config);
+void registerFleetBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config);
