@@ -1,6 +1,8 @@
 // Reading one list reply: bare parsing against parsing plus reading every member's text form.
 #include <benchmark/benchmark.h>
 
+#include "support/MedianReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -73,30 +75,13 @@ void ParseAndReadEveryText(benchmark::State& state)
 BENCHMARK(BareParse)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(ParseAndReadEveryText)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
-// Keeps the medians so the ratio can be printed after the usual table.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, so piped output stays plain.
-    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    kvbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto bare = reporter.medians.find("BareParse");

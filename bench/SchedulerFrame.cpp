@@ -1,6 +1,8 @@
 // One frame's runDue with many invocations waiting, and with many repeating ones due every frame.
 #include <benchmark/benchmark.h>
 
+#include "support/MedianReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -54,29 +56,13 @@ void AllDueRepeating(benchmark::State& state)
 BENCHMARK(NotDue)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(AllDueRepeating)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, so piped output stays plain.
-    MedianReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    std::map<std::string, double> medians;
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    kvbench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto notDue = reporter.medians.find("NotDue");
