@@ -51,6 +51,7 @@ void Dropdown::open()
 {
     if (expanded()) return;
     Node& list = node().createChild("List");
+    list.setOverlay(true);
     list.setAnchors({0, 0}, {1, 0});
     list.setPivot({0.5f, 1});
     list.setSizeDelta({0, kItemHeight * static_cast<float>(m_options.size())});

@@ -1,6 +1,7 @@
 #include "platform/InputRouter.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/InputState.h"
 #include "platform/Node.h"
@@ -21,9 +22,11 @@ bool takesRays(const Node& node)
     return node.text() && node.text()->raycastTarget();
 }
 
-Node* hitIn(Node& node, Vec2 point)
+// Overlays are tested on their own, before everything else; the normal pass skips them.
+Node* hitIn(Node& node, Vec2 point, bool asOverlay = false)
 {
     if (!node.active() || node.destroyQueued()) return nullptr;
+    if (node.overlay() && !asOverlay) return nullptr;
     Rect rect = node.screenRect();
     bool inside = rect.contains(point);
     if (!node.scrollView() || inside) {
@@ -48,9 +51,20 @@ InputRouter::InputRouter(Scene& scene, InputState& state) : m_scene(scene), m_st
 
 void InputRouter::beginFrame() { m_state.beginFrame(); }
 
+static void collectOverlays(Node& node, std::vector<Node*>& out)
+{
+    if (!node.active() || node.destroyQueued()) return;
+    if (node.overlay()) out.push_back(&node);
+    for (auto& child : node.children()) collectOverlays(*child, out);
+}
+
 Node* InputRouter::hitTest(Vec2 point) const
 {
     Node& root = m_scene.root();
+    std::vector<Node*> overlays;
+    collectOverlays(root, overlays);
+    for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
+        if (Node* hit = hitIn(**it, point, true)) return hit;
     const auto& children = root.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (Node* hit = hitIn(**it, point)) return hit;

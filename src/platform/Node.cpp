@@ -26,6 +26,13 @@ bool Node::shown() const
     return true;
 }
 
+void Node::setOverlay(bool on)
+{
+    if (m_overlay == on) return;
+    m_overlay = on;
+    changed();
+}
+
 void Node::setActive(bool active)
 {
     if (m_active == active) return;

@@ -146,6 +146,11 @@ public:
 
     bool destroyQueued() const { return m_destroyQueued; }
 
+    // An overlay (an open dropdown list, say) is drawn after the rest of the screen and takes taps
+    // before it, wherever it sits in the tree.
+    bool overlay() const { return m_overlay; }
+    void setOverlay(bool on);
+
     // Tells the scene the picture changed (setters call it).
     void changed() const;
 
@@ -161,6 +166,7 @@ private:
     std::set<std::string> m_groups;
     bool m_active = true;
     bool m_destroyQueued = false;
+    bool m_overlay = false;
     Node* m_parent = nullptr;
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<Node>> m_children;

@@ -118,6 +118,20 @@ TEST_F(InputRouterTest, DropdownOpensListAndItemChooses)
     EXPECT_FALSE(dropdown.expanded());
 }
 
+TEST_F(InputRouterTest, OpenListTakesTapsOverLaterSiblings)
+{
+    kv::Node& pick = box(scene.root(), "pick", {100, 1000}, {600, 100});
+    pick.addDropdown().setOptions({"One", "Two"});
+    int coverTaps = 0;
+    kv::Node& cover = box(scene.root(), "cover", {0, 0}, {1080, 1000});  // where the list opens
+    cover.addButton().onClick.add([&] { coverTaps++; });
+    ASSERT_EQ(router.tap(pick), std::nullopt);
+    kv::Rect r = scene.find("pick/List/Item 1")->screenRect();
+    tapAt({r.x + r.w / 2, r.y + r.h / 2});
+    EXPECT_EQ(pick.dropdown()->value(), 1);
+    EXPECT_EQ(coverTaps, 0);
+}
+
 TEST_F(InputRouterTest, SliderDragsAndScrollViewScrollsAndClips)
 {
     kv::Node& track = box(scene.root(), "track", {100, 100}, {400, 50});

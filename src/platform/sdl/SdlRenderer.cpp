@@ -47,6 +47,11 @@ void SdlRenderer::draw(Scene& scene)
     m_painter.beginClip(canvas);
     m_painter.fill(canvas, Color{0, 0, 0, 1});
     drawNode(scene.root());
+    // Overlays (open dropdown lists) go over everything, in the order they were met.
+    m_drawingOverlays = true;
+    for (std::size_t i = 0; i < m_overlays.size(); i++) drawNode(*m_overlays[i]);
+    m_drawingOverlays = false;
+    m_overlays.clear();
     m_painter.endClip();
     m_painter.endFrame();
     m_images.endFrame();
@@ -76,6 +81,10 @@ SdlRenderer::Placed SdlRenderer::place(const Node& node) const
 void SdlRenderer::drawNode(const Node& node)
 {
     if (!node.active() || node.destroyQueued()) return;
+    if (node.overlay() && !m_drawingOverlays) {
+        m_overlays.push_back(&node);
+        return;
+    }
     Placed placed = place(node);
     // A text on a rect of no size overflows it, centred on its pivot: never culled by its rect.
     bool empty = placed.area.w <= 0 || placed.area.h <= 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 #include "platform/Renderer.h"
@@ -62,6 +64,8 @@ private:
     SdlImageCache m_images;
     SdlTextCache m_texts;
     SdlControlLooks m_looks;
+    std::vector<const Node*> m_overlays;  // met during the tree walk, drawn after it
+    bool m_drawingOverlays = false;
 };
 
 }  // namespace kv
