@@ -4,10 +4,17 @@
 #include <optional>
 #include <string>
 
+#include <sqlite3.h>
+
+#include "server/CapsuleStore.h"
 #include "server/Database.h"
 #include "server/MethodDispatcher.h"
 #include "server/PasswordHash.h"
+#include "server/PlanetStore.h"
+#include "server/RegistrationRules.h"
 #include "server/SessionStore.h"
+#include "server/Transaction.h"
+#include "server/UniverseTable.h"
 
 namespace kvs {
 
@@ -51,11 +58,95 @@ std::optional<StoredLogin> findLogin(MethodContext& ctx, const std::string& user
     return login;
 }
 
+// Whether an account of the request's world already has the name, without regard to case.
+std::optional<bool> nameTaken(MethodContext& ctx, const std::string& user) {
+    auto query = ctx.db.cached("SELECT 1 FROM accounts WHERE universe_key = ? AND world = ? AND name = ?");
+    if (!query) return std::nullopt;
+    query->bind(1, ctx.universe.key).bind(2, ctx.world).bind(3, user);
+    Step step = query->step();
+    if (step == Step::Error) return std::nullopt;
+    return step == Step::Row;
+}
+
+constexpr const char* welcomeSubject = "Welcome to Karvost";
+constexpr const char* welcomeText =
+    "Your homeworld is ready, commander. Build up its mines, keep an eye on its ozone and choose your race.";
+
+struct NewAccount {
+    std::string user;
+    std::string email;
+    std::string passwordHash;
+};
+
+// The account, its home planet and its welcome message, all or nothing.
+bool createAccount(MethodContext& ctx, const NewAccount& account) {
+    Transaction transaction(ctx.db.handle());
+    if (!transaction.active()) return false;
+    auto insert = ctx.db.cached(
+        "INSERT INTO accounts (universe_key, world, name, password_hash, email, race, credits, stars, "
+        "created) "
+        "VALUES (?, ?, ?, ?, ?, 0, ?, 0, ?)");
+    if (!insert) return false;
+    insert->bind(1, ctx.universe.key).bind(2, ctx.world).bind(3, account.user).bind(4, account.passwordHash);
+    insert->bind(5, account.email).bind(6, AccountMethods::newAccountCredits).bind(7, ctx.now);
+    if (!insert->run()) return false;
+    std::int64_t accountId = sqlite3_last_insert_rowid(ctx.db.handle());
+    if (!PlanetStore(ctx.db).createHome(accountId, ctx.universe.key, ctx.world, ctx.now)) return false;
+    auto welcome = ctx.db.cached(
+        "INSERT INTO messages (account_id, folder, created, is_new, subject, text, full_text) "
+        "VALUES (?, ?, ?, 1, ?, ?, ?)");
+    if (!welcome) return false;
+    welcome->bind(1, accountId).bind(2, AccountMethods::welcomeFolder).bind(3, ctx.now);
+    if (!welcome->bind(4, welcomeSubject).bind(5, welcomeText).bind(6, welcomeText).run()) return false;
+    return transaction.commit();
+}
+
 }  // namespace
 
 void AccountMethods::install(MethodDispatcher& methods) {
+    // Sent before any login, with whatever token the client holds: no session is needed.
+    methods.add("Auth_Register", {.session = false, .errors = ErrorShape::Register},
+                &AccountMethods::registration);
     methods.add("auth_login", {.session = false, .errors = ErrorShape::Login}, &AccountMethods::login);
+    methods.add("Player_Race_Set", {}, &AccountMethods::race);
     methods.add("Dev_Player", {.errors = ErrorShape::Form}, &AccountMethods::player);
+    methods.add("Premium_Capsules_Fetch", {}, &AccountMethods::capsules);
+}
+
+Reply AccountMethods::registration(MethodContext& ctx) {
+    auto user = ctx.params.requiredText("user");
+    if (!user) return ctx.malformed(user.message());
+    auto pass = ctx.params.requiredText("pass");
+    if (!pass) return ctx.malformed(pass.message());
+    auto email = ctx.params.requiredText("email");
+    if (!email) return ctx.malformed(email.message());
+    auto terms = ctx.params.requiredText("terms");
+    if (!terms) return ctx.malformed(terms.message());
+    // "server" repeats the universe key, like game_id.
+    if (auto server = ctx.params.text("server");
+        server && UniverseTable::lowerCase(*server) != UniverseTable::lowerCase(ctx.universe.key)) {
+        return ctx.malformed("Wrong server " + *server);
+    }
+    if (auto refusal = RegistrationRules::refusal({*user, *pass, *email, *terms}))
+        return Reply::registerFailure(*refusal);
+    auto taken = nameTaken(ctx, *user);
+    if (!taken) return Reply::systemError();
+    if (*taken) return Reply::registerFailure(RegistrationRules::nameTaken);
+
+    // Argon2id takes tens of milliseconds: other requests use the database meanwhile.
+    auto hash = ctx.unlocked([&] { return PasswordHash::hash(*pass); });
+    if (!hash) return Reply::systemError();
+    // Another registration may have taken the name while the lock was let go.
+    taken = nameTaken(ctx, *user);
+    if (!taken) return Reply::systemError();
+    if (*taken) return Reply::registerFailure(RegistrationRules::nameTaken);
+    if (!createAccount(ctx, {*user, *email, *hash})) return Reply::systemError();
+
+    nlohmann::ordered_json body;
+    body["error"] = false;
+    body["message"] = "Registration complete";
+    body["result"] = true;
+    return Reply::ok(std::move(body));
 }
 
 Reply AccountMethods::login(MethodContext& ctx) {
@@ -94,6 +185,19 @@ Reply AccountMethods::login(MethodContext& ctx) {
     return Reply::ok(std::move(body));
 }
 
+Reply AccountMethods::race(MethodContext& ctx) {
+    auto race = ctx.params.requiredInt("race_id");
+    if (!race) return ctx.malformed(race.message());
+    if (*race < 1 || *race > 3) return Reply::failure("Not a valid race.");
+    // Only a race still unchosen (0) is replaced, so a second choice changes nothing.
+    auto update = ctx.db.cached("UPDATE accounts SET race = ? WHERE id = ? AND race = 0");
+    if (!update || !update->bind(1, *race).bind(2, ctx.accountId).run()) return Reply::systemError();
+    if (sqlite3_changes(ctx.db.handle()) == 0) return Reply::failure("Your race is already chosen.");
+    nlohmann::ordered_json body;
+    body["success"] = true;
+    return Reply::ok(std::move(body));
+}
+
 Reply AccountMethods::player(MethodContext& ctx) {
     auto action = ctx.params.requiredText("action");
     if (!action) return ctx.malformed(action.message());
@@ -110,6 +214,12 @@ Reply AccountMethods::player(MethodContext& ctx) {
     nlohmann::ordered_json body;
     body["resource_points"] = query->columnInt(0);
     return Reply::ok(std::move(body));
+}
+
+Reply AccountMethods::capsules(MethodContext& ctx) {
+    auto counts = CapsuleStore(ctx.db).counts(ctx.accountId);
+    if (!counts) return Reply::systemError();
+    return Reply::ok(nlohmann::ordered_json(*counts));
 }
 
 }  // namespace kvs

@@ -7,7 +7,7 @@
 #include <spdlog/spdlog.h>
 
 #include "server/Clock.h"
-#include "server/PlanetStore.h"
+#include "server/Settlement.h"
 #include "server/UniverseTable.h"
 
 namespace kvs {
@@ -15,6 +15,7 @@ namespace kvs {
 namespace {
 
 constexpr std::string_view sessionScheme = "Basic: ";
+constexpr std::string_view mobileGameId = "mobile";
 
 }  // namespace
 
@@ -52,7 +53,9 @@ Reply ApiRoutes::answer(std::string_view universeKey, const RequestParams& param
     if (!methodName) return methodName.error();
     if (!method) return Reply::failure("Unknown method " + *methodName);
     // game_id repeats the universe of the path; a key of another universe is a client error too.
-    if (auto game = params.text("game_id"); game && universes_.find(*game) != universe) {
+    auto game = params.text("game_id");
+    bool everyUniverse = method->rules.mobileGameId && game == mobileGameId;
+    if (game && !everyUniverse && universes_.find(*game) != universe) {
         return Reply::malformed(shape, "Wrong game_id " + *game);
     }
     int world = 0;
@@ -73,8 +76,9 @@ Reply ApiRoutes::answer(std::string_view universeKey, const RequestParams& param
         auto token = sessionToken(authorization);
         auto account = token ? sessions_.accountFor(*token, universe->key, world) : std::nullopt;
         if (!account) return Reply::notLoggedIn();
-        accountId = *account;
-        if (!PlanetStore(db_).settleAccount(accountId, now)) return Reply::systemError();
+        accountId = account->id;
+        if (!Settlement(db_).settle(universe->key, account->world, accountId, now))
+            return Reply::systemError();
     }
     MethodContext context{*universe, world, params, db_, accountId, now, shape, &lock};
     return MethodDispatcher::call(*methodName, *method, context);

@@ -20,11 +20,13 @@ class Database;
 class UniverseTable;
 
 // The game endpoint of every universe, "/api/<lower-case key>/?method=<Name>&..." by GET or by POST
-// with a form body. Checks, in order: the universe, game_id (when given) names it, world_id (when
-// given) names one of its worlds, the method exists, world_id is given if the method needs it, the
-// session if the method needs one; these refusals take the method's error shape. Then the game is
-// settled up to the clock's now for the caller and the method's handler runs. One request at a time
-// touches the database, so handlers may read, decide and write without racing another request.
+// with a form body. Checks, in order: the universe, game_id (when given) names it (or is "mobile"
+// for a method that takes every universe at once), world_id (when given) names one of its worlds,
+// the method exists, world_id is given if the method needs it, the session if the method needs one;
+// these refusals take the method's error shape. Then, for a method with a session, the caller's
+// world and account are settled up to the clock's now (Settlement), and the method's handler runs.
+// One request at a time touches the database, so handlers may read, decide and write without
+// racing another request.
 class ApiRoutes {
   public:
     ApiRoutes(const UniverseTable& universes, Database& db, const MethodDispatcher& methods,

@@ -58,6 +58,7 @@ class Catalogue {
         gasTank = 15,
         capital = 18,
         shipyard = 19,
+        laboratory = 20,
     };
     static constexpr int solarSatellite = 13;
     static constexpr int ecology = 13;

@@ -7,8 +7,11 @@
 #include <vector>
 
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 #include "server/Database.h"
+#include "server/DemoEstate.h"
+#include "server/NewsMethods.h"
 #include "server/PasswordHash.h"
 #include "server/PlanetStore.h"
 #include "server/Transaction.h"
@@ -18,12 +21,32 @@ namespace kvs {
 
 namespace {
 
-bool seedUniverses(Database& db, const UniverseTable& universes) {
+constexpr const char* welcomeTitle = "Welcome to Karvost";
+constexpr const char* welcomeContent =
+    "<p>Welcome to the Karvost demo universe, commander!<br />Register in any world, found your homeworld, "
+    "build up its mines and mind its ozone.<br />Renegades raid the worlds from time to time: watch the "
+    "countdown on your home screen.</p>";
+
+std::string newWorldContent(const std::string& universe, int world) {
+    return "<p>World " + std::to_string(world) + " of " + universe +
+           " is open.<br />Register there to found a homeworld of your own.</p>";
+}
+
+std::optional<bool> firstStart(Database& db) {
+    auto query = db.prepare("SELECT NOT EXISTS (SELECT 1 FROM universes)");
+    if (!query || query->step() != Statement::StepResult::Row) return std::nullopt;
+    return query->columnInt(0) != 0;
+}
+
+// The first start writes the welcome; a world added later is announced in its universe's news.
+bool seedUniverses(Database& db, const UniverseTable& universes, std::int64_t now) {
+    auto first = firstStart(db);
     auto universe = db.prepare(
         "INSERT INTO universes (key, name, position) VALUES (?, ?, ?) "
         "ON CONFLICT (key) DO UPDATE SET name = excluded.name, position = excluded.position");
     auto world = db.prepare("INSERT OR IGNORE INTO worlds (universe_key, world) VALUES (?, ?)");
-    if (!universe || !world) return false;
+    if (!first || !universe || !world) return false;
+    if (*first && !NewsMethods::publish(db, "", welcomeTitle, welcomeContent, now)) return false;
     int position = 0;
     for (const auto& entry : universes.all()) {
         if (!universe->bind(1, entry.key).bind(2, entry.name).bind(3, position++).run()) return false;
@@ -31,6 +54,11 @@ bool seedUniverses(Database& db, const UniverseTable& universes) {
         for (int number : entry.worlds) {
             if (!world->bind(1, entry.key).bind(2, number).run()) return false;
             world->reset();
+            bool added = sqlite3_changes(db.handle()) > 0;
+            if (added && !*first &&
+                !NewsMethods::publish(db, entry.key, "A new world opens", newWorldContent(entry.name, number),
+                                      now))
+                return false;
         }
     }
     return true;
@@ -165,6 +193,9 @@ bool seedDemoPlayer(Database& db, const UniverseTable& universes, const std::str
                              .bind(8, now)
                              .run();
                 insert->reset();
+                // A new demo player gets its planets before the rivals take their home positions.
+                stored = stored && DemoEstate::build(db, sqlite3_last_insert_rowid(db.handle()), universe.key,
+                                                     world, now);
             }
             if (!stored) return false;
         }
@@ -177,7 +208,7 @@ bool seedDemoPlayer(Database& db, const UniverseTable& universes, const std::str
 bool DemoSeed::apply(Database& db, const UniverseTable& universes, const std::string& demoUser,
                      const std::string& demoPassword, std::int64_t now) {
     Transaction transaction(db.handle());
-    if (!transaction.active() || !seedUniverses(db, universes)) return false;
+    if (!transaction.active() || !seedUniverses(db, universes, now)) return false;
     if (demoUser.empty()) {
         spdlog::info("demo universe: no demo player configured");
     } else {

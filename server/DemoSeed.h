@@ -9,10 +9,11 @@ namespace kvs {
 class Database;
 class UniverseTable;
 
-// Fills a database with the configured universes and worlds, puts the demo player and the rival
-// commanders (with their alliances) in every world and founds a home planet for every account that
-// has none. Safe to run at every start: existing rows stay (no second demo player), new universes and
-// worlds are added, and the demo player's password follows the configured one.
+// Fills a database with the configured universes and worlds, puts the demo player (with its three
+// planets, DemoEstate) and the rival commanders (with their alliances) in every world and founds a
+// home planet for every account that has none. Safe to run at every start: existing rows stay (no
+// second demo player), new universes and worlds are added (and announced in the news; the first
+// start writes the welcome item), and the demo player's password follows the configured one.
 class DemoSeed {
   public:
     static bool apply(Database& db, const UniverseTable& universes, const std::string& demoUser,

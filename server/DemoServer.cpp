@@ -13,6 +13,8 @@
 #include "server/ApiRoutes.h"
 #include "server/Database.h"
 #include "server/DemoSeed.h"
+#include "server/FleetMethods.h"
+#include "server/NewsMethods.h"
 #include "server/PlanetMethods.h"
 #include "server/PortalRoutes.h"
 #include "server/RankingMethods.h"
@@ -40,6 +42,8 @@ DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {
     AccountMethods::install(methods_);
     RankingMethods::install(methods_);
     PlanetMethods::install(methods_);
+    FleetMethods::install(methods_);
+    NewsMethods::install(methods_);
 }
 
 DemoServer::~DemoServer() {

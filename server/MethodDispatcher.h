@@ -18,6 +18,8 @@ struct MethodRules {
     bool world = true;
     // The shape of the endpoint's own refusals (wrong game_id, unknown world) for this method.
     ErrorShape errors = ErrorShape::Order;
+    // game_id may also be "mobile", the client's word for every universe at once, instead of a key.
+    bool mobileGameId = false;
 };
 
 using MethodHandler = std::function<Reply(MethodContext&)>;

@@ -21,11 +21,7 @@ constexpr int lastHomePosition = 12;
 constexpr int homeSequenceStride = 37;
 constexpr int pictures = 20;
 
-struct StartingLevel {
-    int building;
-    int level;
-};
-constexpr StartingLevel homeLevels[] = {
+constexpr PlanetStore::BuildingLevel homeLevels[] = {
     {Catalogue::metalMine1, 1},
     {Catalogue::mineralExtractor1, 1},
     {Catalogue::solarPanels, 1},
@@ -51,43 +47,66 @@ std::optional<bool> PlanetStore::positionTaken(std::string_view universeKey, int
     return step == Step::Row;
 }
 
+PlanetStore::Founding PlanetStore::homeFounding(std::int64_t accountId, std::int64_t now) {
+    Founding home;
+    home.name = "Homeworld";
+    home.picture = static_cast<int>(1 + accountId % pictures);
+    home.stock = homeStock;
+    home.levels = homeLevels;
+    home.nextRaidAt = now + raidInterval;
+    return home;
+}
+
+int PlanetStore::homeSystemIndex(std::int64_t accountId) {
+    return static_cast<int>(accountId * homeSequenceStride % (galaxies * systems));
+}
+
 std::optional<std::int64_t> PlanetStore::createHome(std::int64_t accountId, std::string_view universeKey,
                                                     int world, std::int64_t now) {
+    return found(accountId, universeKey, world, homeSystemIndex(accountId), homeFounding(accountId, now),
+                 now);
+}
+
+std::optional<std::int64_t> PlanetStore::found(std::int64_t accountId, std::string_view universeKey,
+                                               int world, int systemIndex, const Founding& founding,
+                                               std::int64_t now) {
     constexpr int systemCount = galaxies * systems;
-    int start = static_cast<int>(accountId * homeSequenceStride % systemCount);
     for (int offset = 0; offset < systemCount; ++offset) {
-        int index = (start + offset) % systemCount;
+        int index = (systemIndex + offset) % systemCount;
         int galaxy = 1 + index / systems;
         int system = 1 + index % systems;
         for (int position = firstHomePosition; position <= lastHomePosition; ++position) {
             auto taken = positionTaken(universeKey, world, galaxy, system, position);
             if (!taken) return std::nullopt;
-            if (*taken) continue;
-            auto insert = db_.cached(
-                "INSERT INTO planets (account_id, universe_key, world, galaxy, system, position, name, "
-                "picture, "
-                "metal, crystal, gas, scrap, ozone, created, settled_at, next_raid_at) "
-                "VALUES (?, ?, ?, ?, ?, ?, 'Homeworld', ?, ?, ?, ?, 0, ?, ?, ?, ?)");
-            if (!insert) return std::nullopt;
-            insert->bind(1, accountId).bind(2, universeKey).bind(3, world).bind(4, galaxy).bind(5, system);
-            insert->bind(6, position).bind(7, static_cast<int>(1 + accountId % pictures));
-            insert->bind(8, homeStock.metal).bind(9, homeStock.crystal).bind(10, homeStock.gas);
-            insert->bind(11, homeStock.ozone).bind(12, now).bind(13, now).bind(14, now + 12 * 3600);
-            if (!insert->run()) return std::nullopt;
-            std::int64_t planetId = sqlite3_last_insert_rowid(db_.handle());
-            auto level =
-                db_.cached("INSERT INTO planet_buildings (planet_id, building_id, level) VALUES (?, ?, ?)");
-            if (!level) return std::nullopt;
-            for (const auto& home : homeLevels) {
-                level->reset();
-                if (!level->bind(1, planetId).bind(2, home.building).bind(3, home.level).run())
-                    return std::nullopt;
-            }
-            return planetId;
+            if (!*taken)
+                return insert(accountId, universeKey, world, galaxy, system, position, founding, now);
         }
     }
-    spdlog::error("planets: world {} of {} has no free position for a home planet", world, universeKey);
+    spdlog::error("planets: world {} of {} has no free position for a planet", world, universeKey);
     return std::nullopt;
+}
+
+std::optional<std::int64_t> PlanetStore::insert(std::int64_t accountId, std::string_view universeKey,
+                                                int world, int galaxy, int system, int position,
+                                                const Founding& founding, std::int64_t now) {
+    auto insert = db_.cached(
+        "INSERT INTO planets (account_id, universe_key, world, galaxy, system, position, name, picture, "
+        "metal, crystal, gas, scrap, ozone, is_team, created, settled_at, next_raid_at) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)");
+    if (!insert) return std::nullopt;
+    insert->bind(1, accountId).bind(2, universeKey).bind(3, world).bind(4, galaxy).bind(5, system);
+    insert->bind(6, position).bind(7, founding.name).bind(8, founding.picture);
+    insert->bind(9, founding.stock.metal).bind(10, founding.stock.crystal).bind(11, founding.stock.gas);
+    insert->bind(12, founding.stock.ozone).bind(13, founding.team ? 1 : 0).bind(14, now).bind(15, now);
+    if (!insert->bind(16, founding.nextRaidAt).run()) return std::nullopt;
+    std::int64_t planetId = sqlite3_last_insert_rowid(db_.handle());
+    auto level = db_.cached("INSERT INTO planet_buildings (planet_id, building_id, level) VALUES (?, ?, ?)");
+    if (!level) return std::nullopt;
+    for (const auto& entry : founding.levels) {
+        level->reset();
+        if (!level->bind(1, planetId).bind(2, entry.building).bind(3, entry.level).run()) return std::nullopt;
+    }
+    return planetId;
 }
 
 std::optional<std::map<int, int>> PlanetStore::buildingLevels(std::int64_t planetId) {
@@ -255,7 +274,8 @@ std::optional<nlohmann::ordered_json> PlanetStore::list(std::int64_t accountId) 
         planet["c1"] = row.galaxy;
         planet["c2"] = row.system;
         planet["c3"] = row.position;
-        planet["storage_used_percent"] = std::round(1000 * stored / capacity) / 10;
+        // Rounded down, so 100 means full: the client colours a full store.
+        planet["storage_used_percent"] = std::floor(1000 * stored / capacity) / 10;
         planet["ozone_problem"] = Production::ozoneProblem(row.stock.ozone);
         planet["ozone_warning"] = Production::ozoneWarning(row.stock.ozone);
         planet["is_team"] = row.isTeam;

@@ -42,12 +42,22 @@ Reply Reply::loginFailure(std::string_view message) {
     return Reply{200, std::move(body)};
 }
 
+Reply Reply::registerFailure(std::string_view message) {
+    nlohmann::ordered_json body;
+    body["error"] = true;
+    body["message"] = message;
+    body["result"] = false;
+    return Reply{200, std::move(body)};
+}
+
 Reply Reply::malformed(ErrorShape shape, std::string_view message) {
     switch (shape) {
         case ErrorShape::Form:
             return formError(message);
         case ErrorShape::Login:
             return loginFailure(message);
+        case ErrorShape::Register:
+            return registerFailure(message);
         case ErrorShape::Order:
             break;
     }

@@ -12,8 +12,9 @@ struct Response;
 namespace kvs {
 
 // How a method writes a refusal that the client must read: an order's {"success":false,...}, a form
-// call's {"isSystemError":false,...}, or the login reply's positional {"error":true,...}.
-enum class ErrorShape { Order, Form, Login };
+// call's {"isSystemError":false,...}, the login reply's positional {"error":true,...}, or the
+// registration's {"error":true,...,"result":false}.
+enum class ErrorShape { Order, Form, Login, Register };
 
 // What a route or a game method answers: an HTTP status and a JSON body. Bodies keep the order in
 // which members were added, because the client reads some replies by position.
@@ -35,6 +36,9 @@ struct Reply {
     static Reply refused(std::string_view message);
     // {"error":true,"message":...}: a failed login, read by position (flag first, then the message).
     static Reply loginFailure(std::string_view message);
+    // {"error":true,"message":...,"result":false}: a refused registration; the client shows the message
+    // and then its own "Registration failed.".
+    static Reply registerFailure(std::string_view message);
     // A malformed request (missing or non-numeric parameter, unknown or foreign id) in the method's shape.
     static Reply malformed(ErrorShape shape, std::string_view message);
 

@@ -285,6 +285,10 @@ const std::vector<const char*>& steps() {
             content TEXT NOT NULL
         );
         )sql",
+        // 3: the renegade raids due in a world are found at every settlement.
+        R"sql(
+        CREATE INDEX planets_raid_due ON planets(universe_key, world, next_raid_at);
+        )sql",
     };
     return list;
 }

@@ -44,16 +44,16 @@ std::optional<std::string> SessionStore::create(std::int64_t accountId, std::int
     return token;
 }
 
-std::optional<std::int64_t> SessionStore::accountFor(std::string_view token, std::string_view universeKey,
-                                                     int world) {
+std::optional<SessionStore::Account> SessionStore::accountFor(std::string_view token,
+                                                              std::string_view universeKey, int world) {
     if (!looksLikeToken(token)) return std::nullopt;
     auto query = db_.cached(
-        "SELECT a.id FROM sessions s JOIN accounts a ON a.id = s.account_id "
+        "SELECT a.id, a.world FROM sessions s JOIN accounts a ON a.id = s.account_id "
         "WHERE s.token_hash = ? AND a.universe_key = ? AND (? = 0 OR a.world = ?)");
     if (!query) return std::nullopt;
     query->bind(1, tokenHash(token)).bind(2, universeKey).bind(3, world).bind(4, world);
     if (query->step() != Statement::StepResult::Row) return std::nullopt;
-    return query->columnInt(0);
+    return Account{query->columnInt(0), static_cast<int>(query->columnInt(1))};
 }
 
 std::string SessionStore::tokenHash(std::string_view token) {

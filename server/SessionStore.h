@@ -17,9 +17,13 @@ class SessionStore {
 
     // A new token for the account, created at `now`, or nullopt (logged) when it cannot be stored.
     std::optional<std::string> create(std::int64_t accountId, std::int64_t now);
-    // The account of a token, when the token is known and its account plays in this universe and
-    // world; world 0 accepts any world of the universe.
-    std::optional<std::int64_t> accountFor(std::string_view token, std::string_view universeKey, int world);
+    struct Account {
+        std::int64_t id = 0;
+        int world = 0;
+    };
+    // The account of a token and the world it plays in, when the token is known and its account plays
+    // in this universe and world; world 0 accepts any world of the universe.
+    std::optional<Account> accountFor(std::string_view token, std::string_view universeKey, int world);
 
     static constexpr std::size_t tokenLength = 64;
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "server/Database.h"
+#include "server/DemoEstate.h"
 #include "server/DemoSeed.h"
 #include "server/PasswordHash.h"
 #include "server/Schema.h"
@@ -71,8 +72,9 @@ TEST_F(DatabaseTest, SeedsEveryWorldWithOneDemoPlayerAtEveryStart) {
         EXPECT_EQ(count(*db, "SELECT COUNT(DISTINCT account_id) FROM planets"),
                   count(*db, "SELECT COUNT(*) FROM accounts"))
             << "every account has a home planet";
-        EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM planets"), count(*db, "SELECT COUNT(*) FROM accounts"))
-            << "and only one, however often the seed runs";
+        EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM planets"),
+                  count(*db, "SELECT COUNT(*) FROM accounts") + 14 * (kvs::DemoEstate::planets - 1))
+            << "one each, the demo players three, however often the seed runs";
     }
 }
 
@@ -102,7 +104,7 @@ TEST_F(DatabaseTest, ALaterTableAddsUniversesAndWorldsAndKeepsTheOldOnes) {
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM worlds"), 16);
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM accounts WHERE is_rival = 0"), 16);
     EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM planets WHERE universe_key = 'Hydra'"),
-              1 + static_cast<std::int64_t>(kvs::DemoSeed::rivals().size()));
+              kvs::DemoEstate::planets + static_cast<std::int64_t>(kvs::DemoSeed::rivals().size()));
 }
 
 TEST_F(DatabaseTest, CachedStatementIsLentOnceAndComesBackReset) {

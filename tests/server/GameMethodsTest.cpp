@@ -1,124 +1,15 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
-#include <sqlite3.h>
-#include <nlohmann/json.hpp>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "server/Database.h"
-#include "server/DemoSeed.h"
-#include "server/DemoServer.h"
-#include "server/ManualClock.h"
-#include "server/PasswordHash.h"
-#include "server/PlanetStore.h"
-#include "support/TestPaths.h"
+#include "GameServerFixture.h"
 
 namespace {
 
+using kvstest::byPosition;
 using nlohmann::ordered_json;
-
-// The members of a reply object in the order the server wrote them, as the client reads the login.
-std::vector<ordered_json> byPosition(const ordered_json& reply) {
-    std::vector<ordered_json> values;
-    for (const auto& [key, value] : reply.items()) values.push_back(value);
-    return values;
-}
-
-class GameMethodsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        options_.dbPath = kvtest::makeTempDir("kvs-game") + "/demo.sqlite";
-        options_.clock = clock_;
-        server_ = std::make_unique<kvs::DemoServer>(options_);
-        ASSERT_TRUE(server_->start());
-        client_ = std::make_unique<httplib::Client>(server_->baseUrl());
-    }
-
-    struct Account {
-        std::int64_t id = 0;
-        std::int64_t planetId = 0;
-    };
-
-    // A player registered straight into the database (registration is not a method yet), with a
-    // home planet like every account.
-    Account createAccount(const std::string& universe, int world, const std::string& name,
-                          const std::string& password, std::int64_t resourcePoints = 0) {
-        auto db = kvs::Database::open(options_.dbPath);
-        EXPECT_TRUE(db);
-        if (!db) return {};
-        auto insert = db->prepare(
-            "INSERT INTO accounts (universe_key, world, name, password_hash, race, credits, stars, created, "
-            "resource_points) VALUES (?, ?, ?, ?, 2, 50, 3, ?, ?)");
-        insert->bind(1, universe)
-            .bind(2, world)
-            .bind(3, name)
-            .bind(4, kvs::PasswordHash::hash(password).value());
-        insert->bind(5, clock_->now()).bind(6, resourcePoints);
-        EXPECT_TRUE(insert->run());
-        Account account;
-        account.id = sqlite3_last_insert_rowid(db->handle());
-        account.planetId =
-            kvs::PlanetStore(*db).createHome(account.id, universe, world, clock_->now()).value_or(0);
-        EXPECT_NE(account.planetId, 0);
-        return account;
-    }
-
-    ordered_json login(const std::string& universe, int world, const std::string& user,
-                       const std::string& pass) {
-        httplib::Params params = {
-            {"user", user}, {"pass", pass}, {"game_id", universe}, {"world_id", std::to_string(world)}};
-        return get(universe, "auth_login", params, "", 200);
-    }
-
-    std::string token(const std::string& universe, int world, const std::string& user,
-                      const std::string& pass) {
-        auto reply = login(universe, world, user, pass);
-        EXPECT_EQ(reply.value("error", true), false) << reply.dump();
-        return reply.value("token", "");
-    }
-
-    std::string demoToken() { return token("andromeda", 1, options_.demoUser, options_.demoPassword); }
-
-    static httplib::Headers authorised(const std::string& token) {
-        return {{"Authorization", "Basic: " + token}};
-    }
-
-    // An authorised or plain URL call: GET with the parameters in the query.
-    ordered_json get(const std::string& universe, const std::string& method, httplib::Params params,
-                     const std::string& sessionToken, int expectedStatus) {
-        httplib::Headers headers;
-        if (!sessionToken.empty()) headers = authorised(sessionToken);
-        auto result = client_->Get("/api/" + universe + "/?method=" + method, params, headers);
-        EXPECT_TRUE(result) << method;
-        if (!result) return {};
-        EXPECT_EQ(result->status, expectedStatus) << method << " -> " << result->body;
-        return ordered_json::parse(result->body);
-    }
-
-    // A form call: POST with the parameters in the body.
-    std::string postText(const std::string& universe, const std::string& method, const httplib::Params& form,
-                         const std::string& sessionToken, int expectedStatus) {
-        httplib::Headers headers;
-        if (!sessionToken.empty()) headers = authorised(sessionToken);
-        auto result = client_->Post("/api/" + universe + "/?method=" + method, headers, form);
-        EXPECT_TRUE(result) << method;
-        if (!result) return {};
-        EXPECT_EQ(result->status, expectedStatus) << method << " -> " << result->body;
-        return result->body;
-    }
-
-    ordered_json post(const std::string& universe, const std::string& method, const httplib::Params& form,
-                      const std::string& sessionToken, int expectedStatus = 200) {
-        return ordered_json::parse(postText(universe, method, form, sessionToken, expectedStatus));
-    }
-
-    std::shared_ptr<kvs::ManualClock> clock_ = std::make_shared<kvs::ManualClock>();
-    kvs::ServerOptions options_;
-    std::unique_ptr<kvs::DemoServer> server_;
-    std::unique_ptr<httplib::Client> client_;
-};
+using GameMethodsTest = kvstest::GameServerFixture;
 
 TEST_F(GameMethodsTest, SuccessfulLoginAnswersFlagTokenAndPlayerByPosition) {
     createAccount("draco", 2, "Marek", "p&ss=word 1", 0);
@@ -239,7 +130,7 @@ TEST_F(GameMethodsTest, APlayerCannotReadAnotherPlayersData) {
     EXPECT_TRUE(get("andromeda", "Process_Queue", wholeQueue, ace, 200).at("processes").empty());
 
     auto acePlanets = get("andromeda", "Player_Planets_Fetch", world, ace, 200);
-    ASSERT_EQ(acePlanets.size(), 1u);
+    ASSERT_EQ(acePlanets.size(), 3u) << "the demo player's three planets";
     EXPECT_FALSE(acePlanets.contains(std::to_string(bee.planetId)));
 
     httplib::Params beesAccount = world;
@@ -250,7 +141,11 @@ TEST_F(GameMethodsTest, APlayerCannotReadAnotherPlayersData) {
     EXPECT_EQ(post("andromeda", "Dev_Player", beesAccount, beeToken).dump(), R"({"resource_points":7000})");
     httplib::Params ownAccount = world;
     ownAccount.emplace("action", "playerInfo");
-    EXPECT_EQ(post("andromeda", "Dev_Player", ownAccount, ace).dump(), R"({"resource_points":0})");
+    std::int64_t acePoints = queryInt(
+        "SELECT resource_points FROM accounts WHERE universe_key = 'andromeda' AND world = 1 AND name = '" +
+        options_.demoUser + "'");
+    EXPECT_GT(acePoints, 0) << "the demo player's planets count as built";
+    EXPECT_EQ(post("andromeda", "Dev_Player", ownAccount, ace).value("resource_points", -1), acePoints);
 }
 
 TEST_F(GameMethodsTest, MalformedParametersGetTheMethodsErrorShape) {
@@ -313,19 +208,21 @@ TEST_F(GameMethodsTest, RankingListsTheWorldsCommandersInRankOrder) {
         EXPECT_EQ(entry.value("rank", 0u), index + 1);
         names.push_back(entry.value("name", ""));
     }
-    const std::vector<std::string> expected = {"Vexa Thorn",   "Orin Kade", "Sable Marr",
-                                               "Teodor Quill", "Lyra Voss", "Tie With Lyra",
-                                               "Forty",        "Juno Hale", options_.demoUser};
+    // The demo player's estate is worth 151 ranking points: between Orin Kade (154) and Sable Marr (117).
+    const std::vector<std::string> expected = {"Vexa Thorn",    "Orin Kade",    options_.demoUser,
+                                               "Sable Marr",    "Teodor Quill", "Lyra Voss",
+                                               "Tie With Lyra", "Forty",        "Juno Hale"};
     EXPECT_EQ(names, expected) << "by points, ties by the older account, only this world";
     EXPECT_EQ(commanders[0].value("points", 0), 219);
     EXPECT_EQ(commanders[0].value("alliance", ""), "Iron Nebula");
-    EXPECT_EQ(commanders[3].value("alliance", "?"), "");
-    EXPECT_EQ(commanders[6].value("points", 0), 40);
-    EXPECT_EQ(commanders[6].value("race_id", 0), 2);
+    EXPECT_EQ(commanders[4].value("alliance", "?"), "");
+    EXPECT_EQ(commanders[7].value("points", 0), 40);
+    EXPECT_EQ(commanders[7].value("race_id", 0), 2);
 }
 
 TEST_F(GameMethodsTest, PlanetStocksGrowWithTheClockUpToTheirCaps) {
-    std::string ace = demoToken();
+    createAccount("andromeda", 1, "Grower", "grower-password");
+    std::string ace = token("andromeda", 1, "Grower", "grower-password");
     const httplib::Params world = {{"game_id", "andromeda"}, {"world_id", "1"}};
     auto first = get("andromeda", "Player_Planets_Fetch", world, ace, 200);
     ASSERT_EQ(first.size(), 1u);
