@@ -349,28 +349,58 @@ LayoutLoader::LayoutLoader(const Resources& resources, const BehaviourRegistry& 
 {
 }
 
+LayoutLoader::~LayoutLoader() = default;
+
+// A file's text and its parsed document, kept so that a template used for every row of a list is
+// read and parsed once.
+struct LayoutLoader::ParsedFile {
+    std::string text;
+    pugi::xml_document document;
+    LayoutError failure;  // file empty when it parsed
+};
+
+std::shared_ptr<const LayoutLoader::ParsedFile> LayoutLoader::parse(std::string xml, const std::string& fileName) const
+{
+    auto parsed = std::make_shared<ParsedFile>();
+    parsed->text = std::move(xml);
+    pugi::xml_parse_result result = parsed->document.load_buffer(parsed->text.data(), parsed->text.size());
+    if (!result) parsed->failure = {fileName, lineOf(parsed->text, result.offset), result.description()};
+    return parsed;
+}
+
 std::unique_ptr<Node> LayoutLoader::build(const std::string& file, LayoutError* error) const
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = {file, 0, "cannot read the file"};
-        return nullptr;
+    std::shared_ptr<const ParsedFile> parsed;
+    if (auto cached = m_cache.find(file); cached != m_cache.end()) parsed = cached->second;
+    if (!parsed) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            if (error) *error = {file, 0, "cannot read the file"};
+            return nullptr;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        parsed = parse(text.str(), file);
+        m_cache[file] = parsed;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return buildFromText(text.str(), file, error);
+    return buildFrom(*parsed, file, error);
 }
 
 std::unique_ptr<Node> LayoutLoader::buildFromText(const std::string& xml, const std::string& fileName,
                                                   LayoutError* error) const
 {
-    pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
-    if (!parsed) {
-        if (error) *error = {fileName, lineOf(xml, parsed.offset), parsed.description()};
+    return buildFrom(*parse(xml, fileName), fileName, error);
+}
+
+std::unique_ptr<Node> LayoutLoader::buildFrom(const ParsedFile& parsed, const std::string& fileName,
+                                              LayoutError* error) const
+{
+    if (!parsed.failure.file.empty()) {
+        if (error) *error = parsed.failure;
         return nullptr;
     }
-    pugi::xml_node layout = doc.child("layout");
+    const std::string& xml = parsed.text;
+    pugi::xml_node layout = parsed.document.child("layout");
     if (!layout) {
         if (error) *error = {fileName, 1, "the root element must be <layout>"};
         return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct LayoutError {
 class LayoutLoader {
 public:
     LayoutLoader(const Resources& resources, const BehaviourRegistry& registry);
+    ~LayoutLoader();
 
     // Builds the file's nodes as a detached tree (behaviours attached, not yet created). Its root
     // is the file's single top <node>.
@@ -38,8 +40,14 @@ public:
     bool loadScreen(Scene& scene, const std::string& file, LayoutError* error) const;
 
 private:
+    struct ParsedFile;
+    std::shared_ptr<const ParsedFile> parse(std::string xml, const std::string& fileName) const;
+    std::unique_ptr<Node> buildFrom(const ParsedFile& parsed, const std::string& fileName, LayoutError* error) const;
+
     const Resources& m_resources;
     const BehaviourRegistry& m_registry;
+    // Files do not change while the program runs; the loader is used on the main thread only.
+    mutable std::map<std::string, std::shared_ptr<const ParsedFile>> m_cache;
 };
 
 }  // namespace kv
