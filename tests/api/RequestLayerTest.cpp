@@ -15,6 +15,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "support/LogCapture.h"
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -32,6 +34,8 @@
 #include "support/TestPlatform.h"
 
 namespace {
+
+using kvtest::LogCapture;
 
 using apitest::callsTo;
 using kvtest::RecordedRequest;
@@ -62,27 +66,6 @@ struct Gate {
     ~Gate() { open(); }
 };
 
-// Everything logged while it lives, debug lines included.
-class LogCapture {
-public:
-    LogCapture() : m_sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(m_stream)), m_level(spdlog::get_level())
-    {
-        spdlog::default_logger()->sinks().push_back(m_sink);
-        spdlog::set_level(spdlog::level::trace);
-    }
-    ~LogCapture()
-    {
-        auto& sinks = spdlog::default_logger()->sinks();
-        sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
-        spdlog::set_level(m_level);
-    }
-    std::string text() const { return m_stream.str(); }
-
-private:
-    std::ostringstream m_stream;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> m_sink;
-    spdlog::level::level_enum m_level;
-};
 
 class RequestLayerTest : public ::testing::Test {
 protected:

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include "support/LogCapture.h"
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -20,6 +22,8 @@
 #include "support/TestPlatform.h"
 
 namespace {
+
+using kvtest::LogCapture;
 
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::uint32_t kRed = 0xFFFF0000;
@@ -77,30 +81,6 @@ std::string encodePng(int w, int h, std::uint32_t colour)
     return bytes;
 }
 
-// Collects what is logged while it lives.
-class LogCapture {
-public:
-    LogCapture() : m_sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(m_text))
-    {
-        spdlog::default_logger()->sinks().push_back(m_sink);
-    }
-    ~LogCapture()
-    {
-        auto& sinks = spdlog::default_logger()->sinks();
-        std::erase(sinks, m_sink);
-    }
-    int count(const std::string& needle) const
-    {
-        std::string text = m_text.str();
-        int n = 0;
-        for (auto at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
-        return n;
-    }
-
-private:
-    std::ostringstream m_text;
-    std::shared_ptr<spdlog::sinks::ostream_sink_mt> m_sink;
-};
 
 // A tiny asset folder with sprites of known colours, a scene and an offscreen target of the
 // canvas's size (one output pixel per canvas unit).
