@@ -95,6 +95,27 @@ public:
     void onLogin(const kv::JsonValue& response);
     void GetRanking(const std::string& token, const std::string& gameId, const std::string& server,
                     CallbackEventHandler callback);
+    // Registration ("register" is a C++ keyword) with GameManager's regUser, regPass and regEmail,
+    // sent as typed; the `gameId` argument is sent a second time as "server". It comes before any
+    // login, so the token is usually empty.
+    void register_(const std::string& token, const std::string& gameId, const std::string& server,
+                   CallbackEventHandler callback);
+    // `race` is "1", "2" or "3".
+    void setRace(const std::string& token, const std::string& gameId, const std::string& server,
+                 const std::string& race, CallbackEventHandler callback);
+    void getPlayerPlanets(const std::string& token, const std::string& gameId, const std::string& server,
+                          CallbackEventHandler callback);
+    void GetCapsules(const std::string& token, const std::string& gameId, const std::string& server,
+                     CallbackEventHandler callback);
+    void getPlayerResource(const std::string& token, const std::string& gameId, const std::string& server,
+                           CallbackEventHandler callback);
+    // A plain URL call with only "game_id" = `gameId` and "limit": no world, no header.
+    void getLatestNews(const std::string& gameId, const std::string& limit, CallbackEventHandler callback);
+
+    // Incoming attacks: "player_attacks_fetch" for the session's universe and world (gameId and
+    // server are not sent).
+    void getPlayerAttacks(const std::string& token, const std::string& gameId, const std::string& server,
+                          CallbackEventHandler callback);
 
     // What the application does when it quits: the token is cleared and the login view shown.
     // The app calls it when its frame loop has ended, while the screen still exists.

@@ -1,6 +1,7 @@
 // Account, player, news and ranking calls, and the handler of the automatic re-login.
 #include <spdlog/spdlog.h>
 
+#include "api/LoginReply.h"
 #include "api/NetworkManager.h"
 #include "api/RequestTask.h"
 #include "platform/Clock.h"
@@ -35,9 +36,10 @@ void NetworkManager::automaticRelogin()
 
 void NetworkManager::onLogin(const kv::JsonValue& response)
 {
-    if (response.at(0).text() != "False") {
-        if (response.at(1).text() == "Cannot resolve destination host")
-            showMessage("Cannot connect to server", "noConnection");
+    auto reply = LoginReply::read(response);
+    if (!reply) return;
+    if (!reply->succeeded) {
+        if (reply->message == LoginReply::kCannotResolve) showMessage("Cannot connect to server", "noConnection");
         spdlog::info("Re-login failed");
         return;
     }
@@ -48,12 +50,11 @@ void NetworkManager::onLogin(const kv::JsonValue& response)
 
     if (PlayerManager::instance) {
         auto& player = *PlayerManager::instance;
-        player.SessionToken = response.at(1).text();
-        kv::JsonValue account = response.at(2);
-        player.PlayerName = account["user"].text();
-        player.Credits = account["credits"].text();
-        player.Stars = account["stars"].text();
-        player.raceId = account["race_id"].text();
+        player.SessionToken = reply->token;
+        player.PlayerName = reply->user;
+        player.Credits = reply->credits;
+        player.Stars = reply->stars;
+        player.raceId = reply->raceId;
     }
     spdlog::info("Re-login succeeded");
     if (shell) shell->ChangeView(shell->loginView, shell->gameView);
@@ -65,4 +66,52 @@ void NetworkManager::GetRanking(const std::string& token, const std::string& gam
 {
     start(sendPostRequest("?method=Dev_Ranking", std::move(callback), authHeader(token),
                           {{"game_id", this->gameId}, {"world_id", this->server}}, true));
+}
+
+void NetworkManager::register_(const std::string& token, const std::string& gameId, const std::string& server,
+                               CallbackEventHandler callback)
+{
+    std::string user, pass, email;
+    if (auto* shell = GameManager::instance) {
+        user = shell->regUser;
+        pass = shell->regPass;
+        email = shell->regEmail;
+    }
+    start(sendRequest("?method=Auth_Register", std::move(callback), true,
+                      {"game_id", this->gameId, "world_id", this->server, "server", gameId, "user", user, "pass", pass,
+                       "email", email, "promo", "", "terms", "1"},
+                      authHeader(token)));
+}
+
+void NetworkManager::setRace(const std::string& token, const std::string& gameId, const std::string& server,
+                             const std::string& race, CallbackEventHandler callback)
+{
+    start(sendRequest("?method=Player_Race_Set", std::move(callback), true,
+                      {"game_id", this->gameId, "world_id", this->server, "race_id", race}, authHeader(token)));
+}
+
+void NetworkManager::getPlayerPlanets(const std::string& token, const std::string& gameId, const std::string& server,
+                                      CallbackEventHandler callback)
+{
+    start(sendRequest("?method=Player_Planets_Fetch", std::move(callback), true,
+                      {"game_id", this->gameId, "world_id", this->server}, authHeader(token)));
+}
+
+void NetworkManager::GetCapsules(const std::string& token, const std::string& gameId, const std::string& server,
+                                 CallbackEventHandler callback)
+{
+    start(sendRequest("?method=Premium_Capsules_Fetch", std::move(callback), true,
+                      {"game_id", this->gameId, "world_id", this->server}, authHeader(token)));
+}
+
+void NetworkManager::getPlayerResource(const std::string& token, const std::string& gameId, const std::string& server,
+                                       CallbackEventHandler callback)
+{
+    start(sendPostRequest("?method=Dev_Player", std::move(callback), authHeader(token),
+                          {{"game_id", this->gameId}, {"world_id", this->server}, {"action", "playerInfo"}}, true));
+}
+
+void NetworkManager::getLatestNews(const std::string& gameId, const std::string& limit, CallbackEventHandler callback)
+{
+    start(sendRequest("?method=News_Fetch", std::move(callback), false, {"game_id", gameId, "limit", limit}, {}));
 }

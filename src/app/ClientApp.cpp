@@ -87,6 +87,7 @@ bool ClientApp::setUp()
         return false;
     }
     chooseMode();
+    if (m_mode == Mode::Tour && !prepareTourData()) return false;
     if (!loadConfig() || (m_options.demo && !startDemo())) return false;
     m_sdl = kv::SdlLibraries::open(m_headless);
     if (!m_sdl) {
@@ -99,6 +100,23 @@ bool ClientApp::setUp()
         return false;
     }
     return buildScreen() && buildRenderer();
+}
+
+// The tour plays a new commander from a first start, so it runs on data of its own, made anew each
+// time; the player's own preferences and demo universe stay untouched.
+bool ClientApp::prepareTourData()
+{
+    fs::path folder = fs::path(m_dataDir) / "tour";
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    std::string error;
+    auto prepared = DataDirectory::prepare(folder.string(), &error);
+    if (!prepared) {
+        complain(error);
+        return false;
+    }
+    m_dataDir = *prepared;
+    return true;
 }
 
 void ClientApp::chooseMode()

@@ -50,6 +50,7 @@ private:
 
     bool setUp();
     void chooseMode();
+    bool prepareTourData();
     bool loadConfig();
     bool startDemo();
     bool buildScreen();

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "fleet/Attack.h"
 #include "platform/Behaviour.h"
+#include "shell/Planet.h"
 
-// Everything the client knows about the logged-in player between replies. The records of
-// planets, items, attacks and commander ships join it with the views that build them.
+// Everything the client knows about the logged-in player between replies. It holds what the
+// views write; it fetches nothing itself.
 class PlayerManager : public kv::Behaviour {
 public:
     static PlayerManager* instance;
@@ -24,6 +26,9 @@ public:
     std::string Stars;
     std::string Capsules;
     std::string raceId;
+    // In reply order; GameManager::chosenPlanetID indexes it.
+    std::vector<Planet> planets;
+    std::vector<Attack> attacks;
     int attacksNumber = 0;
     std::map<std::string, std::string> shipsToSend;
     std::string sendMetal, sendCrystal, sendGas;

@@ -186,6 +186,16 @@ TEST_F(RequestLayerShellTest, Http500LogsInAgainAndLandsOnTheGameView)
     script.set("Player_Planets_Fetch", {500, R"({"error":"internal"})"});
     script.set("auth_login", {200, kLoginReply});
     shell->loadingSpinnyThing->setActive(true);
+    // The indicator as the request layer leaves it, before the game view shows it again for its
+    // own first poll.
+    bool hiddenBeforeRelogin = false;
+    server.setHandler([&](const kvtest::RecordedRequest& request) {
+        if (apitest::keyOf(request) == "auth_login") {
+            hiddenBeforeRelogin = !shell->loadingSpinnyThing->active();
+            script.set("Player_Planets_Fetch", {200, "[]"});
+        }
+        return script.answer(request);
+    });
     bool called = false;
     network->start(network->sendRequest(
         "?method=Player_Planets_Fetch", [&](const kv::JsonValue&) { called = true; }, true, {},
@@ -194,7 +204,7 @@ TEST_F(RequestLayerShellTest, Http500LogsInAgainAndLandsOnTheGameView)
 
     EXPECT_EQ(dialogText(), "500 Internal Server Error.");
     EXPECT_EQ(dialog->type, "oneButtonError");
-    EXPECT_FALSE(shell->loadingSpinnyThing->active());
+    EXPECT_TRUE(hiddenBeforeRelogin);
     auto logins = callsTo(server, "auth_login");
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0].queryValue("user"), "Zed Rider");

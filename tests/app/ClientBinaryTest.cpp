@@ -166,18 +166,21 @@ TEST_F(ClientBinaryTest, StandardInputGetsOneAnswerPerCommand)
     EXPECT_EQ(second->wait(kRunLimit), 0) << "the end of the input quits";
 }
 
-TEST_F(ClientBinaryTest, WithoutADisplayItTakesTheTour)
+TEST_F(ClientBinaryTest, WithoutADisplayItTakesTheTourAgainAndAgain)
 {
+    // The tour registers a new commander each time: a second run on the same folder must work too.
+    ClientRun first = runClient({"--demo", "--data-dir", dataDir});
+    ASSERT_EQ(first.status, 0) << first.err;
     ClientRun run = runClient({"--demo", "--data-dir", dataDir});
     ASSERT_EQ(run.status, 0) << run.err;
-    std::string shots = dataDir + "/screenshots";
+    std::string shots = dataDir + "/tour/screenshots";
     EXPECT_NE(run.out.find(shots), std::string::npos) << "says where the screenshots are:\n" << run.out;
     int width = 0, height = 0;
     EXPECT_GT(distinctColours(shots + "/login.png", 100, &width, &height), 99);
     std::ifstream dumps(shots + "/tour-dumps.jsonl");
-    std::string first;
-    ASSERT_TRUE(std::getline(dumps, first));
-    EXPECT_EQ(json::parse(first)["name"], "Canvas");
+    std::string line;
+    ASSERT_TRUE(std::getline(dumps, line));
+    EXPECT_EQ(json::parse(line)["name"], "Canvas");
 }
 
 TEST_F(ClientBinaryTest, StartFailuresNameTheirCause)

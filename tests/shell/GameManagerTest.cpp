@@ -15,6 +15,7 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "shell/GameManager.h"
+#include "shell/Planet.h"
 #include "shell/LocalDataManager.h"
 #include "shell/PlayerManager.h"
 #include "support/HeadlessClient.h"
@@ -168,6 +169,10 @@ TEST_F(GameManagerTest, SessionTimerRelogsInAfter1800Seconds)
     shell->loginViewLogin = [&] { calls.push_back(shell->loginView->shown() ? "login, login view shown" : "login"); };
     LocalDataManager::instance->SaveData("loginTime", kv::formatLocalTime(client->test.clock.wallNow()));
     shell->ChangeView(shell->loginView, shell->gameView);
+    // The planet view needs a current planet, or it goes back with a notice of its own.
+    Planet home;
+    home.name = "Home";
+    PlayerManager::instance->planets = {home};
     shell->planetView->setActive(true);
     shell->startTimer = true;
 

@@ -22,8 +22,8 @@ ClientConfig demoConfig(const std::string& serverUrl)
 
 }  // namespace
 
-HeadlessClient::HeadlessClient(kv::HttpClient& http, const std::string& serverUrl)
-    : test(&http), config(demoConfig(serverUrl))
+HeadlessClient::HeadlessClient(kv::HttpClient& http, const std::string& serverUrl, const std::string& dataDir)
+    : test(&http, "", dataDir), config(demoConfig(serverUrl))
 {
     registerGameBehaviours(registry, config);
     loader = std::make_unique<kv::LayoutLoader>(test.resources, registry);

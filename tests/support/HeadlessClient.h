@@ -18,8 +18,9 @@ namespace kvtest {
 // against a ScriptedHttpServer, usually). Time moves only through advance().
 class HeadlessClient {
 public:
-    // `serverUrl` replaces "{demo}" in the shipped demo configuration.
-    HeadlessClient(kv::HttpClient& http, const std::string& serverUrl);
+    // `serverUrl` replaces "{demo}" in the shipped demo configuration. A `dataDir` of an earlier
+    // client (its test.dataDir) starts this one on the same stored preferences and credentials.
+    HeadlessClient(kv::HttpClient& http, const std::string& serverUrl, const std::string& dataDir = "");
     ~HeadlessClient();
 
     // Runs one frame.

@@ -16,9 +16,9 @@ kv::HttpClient* chooseHttp(kv::HttpClient* given, std::unique_ptr<kv::HttpClient
 
 }  // namespace
 
-TestPlatform::TestPlatform(kv::HttpClient* givenHttp, const std::string& assetDir)
+TestPlatform::TestPlatform(kv::HttpClient* givenHttp, const std::string& assetDir, const std::string& givenDataDir)
     : http(chooseHttp(givenHttp, ownHttp)),
-      dataDir(makeTempDir("karvost-platform")),
+      dataDir(givenDataDir.empty() ? makeTempDir("karvost-platform") : givenDataDir),
       preferences(kv::PreferenceStore::open(dataDir + "/preferences.db")),
       credentials(kv::CredentialStore::openEncryptedFile(dataDir)),
       resources(assetDir.empty() ? kvtest::assetDir() : assetDir),

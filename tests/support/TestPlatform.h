@@ -18,10 +18,12 @@ namespace kvtest {
 
 // Every platform service a headless test needs: a manual clock, a scheduler on it, stores in a
 // temporary folder, a recording sound player, fake system services and the source tree's assets.
-// The HTTP client is a NullHttpClient unless the test passes its own.
+// The HTTP client is a NullHttpClient unless the test passes its own. A given `dataDir` keeps the
+// stores of an earlier TestPlatform: the same device after a restart of the client.
 class TestPlatform {
 public:
-    explicit TestPlatform(kv::HttpClient* http = nullptr, const std::string& assetDir = "");
+    explicit TestPlatform(kv::HttpClient* http = nullptr, const std::string& assetDir = "",
+                          const std::string& dataDir = "");
 
     kv::ManualClock clock;
     kv::Scheduler scheduler{clock};

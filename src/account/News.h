@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/JsonValue.h"
+
+// The latest news item of the server, shown in the text element tagged "NewsText" as plain text.
+// A button below this node named "getNews" asks for it. A reply without the item or its content
+// leaves the text as it was.
+class News : public kv::Behaviour {
+public:
+    static constexpr const char* kTextTag = "NewsText";
+    static constexpr const char* kUniverse = "mobile";
+    static constexpr const char* kLimit = "1";
+
+    ~News() override;
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    // The last news text shown.
+    std::string parsedJSON;
+
+    void getNews();
+    void onNewsReceived(const kv::JsonValue& response);
+
+    // The news content as text: each "<br />" a line break, every tag left out, and so is a ">"
+    // without its "<"; everything after an unclosed "<" is dropped.
+    static std::string plainText(const std::string& html);
+
+private:
+    std::shared_ptr<News*> m_alive;
+};

@@ -1,0 +1,120 @@
+// The main menu: the language switch, the player's name and the two ways its log-out runs.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "AccountClientFixture.h"
+#include "account/MenuController.h"
+#include "shell/LanguageManager.h"
+#include "shell/LocalizedText.h"
+#include "shell/PlayerManager.h"
+
+namespace {
+
+constexpr const char* kLoginReply =
+    R"({"error":false,"token":"FRESH-TOKEN","player":{"user":"Vega","credits":50,"stars":0,"race_id":2}})";
+
+class MenuControllerTest : public accounttest::AccountClientTest {
+protected:
+    MenuControllerTest()
+    {
+        menu = MenuController::instance;
+        player = PlayerManager::instance;
+        if (!menu || !player) ADD_FAILURE() << "the menu view must carry MenuController; the canvas PlayerManager";
+    }
+
+    bool ready() const { return AccountClientTest::ready() && menu && player; }
+
+    // Logged in as far as the menu cares: a current view, a token, the menu open over the game view.
+    void inTheGame()
+    {
+        shell->ChangeView(shell->loginView, shell->gameView);
+        player->SessionToken = "OLD-TOKEN";
+        player->PlayerName = "Vega";
+        shell->dontClearPlanets = true;
+        shell->EnableMenuView();
+        client->frame();
+    }
+
+    MenuController* menu = nullptr;
+    PlayerManager* player = nullptr;
+};
+
+TEST_F(MenuControllerTest, ShowingTheMenuShowsThePlayerAndTheLanguage)
+{
+    if (!ready()) GTEST_SKIP();
+    inTheGame();
+    EXPECT_EQ(textOf("menuView/Window/playerName"), "Vega");
+    EXPECT_EQ(textOf("currLangUI"), "en");
+    EXPECT_EQ(menu->currentLanguageText, "en");
+    ASSERT_TRUE(menu->currentLanguage);
+    EXPECT_EQ(menu->currentLanguage->localizedID, "en");
+}
+
+TEST_F(MenuControllerTest, LanguageArrowsWrapAroundTheList)
+{
+    if (!ready()) GTEST_SKIP();
+    ASSERT_EQ(LanguageManager::Instance().languages, (std::vector<std::string>{"en", "bg"}));
+    inTheGame();
+    struct Step {
+        const char* arrow;
+        const char* shows;
+    };
+    const Step steps[] = {
+        {"OnRightLanguageButton", "bg"},
+        {"OnRightLanguageButton", "en"},
+        {"OnLeftLanguageButton", "bg"},
+        {"OnLeftLanguageButton", "en"},
+    };
+    for (const auto& step : steps) {
+        client->click(std::string("menuView/Window/LanguageSwitch/") + step.arrow);
+        EXPECT_EQ(textOf("currLangUI"), step.shows) << step.arrow;
+        EXPECT_EQ(menu->currentLanguage->localizedID, step.shows) << step.arrow;
+    }
+    EXPECT_EQ(LanguageManager::Instance().currentLocale, "") << "no language is loaded";
+}
+
+TEST_F(MenuControllerTest, LogOutFromTheMenuClosesTheClient)
+{
+    if (!ready()) GTEST_SKIP();
+    inTheGame();
+    client->click("menuView/Window/LogOut");
+    EXPECT_EQ(client->test.system.quitCalls, 1);
+    EXPECT_FALSE(shown("menuView"));
+    EXPECT_EQ(player->SessionToken, "");
+    EXPECT_FALSE(shell->dontClearPlanets);
+    EXPECT_FALSE(menu->resetLogin);
+}
+
+TEST_F(MenuControllerTest, SessionExpiryLogsOutWithoutClosingAndLogsInAgain)
+{
+    if (!ready()) GTEST_SKIP();
+    script.set("auth_login", {200, kLoginReply});
+    type("username", "Vega");
+    type("password", "s3cret pass");
+    client->click("login");
+    settle();
+    ASSERT_TRUE(shown("gameView"));
+    shell->EnableMenuView();
+    server.clearRequests();
+
+    client->advance(GameManager::kSessionSeconds, 1);
+    EXPECT_TRUE(callsTo("auth_login").empty()) << "1800 s after the login nothing happens";
+    client->advance(1, 1);
+    EXPECT_TRUE(dialogShown());
+    EXPECT_EQ(dialogText(), GameManager::kReloginMessage);
+    EXPECT_EQ(client->test.system.quitCalls, 0) << "the client stays open";
+    EXPECT_FALSE(shown("menuView"));
+    EXPECT_FALSE(menu->resetLogin);
+
+    settle();
+    auto logins = callsTo("auth_login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].queryValue("user"), "Vega");
+    EXPECT_EQ(logins[0].queryValue("pass"), "s3cret pass");
+    EXPECT_EQ(player->SessionToken, "FRESH-TOKEN");
+    EXPECT_TRUE(shown("gameView"));
+    EXPECT_FALSE(shown("loginView"));
+}
+
+}  // namespace
