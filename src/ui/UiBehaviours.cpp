@@ -1,11 +1,15 @@
 #include "platform/BehaviourRegistry.h"
 #include "shell/GameRegistry.h"
 #include "ui/ContainerResizer.h"
+#include "ui/CreatePlanet.h"
 #include "ui/DynamicListSize.h"
 #include "ui/DynamicViewController.h"
+#include "ui/PlaceholderView.h"
+#include "ui/GameViewController.h"
 #include "ui/Generic_ButtonClose.h"
 #include "ui/Generic_ButtonOpen.h"
 #include "ui/Generic_TextChange.h"
+#include "ui/PlanetViewController.h"
 #include "ui/Testing.h"
 #include "ui/Tutorial_Button.h"
 #include "ui/UIEffect_Spin.h"
@@ -13,6 +17,7 @@
 void registerUiBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&)
 {
     registry.add<DynamicViewController>("DynamicViewController");
+    registry.add<PlaceholderView>("PlaceholderView");
     registry.add<DynamicListSize>("DynamicListSize");
     registry.add<ContainerResizer>("ContainerResizer");
     registry.add<Generic_ButtonClose>("Generic_ButtonClose");
@@ -21,4 +26,7 @@ void registerUiBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&)
     registry.add<UIEffect_Spin>("UIEffect_Spin");
     registry.add<Tutorial_Button>("Tutorial_Button");
     registry.add<Testing>("Testing");
+    registry.add<GameViewController>("GameViewController");
+    registry.add<PlanetViewController>("PlanetViewController");
+    registry.add<CreatePlanet>("CreatePlanet");
 }

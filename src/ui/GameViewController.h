@@ -1,0 +1,88 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/JsonValue.h"
+#include "platform/Scheduler.h"
+#include "ui/AttackCountdown.h"
+#include "ui/RepeatingTimer.h"
+
+namespace kv {
+class Node;
+}
+
+// The home screen after login: one row per planet, the safe or attacked panel with the countdown
+// to the closest incoming attack, and the entry icons. While shown it asks for the planets and
+// the incoming attacks every 3 seconds; the rows are made here and fill themselves (CreatePlanet).
+// It decides nothing about attacks: it shows what the server says.
+class GameViewController : public kv::Behaviour {
+public:
+    static GameViewController* instance;
+
+    static constexpr double kPollSeconds = 3;
+    static constexpr std::chrono::milliseconds kAttackTimerInterval{1000};
+    static constexpr const char* kRowTemplate = "Prefabs/Planet";
+    static constexpr const char* kContainerTag = "PlanetsContainer";
+    static constexpr const char* kChooseRaceMessage = "Please select your race.";
+
+    using TimerFactory =
+        std::function<std::unique_ptr<RepeatingTimer>(std::chrono::milliseconds, std::function<void()>)>;
+
+    GameViewController();
+    ~GameViewController() override;
+
+    void onCreate() override;
+    void onStart() override;
+    void onShow() override;
+    void update(double dt) override;
+    void onHide() override;
+    void onDestroy() override;
+
+    kv::Node* attackTime = nullptr;
+    kv::Node* safePanel = nullptr;
+    kv::Node* attackedPanel = nullptr;
+    kv::Node* chooseRaceWindow = nullptr;
+    kv::Node* shoppingView = nullptr;
+    kv::Node* shopIcon = nullptr;
+    kv::Node* messageIcon = nullptr;
+    kv::Node* battleReportIcon = nullptr;
+
+    bool planetsLoaded = false;
+    bool attacksLoaded = false;
+    std::unique_ptr<RepeatingTimer> attackTimer;
+    AttackCountdown closestAttackTime;
+    // The rows this view made; a row destroyed elsewhere leaves the list by itself.
+    std::vector<kv::Node*> planets;
+
+    // Makes attackTimer: a TimerThread unless a test puts a timer on its manual clock here.
+    TimerFactory makeAttackTimer;
+
+    void GetViewInfo();
+    void onPlanetsInfo(const kv::JsonValue& response);
+    void onAttackInfo(const kv::JsonValue& response);
+    // The timer's tick, on the timer's thread: touches closestAttackTime only.
+    void OnAttackTicker();
+    void SetBg();
+    void setAttacksIndicators();
+    void createPlanets();
+    void deletePlanets();
+    void checkRace();
+
+    // The text the countdown shows now.
+    std::string attackTimeText() const;
+
+private:
+    static void show(kv::Node* node, bool on);
+    void showEntryControls(bool on);
+    void bothArrived();
+    void refreshRows();
+    std::size_t liveRows(const kv::Node& container) const;
+
+    kv::Scheduler::Id m_poll = 0;
+    std::shared_ptr<GameViewController*> m_alive;
+};

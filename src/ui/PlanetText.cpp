@@ -1,0 +1,32 @@
+#include "ui/PlanetText.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "shell/Planet.h"
+
+std::string PlanetText::shortest(float value)
+{
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+std::string PlanetText::nameAndCoordinates(const Planet& planet)
+{
+    return planet.name + "\n(" + shortest(planet.coordinates[0]) + ":" + shortest(planet.coordinates[1]) + ":" +
+           shortest(planet.coordinates[2]) + ")";
+}
+
+std::string PlanetText::storage(const Planet& planet) { return shortest(planet.storage) + "%"; }
+
+kv::Color PlanetText::storageColor(float storage) { return storage >= 100 ? kStorageFull : kStorageNormal; }
+
+std::string PlanetText::picture(const Planet& planet) { return kPicturePrefix + planet.pictureId; }
+
+float PlanetText::barFraction(double fraction)
+{
+    if (std::isnan(fraction)) return 0;
+    if (std::isinf(fraction)) return fraction > 0 ? 1 : 0;
+    return static_cast<float>(fraction);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Geometry.h"
+
+struct Planet;
+
+// How a planet reads on its row and in the planet view; no nodes here.
+class PlanetText {
+public:
+    static constexpr const char* kPicturePrefix = "images/Planets/planet_";
+    static constexpr kv::Color kStorageFull{171 / 255.f, 160 / 255.f, 0, 1};
+    static constexpr kv::Color kStorageNormal{147 / 255.f, 199 / 255.f, 199 / 255.f, 1};
+
+    // The name, a line break, then "(galaxy:system:position)".
+    static std::string nameAndCoordinates(const Planet& planet);
+    // The share of the storage in use, "45.3%".
+    static std::string storage(const Planet& planet);
+    static kv::Color storageColor(float storage);
+    static std::string picture(const Planet& planet);
+    // A number in its shortest decimal form: 2 -> "2", 99.5 -> "99.5".
+    static std::string shortest(float value);
+    // A bar's share of its frame; a zero maximum (infinite or undefined share) shows as full or
+    // empty, so that no bar gets an endless width.
+    static float barFraction(double fraction);
+};

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/JsonValue.h"
+#include "platform/Scheduler.h"
+#include "shell/Planet.h"
+
+namespace kv {
+class Node;
+}
+
+// The chosen planet (PlayerManager.planets[GameManager.chosenPlanetID]): picture, name and
+// coordinates, resources with their fill bars, the player's credits, stars and capsules, and the
+// buttons to its economy lists, the attack view, the galaxy search and fleet activity. Refreshes
+// every 10 seconds while shown. A chosen index the list no longer holds sends the player back to
+// the game view with a notice; nothing reads past the list.
+class PlanetViewController : public kv::Behaviour {
+public:
+    static PlanetViewController* instance;
+
+    static constexpr double kRefreshSeconds = 10;
+    static constexpr const char* kOzoneMessage = "Insufficient Ozone. Please purchase more Ozone.";
+    static constexpr const char* kPlanetGoneMessage = "This planet is no longer in your list.";
+
+    ~PlanetViewController() override;
+
+    void onCreate() override;
+    void onShow() override;
+    void onHide() override;
+    void onDestroy() override;
+
+    kv::Node* PlanetNameContainer = nullptr;
+    kv::Node* PlanetImage = nullptr;
+    kv::Node* MetalPanel = nullptr;
+    kv::Node* MineralsPanel = nullptr;
+    kv::Node* GasPanel = nullptr;
+    kv::Node* EnergyPanel = nullptr;
+    kv::Node* ScrapPanel = nullptr;
+    kv::Node* HangarPanel = nullptr;
+    kv::Node* CreditsAmount = nullptr;
+    kv::Node* StarsAmount = nullptr;
+    kv::Node* CapsulesAmount = nullptr;
+    kv::Node* searchFunction = nullptr;
+    kv::Node* fleetActivityFunction = nullptr;
+    kv::Node* searchIcon = nullptr;
+    kv::Node* fleetActivityIcon = nullptr;
+    std::string bg = "images/ui/planet_row_bg";
+    std::string teamBg = "images/ui/planet_row_team_bg";
+    Planet currentPlanet;
+
+    void GetPlanetsInfo();
+    void OnPlanetsInfo(const kv::JsonValue& response);
+    void OnAttackInfo(const kv::JsonValue& response);
+    void OnCapsulesInfo(const kv::JsonValue& response);
+
+    void OnPlanetClicked();
+    void OnAttackClicked();
+    void OnBuildingsClicked();
+    void OnResearchesClicked();
+    void OnUpgradesClicked();
+    void OnShipsClicked();
+    void OnDefencesClicked();
+    void NavigateToActionView();
+
+    void SetUpPlanet();
+    void SetResources();
+    void SetAccountResources();
+    void SetBg();
+
+    // Whether the view shows a planet of the list (false after the list lost the chosen one).
+    bool hasPlanet() const { return m_hasPlanet; }
+
+private:
+    void wireButtons();
+    void openSearch();
+    void openFleetActivity();
+    // False (with the message shown) when the planet lacks ozone.
+    bool ozoneAllows();
+    void openActionList(const char* actionType);
+    bool takeChosenPlanet();
+    void leaveForMissingPlanet();
+    void showEntryControls(bool on);
+    void setName();
+    static void setAmount(kv::Node* panel, int amount);
+    static void setBar(kv::Node* panel, const char* bar, double fraction);
+
+    bool m_hasPlanet = false;
+    kv::Scheduler::Id m_refresh = 0;
+};

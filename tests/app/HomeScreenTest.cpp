@@ -1,0 +1,151 @@
+// The home screen of the real client against the demo universe: the demo player's three planets
+// with their markers, one planet's resources, and the way back.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "ChildProcess.h"
+#include "server/ServerOptions.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Generous: the sanitizer build is several times slower than a plain one.
+constexpr double kRunLimit = 120;
+
+kvtest::ChildProcess::Options headlessEnvironment()
+{
+    return {{"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "KARVOST_ASSETS"},
+            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}}};
+}
+
+const json* child(const json& node, const std::string& path)
+{
+    const json* at = &node;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const json* next = nullptr;
+        for (const auto& c : (*at)["children"])
+            if (c["name"] == name) {
+                next = &c;
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return at;
+}
+
+bool shown(const json& node, const std::string& path)
+{
+    const json* found = child(node, path);
+    return found && (*found)["shown"] == true;
+}
+
+std::string text(const json& node, const std::string& path)
+{
+    const json* found = child(node, path);
+    return found && found->contains("text") ? (*found)["text"].get<std::string>() : "<none>";
+}
+
+class HomeScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        client = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost",
+                                             {"--headless", "--demo", "--data-dir", dir + "/data", "--script", "-"},
+                                             headlessEnvironment());
+        ASSERT_TRUE(client);
+    }
+    void TearDown() override
+    {
+        if (!client) return;
+        client->writeLine("quit");
+        client->wait(kRunLimit);
+    }
+
+    std::string ask(const std::string& command)
+    {
+        EXPECT_TRUE(client->writeLine(command)) << command;
+        return client->readLine(kRunLimit).value_or("<no answer>");
+    }
+    json dump(const std::string& path)
+    {
+        std::string line = ask("dump " + path);
+        json parsed = json::parse(line, nullptr, false);
+        EXPECT_FALSE(parsed.is_discarded()) << line;
+        return parsed;
+    }
+
+    std::string dir = kvtest::makeTempDir("karvost-home");
+    std::unique_ptr<kvtest::ChildProcess> client;
+};
+
+TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
+{
+    ASSERT_EQ(ask("waitfor loginView visible 30"), "ok");
+    ASSERT_EQ(ask(std::string("type username ") + kvs::ServerOptions::defaultDemoUser), "ok");
+    ASSERT_EQ(ask(std::string("type password ") + kvs::ServerOptions::defaultDemoPassword), "ok");
+    ASSERT_EQ(ask("click login"), "ok");
+    ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << client->errors();
+    // The third row comes with the first complete poll.
+    ASSERT_EQ(ask("waitfor gameView/PlanetList/Content/Planet visible 30"), "ok");
+    ASSERT_EQ(ask("wait 1"), "ok");
+
+    json content = dump("gameView/PlanetList/Content");
+    ASSERT_EQ(content["children"].size(), 3u) << content.dump(1);
+    int attacked = 0, ozone = 0;
+    const std::regex storage(R"(\d+(\.\d)?%)");
+    for (const auto& row : content["children"]) {
+        EXPECT_EQ(row["shown"], true);
+        EXPECT_TRUE(std::regex_match(text(row, "PlanetInfoHolder/PlanetInfo/StorageHolder/Percent"), storage))
+            << row.dump(1);
+        EXPECT_TRUE(std::regex_search(text(row, "PlanetInfoHolder/PlanetInfo/Panel/Text"),
+                                      std::regex(R"(.+\n\(\d+:\d+:\d+\))")));
+        attacked += shown(row, "PlanetInfoHolder/WarningsInfo/Attacks");
+        ozone += shown(row, "PlanetInfoHolder/WarningsInfo/OzoneWarning");
+    }
+    EXPECT_EQ(attacked, 1) << "one planet under attack";
+    EXPECT_EQ(ozone, 1) << "one planet short of ozone";
+
+    json view = dump("gameView");
+    EXPECT_TRUE(shown(view, "attackedPanel"));
+    EXPECT_FALSE(shown(view, "safePanel"));
+    EXPECT_TRUE(std::regex_match(text(view, "attackedPanel/attackTime"), std::regex(R"(\d\d:\d\d:\d\d)")))
+        << text(view, "attackedPanel/attackTime");
+    EXPECT_EQ(dump("background")["sprite"], "images/Backgrounds/attacked");
+
+    ASSERT_EQ(ask("click gameView/PlanetList/Content/Planet"), "ok");
+    ASSERT_EQ(ask("waitfor planetView visible 10"), "ok");
+    ASSERT_EQ(ask("wait 0.5"), "ok");
+    json planet = dump("planetView");
+    EXPECT_EQ(text(planet, "Header/PlanetNameContainer/Text"),
+              text(content["children"][0], "PlanetInfoHolder/PlanetInfo/Panel/Text"));
+    const std::regex whole(R"(-?\d+)");
+    for (const char* panel : {"MetalPanel", "MineralsPanel", "GasPanel", "EnergyPanel", "ScrapPanel", "HangarPanel"})
+        EXPECT_TRUE(std::regex_match(text(planet, std::string("Resources/") + panel + "/Amount"), whole)) << panel;
+    const json* metalBar = child(planet, "Resources/MetalPanel/ProgressBar/MetalProgressBar");
+    const json* metalFrame = child(planet, "Resources/MetalPanel/ProgressBar");
+    ASSERT_TRUE(metalBar && metalFrame);
+    double share = (*metalBar)["size"][0].get<double>() / (*metalFrame)["size"][0].get<double>();
+    EXPECT_GT(share, 0) << "the demo planets hold metal";
+    EXPECT_LE(share, 1);
+    EXPECT_TRUE(std::regex_match(text(planet, "Account/Row/CapsulesAmountHolder/CapsulesAmount"), whole));
+
+    ASSERT_EQ(ask("click OnPlanetClicked"), "ok");
+    ASSERT_EQ(ask("waitfor gameView visible 10"), "ok");
+    EXPECT_EQ(ask("waitfor planetView hidden 1"), "ok");
+    EXPECT_EQ(dump("gameView/PlanetList/Content")["children"].size(), 3u) << "no row twice";
+}
+
+}  // namespace
