@@ -24,6 +24,8 @@ namespace kvs {
 
 namespace {
 
+constexpr std::size_t kWorkers = 64;
+
 // An idle kept-alive connection holds a worker until this runs out, and stop() waits for the
 // workers: short, so stopping takes about a second even while a client stays connected.
 constexpr time_t keepAliveSeconds = 1;
@@ -76,6 +78,9 @@ bool DemoServer::start() {
     portal_->install(*http);
     web_->install(*http);
     http->set_keep_alive_timeout(keepAliveSeconds);
+    // Each kept-alive connection holds a worker until it times out; the library's default pool (the
+    // core count, 8 at least) is soon taken by a few clients and new connections then wait seconds.
+    http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
     // Without it a small reply waits for the peer's delayed acknowledgement, about 40 ms each.
     http->set_tcp_nodelay(true);
     http->set_socket_options(listenOptions);

@@ -231,6 +231,9 @@ class CurlHttpClient::Transfer : public Task, public std::enable_shared_from_thi
 CurlHttpClient::CurlHttpClient() {
     initCurlOnce();
     m_multi = curl_multi_init();
+    // Like a browser: a few connections per host, the rest of the transfers queue for them. A burst
+    // of calls then cannot take every worker of a small server, which keeps idle connections open.
+    curl_multi_setopt(multiOf(m_multi), CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
 }
 
 CurlHttpClient::~CurlHttpClient() {

@@ -91,6 +91,8 @@ ScriptedHttpServer::ScriptedHttpServer(Handler handler)
     m_server->Options(any, serve);
     // Bounds how long the destructor waits for a client that keeps its connection open.
     m_server->set_keep_alive_timeout(1);
+    // Kept-alive connections each hold a worker; the default pool is small on a small machine.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(32); };
     m_server->set_tcp_nodelay(true);
 
     m_port = m_server->bind_to_any_port("127.0.0.1");
