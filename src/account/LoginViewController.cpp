@@ -211,18 +211,8 @@ void LoginViewController::onLogin(const kv::JsonValue& response)
         return;
     }
     auto* shell = GameManager::instance;
-    save("loginTime", kv::formatLocalTime(platform().clock.wallNow()));
-    if (shell) shell->startTimer = true;
+    reply->startSession(platform().clock);
     setShown(messagePanel, true);
-
-    if (PlayerManager::instance) {
-        PlayerManager& player = *PlayerManager::instance;
-        player.SessionToken = reply->token;
-        player.PlayerName = reply->user;
-        player.Credits = reply->credits;
-        player.Stars = reply->stars;
-        player.raceId = reply->raceId;
-    }
     bool remember = rememberMe && rememberMe->toggle() && rememberMe->toggle()->isOn();
     if (remember)
         rememberLogin(inputText(username), inputText(password));

@@ -44,18 +44,7 @@ void NetworkManager::onLogin(const kv::JsonValue& response)
         return;
     }
     auto* shell = GameManager::instance;
-    if (LocalDataManager::instance)
-        LocalDataManager::instance->SaveData("loginTime", kv::formatLocalTime(platform().clock.wallNow()));
-    if (shell) shell->startTimer = true;
-
-    if (PlayerManager::instance) {
-        auto& player = *PlayerManager::instance;
-        player.SessionToken = reply->token;
-        player.PlayerName = reply->user;
-        player.Credits = reply->credits;
-        player.Stars = reply->stars;
-        player.raceId = reply->raceId;
-    }
+    reply->startSession(platform().clock);
     spdlog::info("Re-login succeeded");
     if (shell) shell->ChangeView(shell->loginView, shell->gameView);
     if (hooks.loggedIn) hooks.loggedIn();
