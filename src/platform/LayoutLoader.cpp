@@ -1,6 +1,7 @@
 #include "platform/LayoutLoader.h"
 
 #include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -52,18 +53,30 @@ private:
 
 [[noreturn]] void fail(const pugi::xml_node& at, std::string message) { throw Failure{at.offset_debug(), std::move(message)}; }
 
+// Space-separated words of a text, without the cost of a stream (templates are built for every row).
+template <typename Fn>
+void forEachWord(std::string_view text, Fn fn)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r')) i++;
+        std::size_t start = i;
+        while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '\n' && text[i] != '\r') i++;
+        if (i > start) fn(text.substr(start, i - start));
+    }
+}
+
 std::vector<float> numbers(const pugi::xml_node& at, const pugi::xml_attribute& attr, std::size_t count)
 {
     std::vector<float> out;
-    std::istringstream in(attr.value());
-    std::string word;
-    while (in >> word) {
+    out.reserve(count);
+    forEachWord(attr.value(), [&](std::string_view word) {
         float value = 0;
         auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
         if (ec != std::errc{} || end != word.data() + word.size())
-            fail(at, std::string("attribute ") + attr.name() + ": '" + word + "' is not a number");
+            fail(at, std::string("attribute ") + attr.name() + ": '" + std::string(word) + "' is not a number");
         out.push_back(value);
-    }
+    });
     if (out.size() != count)
         fail(at, std::string("attribute ") + attr.name() + " wants " + std::to_string(count) + " numbers, got '" +
                      attr.value() + "'");
@@ -154,9 +167,13 @@ const std::map<std::string, TextAlign>& alignments()
 void checkAttributes(const pugi::xml_node& element, std::initializer_list<const char*> allowed)
 {
     for (auto attr : element.attributes()) {
+        const char* given = attr.name();
         bool known = false;
         for (const char* name : allowed)
-            if (std::string_view(attr.name()) == name) known = true;
+            if (given[0] == name[0] && std::strcmp(given, name) == 0) {
+                known = true;
+                break;
+            }
         if (!known) fail(element, std::string("<") + element.name() + "> has no attribute '" + attr.name() + "'");
     }
 }
@@ -317,8 +334,7 @@ std::unique_ptr<Node> Builder::buildNode(const pugi::xml_node& element)
     auto node = std::make_unique<Node>(element.attribute("name").value());
     if (auto a = element.attribute("active")) node->setActive(boolean(element, a));
     node->setTag(element.attribute("tag").value());
-    std::istringstream groups(element.attribute("groups").value());
-    for (std::string group; groups >> group;) node->addGroup(group);
+    forEachWord(element.attribute("groups").value(), [&](std::string_view group) { node->addGroup(std::string(group)); });
     applyRect(*node, element);
     for (auto child : element.children()) {
         if (child.type() != pugi::node_element) continue;
