@@ -75,18 +75,14 @@ void ParseAndReadEveryText(benchmark::State& state)
 BENCHMARK(BareParse)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(ParseAndReadEveryText)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    kvbench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto bare = reporter.medians.find("BareParse");
-    auto full = reporter.medians.find("ParseAndReadEveryText");
-    if (bare == reporter.medians.end() || full == reporter.medians.end()) return 0;
+    auto medians = kvbench::runAndKeepMedians(&argc, argv);
+    auto bare = medians.find("BareParse");
+    auto full = medians.find("ParseAndReadEveryText");
+    if (bare == medians.end() || full == medians.end()) return 0;
     std::printf(
         "reply %zu bytes; median bare parse %.1f us, parse + every text %.1f us, ratio %.2f (target <= 2)\n",
         reply().size(), bare->second, full->second, full->second / bare->second);

@@ -56,18 +56,14 @@ void AllDueRepeating(benchmark::State& state)
 BENCHMARK(NotDue)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 BENCHMARK(AllDueRepeating)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    kvbench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    auto notDue = reporter.medians.find("NotDue");
-    auto due = reporter.medians.find("AllDueRepeating");
-    if (notDue == reporter.medians.end() || due == reporter.medians.end()) return 0;
+    auto medians = kvbench::runAndKeepMedians(&argc, argv);
+    auto notDue = medians.find("NotDue");
+    auto due = medians.find("AllDueRepeating");
+    if (notDue == medians.end() || due == medians.end()) return 0;
     std::printf("%d invocations: median frame not due %.2f us (target <= 200), all due repeating %.2f us\n",
                 invocations, notDue->second, due->second);
     return 0;

@@ -29,4 +29,14 @@ public:
     std::map<std::string, double> medians;
 };
 
+// Runs the program's benchmarks with the usual console table and returns their medians by name.
+inline std::map<std::string, double> runAndKeepMedians(int* argc, char** argv)
+{
+    benchmark::Initialize(argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return reporter.medians;
+}
+
 }  // namespace kvbench
