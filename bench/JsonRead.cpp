@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 

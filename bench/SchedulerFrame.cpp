@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-#include <unistd.h>
 
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
