@@ -1,0 +1,134 @@
+// The shell of the real client against the demo universe: the connectivity probe's dialog and the
+// ranking panel, driven through the automation driver's standard-input mode.
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "ChildProcess.h"
+#include "server/ServerOptions.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using nlohmann::json;
+
+constexpr double kRunLimit = 120;
+
+kvtest::ChildProcess::Options headlessEnvironment()
+{
+    return {{"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "KARVOST_ASSETS"},
+            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}}};
+}
+
+// A loopback port nobody listens on right now.
+int freePort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    int port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+class ShellFlowTest : public ::testing::Test {
+protected:
+    // Starts the client on the demo universe in standard-input mode, with `config`.
+    void start(const std::string& config)
+    {
+        std::vector<std::string> args{"--headless", "--demo", "--data-dir", dir + "/data", "--script", "-"};
+        if (!config.empty()) args.insert(args.end(), {"--config", config});
+        client = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost", args, headlessEnvironment());
+        ASSERT_TRUE(client);
+    }
+    // One command, one answer line.
+    std::string ask(const std::string& command)
+    {
+        EXPECT_TRUE(client->writeLine(command));
+        return client->readLine(kRunLimit).value_or("(no answer)");
+    }
+    json dump(const std::string& path)
+    {
+        std::string line = ask("dump " + path);
+        auto parsed = json::parse(line, nullptr, false);
+        EXPECT_FALSE(parsed.is_discarded()) << line;
+        return parsed;
+    }
+    void TearDown() override
+    {
+        if (!client) return;
+        client->closeInput();
+        EXPECT_EQ(client->wait(kRunLimit), 0) << client->errors();
+    }
+
+    std::string dir = kvtest::makeTempDir("karvost-shell");
+    std::unique_ptr<kvtest::ChildProcess> client;
+};
+
+TEST_F(ShellFlowTest, NoConnectionOffersRetryAndCloseAndRetryWorksOnceTheAddressAnswers)
+{
+    int port = freePort();
+    json config = json::parse(std::ifstream(kvtest::assetDir() + "/config/demo.json"));
+    config["probeUrl"] = "http://127.0.0.1:" + std::to_string(port) + "/probe";
+    std::string file = dir + "/offline.json";
+    std::ofstream(file) << config.dump();
+    start(file);
+
+    EXPECT_EQ(ask("waitfor dynamicView visible 30"), "ok");
+    EXPECT_EQ(dump("dynamicView/Window/textUI")["text"], "No Internet Connection");
+    EXPECT_EQ(dump("dynamicView/Window/leftBtnUI/Label")["text"], "Retry");
+    EXPECT_EQ(dump("dynamicView/Window/rightBtnUI/Label")["text"], "Close");
+    EXPECT_TRUE(dump("dynamicView/Window/rightBtnUI")["shown"]);
+
+    // The address comes back.
+    std::atomic<int> probes{0};
+    httplib::Server probe;
+    probe.Get("/probe", [&](const httplib::Request&, httplib::Response& response) {
+        probes++;
+        response.set_content("ok", "text/plain");
+    });
+    ASSERT_TRUE(probe.bind_to_port("127.0.0.1", port));
+    std::thread serving([&] { probe.listen_after_bind(); });
+
+    EXPECT_EQ(ask("click dynamicView/Window/leftBtnUI"), "ok");
+    // Retry hides the dialog at once; a failing probe would open it again within moments.
+    EXPECT_EQ(ask("wait 2"), "ok");
+    EXPECT_GE(probes.load(), 1);
+    EXPECT_FALSE(dump("dynamicView")["shown"]);
+    probe.stop();
+    serving.join();
+}
+
+TEST_F(ShellFlowTest, TheRankingPanelFillsFromTheDemoUniverse)
+{
+    start("");
+    EXPECT_EQ(ask("waitfor loginView visible 30"), "ok");
+    EXPECT_EQ(ask(std::string("type username ") + kvs::ServerOptions::defaultDemoUser), "ok");
+    EXPECT_EQ(ask(std::string("type password ") + kvs::ServerOptions::defaultDemoPassword), "ok");
+    EXPECT_EQ(ask("click login"), "ok");
+    EXPECT_EQ(ask("waitfor gameView visible 30"), "ok");
+    EXPECT_EQ(ask("waitfor loadingSpinnyThing hidden 30"), "ok");
+    EXPECT_EQ(ask("click rankingButton"), "ok");
+    EXPECT_EQ(ask("waitfor rankingView visible 10"), "ok");
+    EXPECT_EQ(ask("wait 2"), "ok");
+    std::string text = dump("rankingText")["text"];
+    EXPECT_EQ(text.rfind("TOP COMMANDERS\n\nRANK: 1\nNAME: ", 0), 0u) << text;
+    EXPECT_NE(text.find(std::string("NAME: ") + kvs::ServerOptions::defaultDemoUser + "\n"), std::string::npos) << text;
+}
+
+}  // namespace
