@@ -106,7 +106,7 @@ protected:
     // Frames until `done`; the server answers on its own threads.
     bool runUntil(const std::function<bool()>& done)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // only reached when something is wrong
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             frame();

@@ -28,7 +28,7 @@ using namespace std::chrono_literals;
 
 // Polls like the frame loop until `done` holds; false when five real seconds pass first.
 bool pollUntil(kv::HttpClient& client, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;  // only reached when something is wrong
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         client.poll();

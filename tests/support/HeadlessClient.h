@@ -28,8 +28,9 @@ public:
     // Moves the clock in steps of `step` seconds, running a frame after each.
     void advance(double seconds, double step = 0.1);
     // Runs frames (with the clock standing still) until `done` is true or `realSeconds` pass;
-    // for replies from a real loopback server. Returns `done()`.
-    bool runUntil(const std::function<bool()>& done, double realSeconds = 5);
+    // for replies from a real loopback server. The limit only matters when something is wrong, so it
+    // is generous for slow machines and sanitizer builds. Returns `done()`.
+    bool runUntil(const std::function<bool()>& done, double realSeconds = 20);
 
     kv::Node* find(const std::string& path) const { return scene->find(path); }
     // Taps the node like the automation driver's click; fails the test when that is refused.
