@@ -3,65 +3,26 @@
 // steady frame of the game view drawn offscreen in software.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "api/ClientConfig.h"
-#include "platform/BehaviourRegistry.h"
-#include "platform/Clock.h"
-#include "platform/CredentialStore.h"
 #include "platform/FrameLoop.h"
-#include "platform/HttpClient.h"
-#include "platform/InputRouter.h"
-#include "platform/InputState.h"
 #include "platform/JsonValue.h"
-#include "platform/LayoutLoader.h"
 #include "platform/Node.h"
-#include "platform/Platform.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Resources.h"
 #include "platform/Scene.h"
-#include "platform/Scheduler.h"
-#include "platform/SoundPlayer.h"
-#include "platform/SystemServices.h"
 #include "platform/sdl/SdlOffscreenTarget.h"
 #include "shell/GameManager.h"
-#include "shell/GameRegistry.h"
 #include "shell/PlayerManager.h"
+#include "support/HeadlessClient.h"
+#include "support/NullHttpClient.h"
 #include "ui/GameViewController.h"
 
 namespace {
 
 constexpr int kPlanets = 50;
-
-// Requests go nowhere and never answer: the benchmark hands the view its replies itself.
-class SilentHttp : public kv::HttpClient {
-public:
-    std::shared_ptr<kv::Task> send(kv::HttpRequest, kv::HttpCallback) override { return std::make_shared<Never>(); }
-    void poll() override {}
-    std::size_t active() const override { return 0; }
-
-private:
-    class Never : public kv::Task {
-    public:
-        void cancel() override { m_cancelled = true; }
-        bool finished() const override { return m_cancelled; }
-
-    private:
-        bool m_cancelled = false;
-    };
-};
-
-std::string tempDir()
-{
-    auto dir = std::filesystem::temp_directory_path() / "karvost-bench-gameview";
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
 
 std::string planetsText()
 {
@@ -106,65 +67,30 @@ std::string attacksText()
     return reply.dump();
 }
 
-ClientConfig demoConfig()
-{
-    std::string error;
-    auto config = ClientConfig::load(std::string(KARVOST_ASSET_DIR) + "/config/demo.json", &error);
-    if (!config) throw std::runtime_error("demo configuration: " + error);
-    return config->withDemo("http://127.0.0.1:9");
-}
-
-// The whole client on a manual clock, logged in and on the game view.
+// The whole client on a manual clock, logged in and on the game view. Its requests go nowhere and
+// never answer: the benchmark hands the view its replies itself.
 struct Client {
-    std::string dir = tempDir();
-    kv::ManualClock clock;
-    kv::Scheduler scheduler{clock};
-    SilentHttp http;
-    std::unique_ptr<kv::PreferenceStore> preferences = kv::PreferenceStore::open(dir + "/preferences.db");
-    std::unique_ptr<kv::CredentialStore> credentials = kv::CredentialStore::openEncryptedFile(dir);
-    kv::RecordingSoundPlayer sound;
-    kv::FakeSystemServices system;
-    kv::Resources resources{KARVOST_ASSET_DIR};
-    kv::InputState input;
-    kv::Platform platform{clock, scheduler, http, *preferences, *credentials, sound, system, resources, input};
-    ClientConfig config = demoConfig();
-    kv::BehaviourRegistry registry;
-    std::unique_ptr<kv::LayoutLoader> loader;
-    std::unique_ptr<kv::Scene> scene;
-    std::unique_ptr<kv::InputRouter> router;
-    std::unique_ptr<kv::FrameLoop> loop;
+    kvtest::NullHttpClient http;
+    kvtest::HeadlessClient headless{http, "http://127.0.0.1:9"};
+    kv::Scene& scene = *headless.scene;
+    kv::FrameLoop& loop = *headless.loop;
     GameViewController* view = nullptr;
     const std::string planets = planetsText();
     const std::string attacks = attacksText();
 
     Client()
     {
-        registerGameBehaviours(registry, config);
-        loader = std::make_unique<kv::LayoutLoader>(resources, registry);
-        scene = std::make_unique<kv::Scene>(platform);
-        scene->setLayoutLoader(loader.get());
-        router = std::make_unique<kv::InputRouter>(*scene, input);
-        kv::LayoutError error;
-        if (!loader->loadScreen(*scene, std::string(KARVOST_ASSET_DIR) + "/layouts/Screen.xml", &error))
-            throw std::runtime_error("screen layout: " + error.describe());
-        loop = std::make_unique<kv::FrameLoop>(kv::FrameLoop::Parts{*scene, scheduler, http, *router, input, system});
-        loop->runFrame();
+        loop.runFrame();
         GameManager* shell = GameManager::instance;
         view = GameViewController::instance;
         if (!shell || !view || !PlayerManager::instance) throw std::runtime_error("no shell or game view");
         PlayerManager::instance->SessionToken = "bench";
         PlayerManager::instance->raceId = "1";
         // Every other view out of the way, as after a login.
-        for (auto& child : scene->root().children())
+        for (auto& child : scene.root().children())
             if (child->name() != "background") child->setActive(false);
         shell->ChangeView(nullptr, shell->gameView);
-        loop->runFrame();
-    }
-    ~Client()
-    {
-        loop.reset();
-        router.reset();
-        scene.reset();
+        loop.runFrame();
     }
 
     void reply()
@@ -179,7 +105,7 @@ void BM_PollReply(benchmark::State& state)
 {
     Client client;
     client.reply();
-    client.loop->runFrame();
+    client.loop.runFrame();
     for (auto _ : state) client.reply();
     state.counters["rows"] = static_cast<double>(client.view->planets.size());
 }
@@ -193,7 +119,7 @@ void BM_FirstPollReply(benchmark::State& state)
         auto client = std::make_unique<Client>();
         state.ResumeTiming();
         client->reply();
-        client->loop->runFrame();
+        client->loop.runFrame();
         state.PauseTiming();
         client.reset();
         state.ResumeTiming();
@@ -206,17 +132,17 @@ BENCHMARK(BM_FirstPollReply)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Ite
 void BM_SteadyFrame(benchmark::State& state)
 {
     Client client;
-    auto target = kv::SdlOffscreenTarget::create(client.resources);
+    auto target = kv::SdlOffscreenTarget::create(client.headless.test.resources);
     if (!target) return state.SkipWithError("no offscreen target");
     client.reply();
-    client.loop->runFrame();
-    client.loop->runFrame();
-    target->draw(*client.scene);
+    client.loop.runFrame();
+    client.loop.runFrame();
+    target->draw(client.scene);
     auto textsBefore = target->renderer().textTexturesCreated();
     for (auto _ : state) {
-        client.clock.advance(1.0 / 60);
-        client.loop->runFrame();
-        target->draw(*client.scene);
+        client.headless.test.clock.advance(1.0 / 60);
+        client.loop.runFrame();
+        target->draw(client.scene);
     }
     state.counters["text_textures_per_frame"] =
         benchmark::Counter(static_cast<double>(target->renderer().textTexturesCreated() - textsBefore),

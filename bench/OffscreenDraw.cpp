@@ -4,53 +4,21 @@
 // and how many text textures the second frame made (must be 0).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "platform/Clock.h"
-#include "platform/CredentialStore.h"
-#include "platform/HttpClient.h"
-#include "platform/InputState.h"
 #include "platform/Node.h"
-#include "platform/Platform.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Resources.h"
 #include "platform/Scene.h"
-#include "platform/Scheduler.h"
-#include "platform/SoundPlayer.h"
-#include "platform/SystemServices.h"
 #include "platform/sdl/SdlOffscreenTarget.h"
+#include "support/TestPlatform.h"
 
 namespace {
 
-class NoHttp : public kv::HttpClient {
-public:
-    std::shared_ptr<kv::Task> send(kv::HttpRequest, kv::HttpCallback) override { return nullptr; }
-    void poll() override {}
-    std::size_t active() const override { return 0; }
-};
-
-std::string tempDir()
-{
-    auto dir = std::filesystem::temp_directory_path() / "karvost-bench-offscreen";
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 // Everything a scene needs, with nothing behind it that a drawing benchmark would touch.
 struct Fixture {
-    std::string dir = tempDir();
-    kv::ManualClock clock;
-    kv::Scheduler scheduler{clock};
-    NoHttp http;
-    std::unique_ptr<kv::PreferenceStore> preferences = kv::PreferenceStore::open(dir + "/preferences.db");
-    std::unique_ptr<kv::CredentialStore> credentials = kv::CredentialStore::openEncryptedFile(dir);
-    kv::RecordingSoundPlayer sound;
-    kv::FakeSystemServices system;
-    kv::Resources resources{KARVOST_ASSET_DIR};
-    kv::InputState input;
-    kv::Platform platform{clock, scheduler, http, *preferences, *credentials, sound, system, resources, input};
+    kvtest::TestPlatform test;
+    kv::Resources& resources = test.resources;
+    kv::Platform& platform = test.platform;
     kv::Scene scene{platform};
     std::unique_ptr<kv::SdlOffscreenTarget> target = kv::SdlOffscreenTarget::create(resources);
 

@@ -15,7 +15,7 @@ find_path(HTTPLIB_INCLUDE_DIR httplib.h REQUIRED)
 # Debian's cpp-httplib is a compiled library; its pkg-config file carries the defines it was built
 # with, which the header must see too.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-if(KARVOST_BUILD_TESTS)
+if(KARVOST_BUILD_TESTS OR KARVOST_BUILD_BENCH)
   find_package(GTest REQUIRED)
 endif()
 if(KARVOST_BUILD_BENCH)
