@@ -16,6 +16,12 @@ public:
         std::vector<std::string> unsetEnv;
         std::vector<std::pair<std::string, std::string>> setEnv;
     };
+    // The client with no display, no desktop bus and no asset override: SDL's dummy drivers.
+    static Options headless()
+    {
+        return {{"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "KARVOST_ASSETS"},
+                {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}}};
+    }
 
     // Null when the program cannot be started.
     static std::unique_ptr<ChildProcess> start(const std::string& program, const std::vector<std::string>& args,

@@ -21,12 +21,6 @@ constexpr double kRunLimit = 90;
 
 std::string karvost() { return kvtest::binaryDir() + "/src/karvost"; }
 
-kvtest::ChildProcess::Options headlessEnvironment()
-{
-    return {{"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "KARVOST_ASSETS"},
-            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}}};
-}
-
 struct ClientRun {
     std::optional<int> status;
     std::string out;
@@ -35,7 +29,7 @@ struct ClientRun {
 
 ClientRun runClient(const std::vector<std::string>& args)
 {
-    auto child = kvtest::ChildProcess::start(karvost(), args, headlessEnvironment());
+    auto child = kvtest::ChildProcess::start(karvost(), args, kvtest::ChildProcess::headless());
     if (!child) return {};
     child->closeInput();
     ClientRun run;
@@ -137,7 +131,7 @@ TEST_F(ClientBinaryTest, FirstFailingCommandEndsTheRun)
 TEST_F(ClientBinaryTest, StandardInputGetsOneAnswerPerCommand)
 {
     auto child = kvtest::ChildProcess::start(
-        karvost(), {"--headless", "--demo", "--data-dir", dataDir, "--script", "-"}, headlessEnvironment());
+        karvost(), {"--headless", "--demo", "--data-dir", dataDir, "--script", "-"}, kvtest::ChildProcess::headless());
     ASSERT_TRUE(child);
     auto ask = [&](const std::string& command) {
         EXPECT_TRUE(child->writeLine(command)) << command;
@@ -158,7 +152,7 @@ TEST_F(ClientBinaryTest, StandardInputGetsOneAnswerPerCommand)
     EXPECT_EQ(child->output(), "") << "nothing after the last answer";
 
     auto second = kvtest::ChildProcess::start(
-        karvost(), {"--headless", "--demo", "--data-dir", dataDir, "--script", "-"}, headlessEnvironment());
+        karvost(), {"--headless", "--demo", "--data-dir", dataDir, "--script", "-"}, kvtest::ChildProcess::headless());
     ASSERT_TRUE(second);
     second->writeLine("dump login");
     EXPECT_EQ(json::parse(second->readLine(kRunLimit).value_or("{}"))["text"], "Login");

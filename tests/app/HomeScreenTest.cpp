@@ -19,12 +19,6 @@ using nlohmann::json;
 // Generous: the sanitizer build is several times slower than a plain one.
 constexpr double kRunLimit = 120;
 
-kvtest::ChildProcess::Options headlessEnvironment()
-{
-    return {{"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "KARVOST_ASSETS"},
-            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}}};
-}
-
 const json* child(const json& node, const std::string& path)
 {
     const json* at = &node;
@@ -64,7 +58,7 @@ protected:
     {
         client = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost",
                                              {"--headless", "--demo", "--data-dir", dir + "/data", "--script", "-"},
-                                             headlessEnvironment());
+                                             kvtest::ChildProcess::headless());
         ASSERT_TRUE(client);
     }
     void TearDown() override

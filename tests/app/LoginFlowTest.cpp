@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 // Generous: the sanitizer build is several times slower than a plain one.
 constexpr double kRunLimit = 120;
 
-kvtest::ChildProcess::Options headlessEnvironment()
-{
-    return {{"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "KARVOST_ASSETS"},
-            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}}};
-}
-
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -45,7 +39,7 @@ protected:
         std::ofstream(file) << script;
         auto child = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost",
                                                  {"--headless", "--demo", "--data-dir", dataDir, "--script", file},
-                                                 headlessEnvironment());
+                                                 kvtest::ChildProcess::headless());
         if (!child) return std::nullopt;
         child->closeInput();
         auto status = child->wait(kRunLimit);

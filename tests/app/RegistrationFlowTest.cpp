@@ -28,12 +28,9 @@ class Client {
 public:
     explicit Client(const std::string& dataDir)
     {
-        kvtest::ChildProcess::Options environment{
-            {"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "KARVOST_ASSETS"},
-            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}}};
-        m_child =
-            kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost",
-                                        {"--headless", "--demo", "--data-dir", dataDir, "--script", "-"}, environment);
+        m_child = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost",
+                                              {"--headless", "--demo", "--data-dir", dataDir, "--script", "-"},
+                                              kvtest::ChildProcess::headless());
     }
 
     bool started() const { return m_child != nullptr; }

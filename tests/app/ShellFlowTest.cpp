@@ -25,12 +25,6 @@ using nlohmann::json;
 
 constexpr double kRunLimit = 120;
 
-kvtest::ChildProcess::Options headlessEnvironment()
-{
-    return {{"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "KARVOST_ASSETS"},
-            {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}}};
-}
-
 // A loopback port nobody listens on right now.
 int freePort()
 {
@@ -53,7 +47,7 @@ protected:
     {
         std::vector<std::string> args{"--headless", "--demo", "--data-dir", dir + "/data", "--script", "-"};
         if (!config.empty()) args.insert(args.end(), {"--config", config});
-        client = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost", args, headlessEnvironment());
+        client = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost", args, kvtest::ChildProcess::headless());
         ASSERT_TRUE(client);
     }
     // One command, one answer line.
