@@ -18,8 +18,9 @@ using namespace std::chrono_literals;
 
 // A loopback server whose handler waits until the benchmark lets each reply go.
 class HeldServer {
-  public:
-    HeldServer() {
+public:
+    HeldServer()
+    {
         m_server.set_tcp_nodelay(true);
         m_server.Get(".*", [this](const httplib::Request&, httplib::Response& response) {
             ++arrived;
@@ -30,7 +31,8 @@ class HeldServer {
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running()) std::this_thread::sleep_for(1ms);
     }
-    ~HeldServer() {
+    ~HeldServer()
+    {
         m_release.release(64);  // no handler may still be waiting when the server stops
         m_server.stop();
         m_thread.join();
@@ -41,33 +43,37 @@ class HeldServer {
 
     std::atomic<int> arrived = 0;
 
-  private:
+private:
     httplib::Server m_server;
     std::counting_semaphore<1024> m_release{0};
     int m_port = -1;
     std::thread m_thread;
 };
 
-kv::HttpRequest request(const HeldServer& server) {
+kv::HttpRequest request(const HeldServer& server)
+{
     kv::HttpRequest request;
     request.url = server.url();
     return request;
 }
 
 // Polls until the request is waiting in the server's handler.
-void pollUntilArrived(kv::HttpClient& client, HeldServer& server, int count) {
+void pollUntilArrived(kv::HttpClient& client, HeldServer& server, int count)
+{
     while (server.arrived < count) {
         client.poll();
         std::this_thread::sleep_for(50us);
     }
 }
 
-void IdlePoll(benchmark::State& state) {
+void IdlePoll(benchmark::State& state)
+{
     kv::CurlHttpClient client;
     for (auto _ : state) client.poll();
 }
 
-void PollWithOneReplyPending(benchmark::State& state) {
+void PollWithOneReplyPending(benchmark::State& state)
+{
     HeldServer server;
     kv::CurlHttpClient client;
     bool done = false;
@@ -81,7 +87,8 @@ void PollWithOneReplyPending(benchmark::State& state) {
 
 // Each iteration times the single poll() that finds one reply already in the socket: reading it,
 // ending the transfer and running the callback. The connection is reused, as in the game.
-void PollDeliveringOneReply(benchmark::State& state) {
+void PollDeliveringOneReply(benchmark::State& state)
+{
     HeldServer server;
     kv::CurlHttpClient client;
     int delivered = 0;

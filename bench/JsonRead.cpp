@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-
 #include <nlohmann/json.hpp>
 
 #include "platform/JsonValue.h"
@@ -82,8 +81,7 @@ int main(int argc, char** argv)
     auto bare = medians.find("BareParse");
     auto full = medians.find("ParseAndReadEveryText");
     if (bare == medians.end() || full == medians.end()) return 0;
-    std::printf(
-        "reply %zu bytes; median bare parse %.1f us, parse + every text %.1f us, ratio %.2f (target <= 2)\n",
-        reply().size(), bare->second, full->second, full->second / bare->second);
+    std::printf("reply %zu bytes; median bare parse %.1f us, parse + every text %.1f us, ratio %.2f (target <= 2)\n",
+                reply().size(), bare->second, full->second, full->second / bare->second);
     return 0;
 }

@@ -7,7 +7,6 @@
 #include <map>
 #include <string>
 
-
 #include "platform/Clock.h"
 #include "platform/Scheduler.h"
 
@@ -41,8 +40,7 @@ void AllDueRepeating(benchmark::State& state)
     kv::Scheduler scheduler(clock);
     int owners[10] = {};
     long long runs = 0;
-    for (int i = 0; i < invocations; ++i)
-        scheduler.invokeRepeating(&owners[i % 10], 0, 0, [&runs] { ++runs; });
+    for (int i = 0; i < invocations; ++i) scheduler.invokeRepeating(&owners[i % 10], 0, 0, [&runs] { ++runs; });
     for (auto _ : state) {
         clock.advance(0.016);
         scheduler.runDue();

@@ -70,28 +70,16 @@ const Kind* byId(const std::array<Kind, N>& table, int id) {
 
 }  // namespace
 
-std::span<const Catalogue::Building> Catalogue::buildings() {
-    return buildingTable;
-}
+std::span<const Catalogue::Building> Catalogue::buildings() { return buildingTable; }
 
-std::span<const Catalogue::Ship> Catalogue::ships() {
-    return shipTable;
-}
+std::span<const Catalogue::Ship> Catalogue::ships() { return shipTable; }
 
-std::span<const Catalogue::Defence> Catalogue::defences() {
-    return defenceTable;
-}
+std::span<const Catalogue::Defence> Catalogue::defences() { return defenceTable; }
 
-const Catalogue::Building* Catalogue::building(int id) {
-    return byId(buildingTable, id);
-}
+const Catalogue::Building* Catalogue::building(int id) { return byId(buildingTable, id); }
 
-const Catalogue::Ship* Catalogue::ship(int id) {
-    return byId(shipTable, id);
-}
+const Catalogue::Ship* Catalogue::ship(int id) { return byId(shipTable, id); }
 
-const Catalogue::Defence* Catalogue::defence(int id) {
-    return byId(defenceTable, id);
-}
+const Catalogue::Defence* Catalogue::defence(int id) { return byId(defenceTable, id); }
 
 }  // namespace kvs

@@ -224,12 +224,8 @@ bool DemoSeed::apply(Database& db, const UniverseTable& universes, const std::st
     return apply(db, universes, demoUser, demoPassword, std::int64_t{std::time(nullptr)});
 }
 
-std::span<const DemoSeed::Rival> DemoSeed::rivals() {
-    return rivalTable;
-}
+std::span<const DemoSeed::Rival> DemoSeed::rivals() { return rivalTable; }
 
-std::span<const char* const> DemoSeed::alliances() {
-    return allianceTable;
-}
+std::span<const char* const> DemoSeed::alliances() { return allianceTable; }
 
 }  // namespace kvs

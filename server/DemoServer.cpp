@@ -48,9 +48,7 @@ DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {
     NewsMethods::install(methods_);
 }
 
-DemoServer::~DemoServer() {
-    stop();
-}
+DemoServer::~DemoServer() { stop(); }
 
 bool DemoServer::start() {
     if (running()) return true;

@@ -29,9 +29,7 @@ constexpr PlanetStore::BuildingLevel homeLevels[] = {
 };
 constexpr PlanetStock homeStock{1000, 1000, 500, 100};
 
-std::int64_t roundedDown(double amount) {
-    return static_cast<std::int64_t>(std::floor(amount));
-}
+std::int64_t roundedDown(double amount) { return static_cast<std::int64_t>(std::floor(amount)); }
 
 }  // namespace
 

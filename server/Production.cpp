@@ -75,21 +75,13 @@ double Production::gasPerHour(bool ozoneProblem) const {
     return refineries * energyFactor() * (ozoneProblem ? 0.5 : 1) - burnt;
 }
 
-double Production::storageCap(int level) {
-    return std::floor(storageBase * std::pow(storageGrowth, level));
-}
+double Production::storageCap(int level) { return std::floor(storageBase * std::pow(storageGrowth, level)); }
 
-double Production::metalCap() const {
-    return storageCap(level(Catalogue::metalStorage));
-}
+double Production::metalCap() const { return storageCap(level(Catalogue::metalStorage)); }
 
-double Production::crystalCap() const {
-    return storageCap(level(Catalogue::mineralStorage));
-}
+double Production::crystalCap() const { return storageCap(level(Catalogue::mineralStorage)); }
 
-double Production::gasCap() const {
-    return storageCap(level(Catalogue::gasTank));
-}
+double Production::gasCap() const { return storageCap(level(Catalogue::gasTank)); }
 
 std::int64_t Production::populationCapacity() const {
     return 200 + 200 * static_cast<std::int64_t>(level(Catalogue::hangars));

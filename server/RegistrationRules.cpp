@@ -12,9 +12,7 @@ bool nameCharacter(char c) {
 }
 
 // Control characters, spaces and anything outside ASCII make an address the mail system may not take.
-bool addressCharacter(char c) {
-    return c > ' ' && c < 0x7f;
-}
+bool addressCharacter(char c) { return c > ' ' && c < 0x7f; }
 
 }  // namespace
 

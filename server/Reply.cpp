@@ -25,9 +25,7 @@ Reply Reply::systemError() {
     return Reply{500, std::move(body)};
 }
 
-Reply Reply::notLoggedIn() {
-    return failure("Not logged in", 401);
-}
+Reply Reply::notLoggedIn() { return failure("Not logged in", 401); }
 
 Reply Reply::refused(std::string_view message) {
     nlohmann::ordered_json body;

@@ -310,9 +310,7 @@ bool runStep(sqlite3* db, int index) {
 
 }  // namespace
 
-int Schema::latestVersion() {
-    return static_cast<int>(steps().size());
-}
+int Schema::latestVersion() { return static_cast<int>(steps().size()); }
 
 int Schema::currentVersion(sqlite3* db) {
     auto query = Statement::prepare(db, "SELECT version FROM schema_version");

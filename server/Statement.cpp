@@ -29,9 +29,7 @@ Statement& Statement::operator=(Statement&& other) noexcept {
     return *this;
 }
 
-Statement::~Statement() {
-    sqlite3_finalize(statement_);
-}
+Statement::~Statement() { sqlite3_finalize(statement_); }
 
 Statement& Statement::bind(int index, std::int64_t value) {
     sqlite3_bind_int64(statement_, index, value);
@@ -66,13 +64,9 @@ void Statement::reset() {
     sqlite3_clear_bindings(statement_);
 }
 
-std::int64_t Statement::columnInt(int column) const {
-    return sqlite3_column_int64(statement_, column);
-}
+std::int64_t Statement::columnInt(int column) const { return sqlite3_column_int64(statement_, column); }
 
-double Statement::columnDouble(int column) const {
-    return sqlite3_column_double(statement_, column);
-}
+double Statement::columnDouble(int column) const { return sqlite3_column_double(statement_, column); }
 
 std::string Statement::columnText(int column) const {
     const unsigned char* text = sqlite3_column_text(statement_, column);

@@ -15,9 +15,7 @@ bool execute(sqlite3* db, const char* sql) {
 
 }  // namespace
 
-Transaction::Transaction(sqlite3* db) : db_(db) {
-    active_ = execute(db_, "BEGIN IMMEDIATE");
-}
+Transaction::Transaction(sqlite3* db) : db_(db) { active_ = execute(db_, "BEGIN IMMEDIATE"); }
 
 Transaction::~Transaction() {
     if (active_) execute(db_, "ROLLBACK");

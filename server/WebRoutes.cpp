@@ -116,7 +116,7 @@ void WebRoutes::install(httplib::Server& server) const {
     // The report id comes as ?id=<n>, or glued to the address when the configured page address
     // already ends in its own "?id=" and the client appends the id with further "&" pairs.
     server.Get(R"(/(?:battle-report|battleReportMobile\.php)([0-9]*).*)", [](const httplib::Request& request,
-                                                                        httplib::Response& response) {
+                                                                             httplib::Response& response) {
         std::string id = request.has_param("id") ? request.get_param_value("id") : request.matches[1].str();
         if (!RequestParams::parseInt(id)) id.clear();
         response.set_content(battleReportPage(id), "text/html");

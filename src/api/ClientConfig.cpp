@@ -167,4 +167,3 @@ const ClientConfig::Universe* ClientConfig::universe(const std::string& key) con
         if (u.key == key) return &u;
     return nullptr;
 }
-

@@ -40,4 +40,3 @@ public:
 
     const Universe* universe(const std::string& key) const;
 };
-

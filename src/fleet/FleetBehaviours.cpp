@@ -1,6 +1,4 @@
 #include "platform/BehaviourRegistry.h"
 #include "shell/GameRegistry.h"
 
-void registerFleetBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config)
-{
-}
+void registerFleetBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config) {}

@@ -7,7 +7,8 @@
 
 namespace kv {
 
-std::unique_ptr<CredentialStore> CredentialStore::openDefault(const std::string& dataDir) {
+std::unique_ptr<CredentialStore> CredentialStore::openDefault(const std::string& dataDir)
+{
     std::unique_ptr<CredentialStore> store = SecretServiceCredentialStore::tryOpen();
     if (!store) store = openEncryptedFile(dataDir);
     if (store) {
@@ -18,7 +19,8 @@ std::unique_ptr<CredentialStore> CredentialStore::openDefault(const std::string&
     return store;
 }
 
-std::unique_ptr<CredentialStore> CredentialStore::openEncryptedFile(const std::string& dataDir) {
+std::unique_ptr<CredentialStore> CredentialStore::openEncryptedFile(const std::string& dataDir)
+{
     return EncryptedFileCredentialStore::open(dataDir);
 }
 

@@ -7,7 +7,7 @@ namespace kv {
 
 // Where passwords are kept: never in the clear on disk. An absent key reads as "".
 class CredentialStore {
-  public:
+public:
     virtual ~CredentialStore() = default;
     virtual std::string get(const std::string& key) const = 0;
     virtual void set(const std::string& key, const std::string& value) = 0;

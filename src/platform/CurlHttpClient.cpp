@@ -15,28 +15,26 @@ namespace kv {
 
 namespace {
 
-CURLM* multiOf(void* handle) {
-    return static_cast<CURLM*>(handle);
-}
+CURLM* multiOf(void* handle) { return static_cast<CURLM*>(handle); }
 
-long milliseconds(double seconds) {
-    return seconds > 0 ? static_cast<long>(std::llround(seconds * 1000)) : 0;
-}
+long milliseconds(double seconds) { return seconds > 0 ? static_cast<long>(std::llround(seconds * 1000)) : 0; }
 
-bool hasHeader(const HeaderList& headers, std::string_view name) {
+bool hasHeader(const HeaderList& headers, std::string_view name)
+{
     return std::any_of(headers.begin(), headers.end(), [name](const auto& header) {
-        return std::equal(
-            header.first.begin(), header.first.end(), name.begin(), name.end(),
-            [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+        return std::equal(header.first.begin(), header.first.end(), name.begin(), name.end(),
+                          [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
     });
 }
 
-std::string headerLine(const std::string& name, const std::string& value) {
+std::string headerLine(const std::string& name, const std::string& value)
+{
     // libcurl drops "Name:" with nothing after it; "Name;" sends the header with an empty value.
     return value.empty() ? name + ";" : name + ": " + value;
 }
 
-std::string trimmedLine(std::string_view text) {
+std::string trimmedLine(std::string_view text)
+{
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
         text.remove_suffix(1);
     }
@@ -44,7 +42,8 @@ std::string trimmedLine(std::string_view text) {
 }
 
 // The reason phrase of "HTTP/1.1 500 Internal Server Error"; empty when the line has none (HTTP/2).
-std::string reasonPhrase(std::string_view statusLine) {
+std::string reasonPhrase(std::string_view statusLine)
+{
     auto afterVersion = statusLine.find(' ');
     if (afterVersion == std::string_view::npos) return {};
     auto afterCode = statusLine.find(' ', afterVersion + 1);
@@ -54,7 +53,8 @@ std::string reasonPhrase(std::string_view statusLine) {
 
 // libcurl's text for the code always comes first or inside, so callers can match on it; the error
 // buffer adds the detail (address, port, elapsed time).
-std::string transportError(CURLcode code, const char* errorBuffer) {
+std::string transportError(CURLcode code, const char* errorBuffer)
+{
     std::string text = curl_easy_strerror(code);
     std::string detail = trimmedLine(errorBuffer);
     if (detail.empty() || detail == text) return text;
@@ -63,11 +63,13 @@ std::string transportError(CURLcode code, const char* errorBuffer) {
 }
 
 // Names a transfer in the log without its query, which may carry a session token.
-std::string logName(const HttpRequest& request) {
+std::string logName(const HttpRequest& request)
+{
     return "HTTP " + request.method + " " + request.url.substr(0, request.url.find_first_of("?#"));
 }
 
-void initCurlOnce() {
+void initCurlOnce()
+{
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
@@ -75,14 +77,17 @@ void initCurlOnce() {
 }  // namespace
 
 class CurlHttpClient::Transfer : public Task, public std::enable_shared_from_this<Transfer> {
-  public:
+public:
     enum class State { Running, Ready, Done, Cancelled };
 
     Transfer(CurlHttpClient& owner, HttpRequest request, HttpCallback callback)
-        : m_owner(&owner), m_request(std::move(request)), m_callback(std::move(callback)) {}
+        : m_owner(&owner), m_request(std::move(request)), m_callback(std::move(callback))
+    {
+    }
     ~Transfer() override { releaseHandle(nullptr); }
 
-    void cancel() override {
+    void cancel() override
+    {
         if (finished()) return;
         m_state = State::Cancelled;
         // The callback's captures die here, even while a caller still holds this task.
@@ -96,7 +101,8 @@ class CurlHttpClient::Transfer : public Task, public std::enable_shared_from_thi
 
     // Sets the transfer up and hands it to the multi handle; false (with the response filled in)
     // when it cannot even start.
-    bool start(CURLM* multi) {
+    bool start(CURLM* multi)
+    {
         if (m_request.method != "GET" && m_request.method != "POST") {
             return failToStart("Unsupported method " + m_request.method);
         }
@@ -111,7 +117,8 @@ class CurlHttpClient::Transfer : public Task, public std::enable_shared_from_thi
     }
 
     // The transfer ended with `code`; keeps what came back and lets go of libcurl's handles.
-    void end(CURLM* multi, CURLcode code) {
+    void end(CURLM* multi, CURLcode code)
+    {
         if (code == CURLE_OK) {
             m_response.transportOk = true;
             curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &m_response.status);
@@ -124,7 +131,8 @@ class CurlHttpClient::Transfer : public Task, public std::enable_shared_from_thi
     }
 
     // Runs the callback once; the caller has already taken this transfer off the client's lists.
-    void deliver() {
+    void deliver()
+    {
         m_state = State::Done;
         auto callback = std::move(m_callback);
         const auto response = std::move(m_response);
@@ -132,14 +140,16 @@ class CurlHttpClient::Transfer : public Task, public std::enable_shared_from_thi
     }
 
     // The client is going away: no callback, no handles, no way back to it.
-    void abandon(CURLM* multi) {
+    void abandon(CURLM* multi)
+    {
         releaseHandle(multi);
         m_owner = nullptr;
         m_state = State::Cancelled;
         m_callback = nullptr;
     }
 
-    void releaseHandle(CURLM* multi) {
+    void releaseHandle(CURLM* multi)
+    {
         if (m_easy) {
             if (multi) curl_multi_remove_handle(multi, m_easy);
             curl_easy_cleanup(m_easy);
@@ -151,8 +161,9 @@ class CurlHttpClient::Transfer : public Task, public std::enable_shared_from_thi
         }
     }
 
-  private:
-    void configure() {
+private:
+    void configure()
+    {
         std::fill(std::begin(m_errorBuffer), std::end(m_errorBuffer), '\0');
         curl_easy_setopt(m_easy, CURLOPT_URL, m_request.url.c_str());
         curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
@@ -176,8 +187,7 @@ class CurlHttpClient::Transfer : public Task, public std::enable_shared_from_thi
             // Without this libcurl holds large bodies back for a "100 Continue" first.
             addHeader("Expect:");
             curl_easy_setopt(m_easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(m_request.body.size()));
+            curl_easy_setopt(m_easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(m_request.body.size()));
             curl_easy_setopt(m_easy, CURLOPT_POSTFIELDS, m_request.body.data());
         }
         curl_easy_setopt(m_easy, CURLOPT_HTTPHEADER, m_headers);
@@ -185,18 +195,21 @@ class CurlHttpClient::Transfer : public Task, public std::enable_shared_from_thi
 
     void addHeader(const std::string& line) { m_headers = curl_slist_append(m_headers, line.c_str()); }
 
-    void failWith(std::string error) {
+    void failWith(std::string error)
+    {
         m_response = HttpResponse{};
         m_response.error = std::move(error);
     }
 
-    bool failToStart(std::string error) {
+    bool failToStart(std::string error)
+    {
         failWith(std::move(error));
         m_state = State::Ready;
         return false;
     }
 
-    static size_t onBody(char* data, size_t size, size_t count, void* self) {
+    static size_t onBody(char* data, size_t size, size_t count, void* self)
+    {
         auto& transfer = *static_cast<Transfer*>(self);
         const size_t bytes = size * count;
         auto& body = transfer.m_response.body;
@@ -208,7 +221,8 @@ class CurlHttpClient::Transfer : public Task, public std::enable_shared_from_thi
         return bytes;
     }
 
-    static size_t onHeader(char* data, size_t size, size_t count, void* self) {
+    static size_t onHeader(char* data, size_t size, size_t count, void* self)
+    {
         auto& transfer = *static_cast<Transfer*>(self);
         const size_t bytes = size * count;
         std::string_view line(data, bytes);
@@ -228,7 +242,8 @@ class CurlHttpClient::Transfer : public Task, public std::enable_shared_from_thi
     bool m_bodyTooLarge = false;
 };
 
-CurlHttpClient::CurlHttpClient() {
+CurlHttpClient::CurlHttpClient()
+{
     initCurlOnce();
     m_multi = curl_multi_init();
     // Like a browser: a few connections per host, the rest of the transfers queue for them. A burst
@@ -236,14 +251,16 @@ CurlHttpClient::CurlHttpClient() {
     curl_multi_setopt(multiOf(m_multi), CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
 }
 
-CurlHttpClient::~CurlHttpClient() {
+CurlHttpClient::~CurlHttpClient()
+{
     auto transfers = std::exchange(m_transfers, {});
     m_ready.clear();
     for (const auto& transfer : transfers) transfer->abandon(multiOf(m_multi));
     curl_multi_cleanup(multiOf(m_multi));
 }
 
-std::shared_ptr<Task> CurlHttpClient::send(HttpRequest request, HttpCallback callback) {
+std::shared_ptr<Task> CurlHttpClient::send(HttpRequest request, HttpCallback callback)
+{
     auto transfer = std::make_shared<Transfer>(*this, std::move(request), std::move(callback));
     m_transfers.push_back(transfer);
     // Even a transfer that cannot start calls back from poll, never from here.
@@ -251,7 +268,8 @@ std::shared_ptr<Task> CurlHttpClient::send(HttpRequest request, HttpCallback cal
     return transfer;
 }
 
-void CurlHttpClient::poll() {
+void CurlHttpClient::poll()
+{
     if (m_polling) return;
     m_polling = true;
     if (m_multi) {
@@ -263,11 +281,10 @@ void CurlHttpClient::poll() {
     m_polling = false;
 }
 
-std::size_t CurlHttpClient::active() const {
-    return m_transfers.size();
-}
+std::size_t CurlHttpClient::active() const { return m_transfers.size(); }
 
-void CurlHttpClient::collectFinished() {
+void CurlHttpClient::collectFinished()
+{
     int left = 0;
     while (CURLMsg* message = curl_multi_info_read(multiOf(m_multi), &left)) {
         if (message->msg != CURLMSG_DONE) continue;
@@ -282,7 +299,8 @@ void CurlHttpClient::collectFinished() {
     }
 }
 
-void CurlHttpClient::deliverReady() {
+void CurlHttpClient::deliverReady()
+{
     // Transfers that end or fail to start during a callback wait for the next poll.
     auto batch = std::exchange(m_ready, {});
     for (const auto& transfer : batch) {
@@ -293,7 +311,8 @@ void CurlHttpClient::deliverReady() {
     }
 }
 
-void CurlHttpClient::detach(Transfer& transfer) {
+void CurlHttpClient::detach(Transfer& transfer)
+{
     // Keeps the transfer alive until this returns, even when the lists held the last reference.
     auto keep = transfer.shared_from_this();
     transfer.releaseHandle(multiOf(m_multi));
@@ -301,9 +320,9 @@ void CurlHttpClient::detach(Transfer& transfer) {
     std::erase(m_ready, keep);
 }
 
-void CurlHttpClient::forget(const Transfer& transfer) {
-    std::erase_if(m_transfers,
-                  [&](const std::shared_ptr<Transfer>& entry) { return entry.get() == &transfer; });
+void CurlHttpClient::forget(const Transfer& transfer)
+{
+    std::erase_if(m_transfers, [&](const std::shared_ptr<Transfer>& entry) { return entry.get() == &transfer; });
 }
 
 }  // namespace kv

@@ -17,7 +17,7 @@ namespace kv {
 //
 // It does not follow redirects: a 3xx comes back as it is.
 class CurlHttpClient : public HttpClient {
-  public:
+public:
     CurlHttpClient();
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
@@ -27,7 +27,7 @@ class CurlHttpClient : public HttpClient {
     void poll() override;
     std::size_t active() const override;
 
-  private:
+private:
     class Transfer;
 
     void collectFinished();

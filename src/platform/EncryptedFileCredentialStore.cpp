@@ -30,15 +30,14 @@ constexpr mode_t kOwnerOnly = 0600;
 
 using Key = EncryptedFileCredentialStore::Key;
 
-std::string errnoText() {
-    return std::strerror(errno);
-}
+std::string errnoText() { return std::strerror(errno); }
 
 // Closes a file descriptor when it goes out of scope.
 class FileDescriptor {
-  public:
+public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
+    ~FileDescriptor()
+    {
         if (m_fd >= 0) ::close(m_fd);
     }
     FileDescriptor(const FileDescriptor&) = delete;
@@ -46,17 +45,19 @@ class FileDescriptor {
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
     // Closes now, reporting a failed close (which can lose buffered data).
-    bool close() {
+    bool close()
+    {
         int fd = m_fd;
         m_fd = -1;
         return ::close(fd) == 0;
     }
 
-  private:
+private:
     int m_fd;
 };
 
-bool writeAll(int fd, const unsigned char* data, std::size_t size) {
+bool writeAll(int fd, const unsigned char* data, std::size_t size)
+{
     while (size > 0) {
         ssize_t written = ::write(fd, data, size);
         if (written < 0 && errno == EINTR) continue;
@@ -67,7 +68,8 @@ bool writeAll(int fd, const unsigned char* data, std::size_t size) {
     return true;
 }
 
-bool readAll(int fd, unsigned char* data, std::size_t size) {
+bool readAll(int fd, unsigned char* data, std::size_t size)
+{
     while (size > 0) {
         ssize_t got = ::read(fd, data, size);
         if (got < 0 && errno == EINTR) continue;
@@ -79,13 +81,15 @@ bool readAll(int fd, unsigned char* data, std::size_t size) {
 }
 
 // umask can only take bits away, so the mode is set explicitly and then checked.
-bool makeOwnerOnly(int fd) {
+bool makeOwnerOnly(int fd)
+{
     struct stat info {};
     if (::fchmod(fd, kOwnerOnly) != 0 || ::fstat(fd, &info) != 0) return false;
     return (info.st_mode & 07777) == kOwnerOnly;
 }
 
-bool ensureDirectory(const std::string& dir) {
+bool ensureDirectory(const std::string& dir)
+{
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec)) return true;
     std::filesystem::path parent = std::filesystem::path(dir).parent_path();
@@ -102,7 +106,8 @@ bool ensureDirectory(const std::string& dir) {
 
 enum class KeyState { loaded, missing, unusable, failed };
 
-KeyState readKey(const std::string& path, Key& key) {
+KeyState readKey(const std::string& path, Key& key)
+{
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid()) {
         if (errno == ENOENT) return KeyState::missing;
@@ -122,7 +127,8 @@ KeyState readKey(const std::string& path, Key& key) {
     return readAll(fd.get(), key.data(), key.size()) ? KeyState::loaded : KeyState::unusable;
 }
 
-KeyState createKey(const std::string& path, Key& key) {
+KeyState createKey(const std::string& path, Key& key)
+{
     FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly));
     if (!fd.valid()) {
         // Another process made it first: read theirs.
@@ -142,7 +148,8 @@ KeyState createKey(const std::string& path, Key& key) {
     return KeyState::loaded;
 }
 
-std::string brokenName(const std::string& path) {
+std::string brokenName(const std::string& path)
+{
     char stamp[32];
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -151,7 +158,8 @@ std::string brokenName(const std::string& path) {
     return path + ".broken-" + stamp;
 }
 
-std::optional<Key> loadOrCreateKey(const std::string& path) {
+std::optional<Key> loadOrCreateKey(const std::string& path)
+{
     Key key{};
     KeyState state = readKey(path, key);
     if (state == KeyState::unusable) {
@@ -172,14 +180,16 @@ std::optional<Key> loadOrCreateKey(const std::string& path) {
     return key;
 }
 
-std::optional<std::vector<unsigned char>> readFile(const std::string& path) {
+std::optional<std::vector<unsigned char>> readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The plaintext JSON of a sealed file, or nothing when it is damaged or sealed with another key.
-std::optional<std::string> unseal(const std::vector<unsigned char>& sealed, const Key& key) {
+std::optional<std::string> unseal(const std::vector<unsigned char>& sealed, const Key& key)
+{
     constexpr std::size_t header = kMagic.size() + crypto_secretbox_NONCEBYTES;
     if (sealed.size() < header + crypto_secretbox_MACBYTES) return std::nullopt;
     if (std::memcmp(sealed.data(), kMagic.data(), kMagic.size()) != 0) return std::nullopt;
@@ -187,33 +197,34 @@ std::optional<std::string> unseal(const std::vector<unsigned char>& sealed, cons
     const unsigned char* box = sealed.data() + header;
     std::size_t boxSize = sealed.size() - header;
     std::string plain(boxSize - crypto_secretbox_MACBYTES, '\0');
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), box, boxSize, nonce,
-                                   key.data()) != 0) {
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char*>(plain.data()), box, boxSize, nonce, key.data()) !=
+        0) {
         return std::nullopt;
     }
     return plain;
 }
 
-std::vector<unsigned char> seal(const std::string& plain, const Key& key) {
+std::vector<unsigned char> seal(const std::string& plain, const Key& key)
+{
     constexpr std::size_t header = kMagic.size() + crypto_secretbox_NONCEBYTES;
     std::vector<unsigned char> sealed(header + crypto_secretbox_MACBYTES + plain.size());
     std::memcpy(sealed.data(), kMagic.data(), kMagic.size());
     unsigned char* nonce = sealed.data() + kMagic.size();
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
-    crypto_secretbox_easy(sealed.data() + header, reinterpret_cast<const unsigned char*>(plain.data()),
-                          plain.size(), nonce, key.data());
+    crypto_secretbox_easy(sealed.data() + header, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+                          nonce, key.data());
     return sealed;
 }
 
 // Writes a sibling temporary file and renames it over `path`, so a crash leaves the old or the new file.
-bool writeAtomically(const std::string& path, const std::vector<unsigned char>& bytes) {
+bool writeAtomically(const std::string& path, const std::vector<unsigned char>& bytes)
+{
     std::string pattern = path + ".tmp-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     FileDescriptor fd(::mkostemp(name.data(), O_CLOEXEC));
     if (!fd.valid()) return false;
-    bool ok =
-        makeOwnerOnly(fd.get()) && writeAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0;
+    bool ok = makeOwnerOnly(fd.get()) && writeAll(fd.get(), bytes.data(), bytes.size()) && ::fsync(fd.get()) == 0;
     ok = fd.close() && ok;
     if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
     if (!ok) ::unlink(name.data());
@@ -222,7 +233,8 @@ bool writeAtomically(const std::string& path, const std::vector<unsigned char>& 
 
 }  // namespace
 
-std::unique_ptr<EncryptedFileCredentialStore> EncryptedFileCredentialStore::open(const std::string& dataDir) {
+std::unique_ptr<EncryptedFileCredentialStore> EncryptedFileCredentialStore::open(const std::string& dataDir)
+{
     if (sodium_init() < 0) {
         spdlog::error("credentials: libsodium could not be initialised");
         return nullptr;
@@ -239,20 +251,25 @@ std::unique_ptr<EncryptedFileCredentialStore> EncryptedFileCredentialStore::open
 }
 
 EncryptedFileCredentialStore::EncryptedFileCredentialStore(std::string dataPath, const Key& key)
-    : m_dataPath(std::move(dataPath)), m_key(key) {}
+    : m_dataPath(std::move(dataPath)), m_key(key)
+{
+}
 
-EncryptedFileCredentialStore::~EncryptedFileCredentialStore() {
+EncryptedFileCredentialStore::~EncryptedFileCredentialStore()
+{
     sodium_memzero(m_key.data(), m_key.size());
     for (auto& [name, value] : m_entries) sodium_memzero(value.data(), value.size());
 }
 
-std::string EncryptedFileCredentialStore::get(const std::string& key) const {
+std::string EncryptedFileCredentialStore::get(const std::string& key) const
+{
     auto it = m_entries.find(key);
     return it == m_entries.end() ? std::string() : it->second;
 }
 
 // An empty value and an absent key read the same, so an empty value is not kept.
-void EncryptedFileCredentialStore::set(const std::string& key, const std::string& value) {
+void EncryptedFileCredentialStore::set(const std::string& key, const std::string& value)
+{
     if (value.empty()) {
         remove(key);
         return;
@@ -264,7 +281,8 @@ void EncryptedFileCredentialStore::set(const std::string& key, const std::string
     save();
 }
 
-void EncryptedFileCredentialStore::remove(const std::string& key) {
+void EncryptedFileCredentialStore::remove(const std::string& key)
+{
     auto it = m_entries.find(key);
     if (it == m_entries.end()) return;
     sodium_memzero(it->second.data(), it->second.size());
@@ -272,7 +290,8 @@ void EncryptedFileCredentialStore::remove(const std::string& key) {
     save();
 }
 
-void EncryptedFileCredentialStore::load() {
+void EncryptedFileCredentialStore::load()
+{
     std::optional<std::vector<unsigned char>> sealed = readFile(m_dataPath);
     if (!sealed) return;  // nothing stored yet
     std::optional<std::string> plain = unseal(*sealed, m_key);
@@ -291,7 +310,8 @@ void EncryptedFileCredentialStore::load() {
     }
 }
 
-void EncryptedFileCredentialStore::save() const {
+void EncryptedFileCredentialStore::save() const
+{
     nlohmann::json entries = nlohmann::json::object();
     for (const auto& [name, value] : m_entries) entries[name] = value;
     std::string plain;

@@ -14,7 +14,7 @@ namespace kv {
 // at open and the whole file is rewritten (atomically) on each change. A file that cannot be
 // decrypted reads as empty, with a warning; the next write replaces it.
 class EncryptedFileCredentialStore : public CredentialStore {
-  public:
+public:
     static constexpr std::size_t kKeySize = 32;
     using Key = std::array<unsigned char, kKeySize>;
 
@@ -27,7 +27,7 @@ class EncryptedFileCredentialStore : public CredentialStore {
     void remove(const std::string& key) override;
     std::string kind() const override { return "encrypted-file"; }
 
-  private:
+private:
     EncryptedFileCredentialStore(std::string dataPath, const Key& key);
     void load();
     void save() const;

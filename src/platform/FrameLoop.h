@@ -28,8 +28,8 @@ public:
         InputRouter& router;
         InputState& input;
         SystemServices& system;
-        Renderer* renderer = nullptr;       // none: nothing is drawn
-        EventSource* events = nullptr;      // none: no input but what `inject` gives
+        Renderer* renderer = nullptr;   // none: nothing is drawn
+        EventSource* events = nullptr;  // none: no input but what `inject` gives
     };
 
     explicit FrameLoop(Parts parts);

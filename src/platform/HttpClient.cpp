@@ -4,7 +4,8 @@
 
 namespace kv {
 
-std::string HttpResponse::failureText() const {
+std::string HttpResponse::failureText() const
+{
     if (!transportOk) return error.empty() ? "No reply" : error;
     if (httpOk()) return {};
     std::string text = std::to_string(status);
@@ -12,7 +13,8 @@ std::string HttpResponse::failureText() const {
     return text;
 }
 
-std::string urlEncode(const std::string& text) {
+std::string urlEncode(const std::string& text)
+{
     // libcurl ignores the handle argument; it escapes everything but the unreserved characters.
     char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
     if (!escaped) return {};
@@ -21,7 +23,8 @@ std::string urlEncode(const std::string& text) {
     return result;
 }
 
-std::string formEncode(const FormFields& fields) {
+std::string formEncode(const FormFields& fields)
+{
     std::string body;
     for (const auto& [key, value] : fields) {
         if (!body.empty()) body += '&';

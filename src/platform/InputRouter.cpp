@@ -88,10 +88,18 @@ Node* InputRouter::scrollViewAt(Node* node) const
 void InputRouter::handle(const InputEvent& event)
 {
     switch (event.type) {
-        case InputEvent::Type::PointerDown: pointerDown(event.position); break;
-        case InputEvent::Type::PointerMove: pointerMove(event.position); break;
-        case InputEvent::Type::PointerUp: pointerUp(event.position); break;
-        case InputEvent::Type::Wheel: wheel(event.position, event.delta); break;
+        case InputEvent::Type::PointerDown:
+            pointerDown(event.position);
+            break;
+        case InputEvent::Type::PointerMove:
+            pointerMove(event.position);
+            break;
+        case InputEvent::Type::PointerUp:
+            pointerUp(event.position);
+            break;
+        case InputEvent::Type::Wheel:
+            wheel(event.position, event.delta);
+            break;
         case InputEvent::Type::Key:
             m_state.pressKey(event.key);
             if (m_focused && m_focused->inputField()) {
@@ -102,9 +110,15 @@ void InputRouter::handle(const InputEvent& event)
         case InputEvent::Type::TextInput:
             if (m_focused && m_focused->inputField() && m_focused->shown()) m_focused->inputField()->insert(event.text);
             break;
-        case InputEvent::Type::FingerDown: m_state.fingerDown(event.fingerId, event.position); break;
-        case InputEvent::Type::FingerMove: m_state.fingerMove(event.fingerId, event.position); break;
-        case InputEvent::Type::FingerUp: m_state.fingerUp(event.fingerId, event.position); break;
+        case InputEvent::Type::FingerDown:
+            m_state.fingerDown(event.fingerId, event.position);
+            break;
+        case InputEvent::Type::FingerMove:
+            m_state.fingerMove(event.fingerId, event.position);
+            break;
+        case InputEvent::Type::FingerUp:
+            m_state.fingerUp(event.fingerId, event.position);
+            break;
     }
 }
 
@@ -135,7 +149,8 @@ void InputRouter::pointerMove(Vec2 point)
         return;
     }
     if (std::hypot(point.x - m_pressPoint.x, point.y - m_pressPoint.y) > kTapSlop) m_moved = true;
-    if (m_moved && m_dragScroll && m_dragScroll->scrollView()) m_dragScroll->scrollView()->scrollBy({-delta.x, delta.y});
+    if (m_moved && m_dragScroll && m_dragScroll->scrollView())
+        m_dragScroll->scrollView()->scrollBy({-delta.x, delta.y});
 }
 
 void InputRouter::pointerUp(Vec2 point)

@@ -24,7 +24,8 @@ void InputState::fingerMove(std::int64_t id, Vec2 position)
 {
     for (auto& t : m_touches) {
         if (t.id != id) continue;
-        t.deltaPosition = {t.deltaPosition.x + position.x - t.position.x, t.deltaPosition.y + position.y - t.position.y};
+        t.deltaPosition = {t.deltaPosition.x + position.x - t.position.x,
+                           t.deltaPosition.y + position.y - t.position.y};
         t.position = position;
         if (t.phase != Touch::Phase::Began) t.phase = Touch::Phase::Moved;
     }

@@ -80,8 +80,7 @@ std::optional<double> fractionalFromText(std::string_view text)
     if (!number) return std::nullopt;
     std::string_view digits = number->substr(!number->empty() && number->front() == '-' ? 1 : 0);
     // from_chars also takes "inf", "nan" and the like; only plain decimals are numbers here.
-    if (digits.empty() ||
-        !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.'))
+    if (digits.empty() || !(std::isdigit(static_cast<unsigned char>(digits.front())) || digits.front() == '.'))
         return std::nullopt;
     return readAll<double>(*number);
 }
@@ -99,8 +98,7 @@ std::optional<long long> wholeFromFloat(double value)
 
 JsonValue::JsonValue() : m_root(nullDocument()), m_node(m_root.get()) {}
 
-JsonValue::JsonValue(std::shared_ptr<const Document> root, const Document* node)
-    : m_root(std::move(root)), m_node(node)
+JsonValue::JsonValue(std::shared_ptr<const Document> root, const Document* node) : m_root(std::move(root)), m_node(node)
 {
 }
 
@@ -125,10 +123,7 @@ bool JsonValue::isString() const { return m_node->is_string(); }
 bool JsonValue::isNumber() const { return m_node->is_number(); }
 bool JsonValue::isBool() const { return m_node->is_boolean(); }
 
-std::size_t JsonValue::count() const
-{
-    return m_node->is_object() || m_node->is_array() ? m_node->size() : 0;
-}
+std::size_t JsonValue::count() const { return m_node->is_object() || m_node->is_array() ? m_node->size() : 0; }
 
 bool JsonValue::has(const std::string& key) const { return m_node->is_object() && m_node->contains(key); }
 

@@ -42,7 +42,7 @@ public:
     bool has(const std::string& key) const;
 
     JsonValue operator[](const std::string& key) const;  // throws JsonReadError when absent
-    JsonValue at(std::size_t position) const;           // i-th member or element; throws
+    JsonValue at(std::size_t position) const;            // i-th member or element; throws
 
     // Members of an object as (key, value) in order; empty for non-objects.
     std::vector<std::pair<std::string, JsonValue>> members() const;

@@ -1,16 +1,16 @@
 #include "platform/LayoutLoader.h"
 
 #include <charconv>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
 #include <vector>
 
-#include <pugixml.hpp>
 #include <spdlog/spdlog.h>
+#include <pugixml.hpp>
 
 #include "platform/Behaviour.h"
 #include "platform/BehaviourRegistry.h"
@@ -51,7 +51,10 @@ private:
     int m_depth;
 };
 
-[[noreturn]] void fail(const pugi::xml_node& at, std::string message) { throw Failure{at.offset_debug(), std::move(message)}; }
+[[noreturn]] void fail(const pugi::xml_node& at, std::string message)
+{
+    throw Failure{at.offset_debug(), std::move(message)};
+}
 
 // Space-separated words of a text, without the cost of a stream (templates are built for every row).
 template <typename Fn>
@@ -140,14 +143,22 @@ struct AnchorPreset {
 const std::map<std::string, AnchorPreset>& anchorPresets()
 {
     static const std::map<std::string, AnchorPreset> presets = {
-        {"top-left", {{0, 1}, {0, 1}}},       {"top", {{0.5f, 1}, {0.5f, 1}}},
-        {"top-right", {{1, 1}, {1, 1}}},      {"left", {{0, 0.5f}, {0, 0.5f}}},
-        {"center", {{0.5f, 0.5f}, {0.5f, 0.5f}}}, {"right", {{1, 0.5f}, {1, 0.5f}}},
-        {"bottom-left", {{0, 0}, {0, 0}}},    {"bottom", {{0.5f, 0}, {0.5f, 0}}},
-        {"bottom-right", {{1, 0}, {1, 0}}},   {"stretch", {{0, 0}, {1, 1}}},
-        {"stretch-top", {{0, 1}, {1, 1}}},    {"stretch-middle", {{0, 0.5f}, {1, 0.5f}}},
-        {"stretch-bottom", {{0, 0}, {1, 0}}}, {"stretch-left", {{0, 0}, {0, 1}}},
-        {"stretch-center", {{0.5f, 0}, {0.5f, 1}}}, {"stretch-right", {{1, 0}, {1, 1}}},
+        {"top-left", {{0, 1}, {0, 1}}},
+        {"top", {{0.5f, 1}, {0.5f, 1}}},
+        {"top-right", {{1, 1}, {1, 1}}},
+        {"left", {{0, 0.5f}, {0, 0.5f}}},
+        {"center", {{0.5f, 0.5f}, {0.5f, 0.5f}}},
+        {"right", {{1, 0.5f}, {1, 0.5f}}},
+        {"bottom-left", {{0, 0}, {0, 0}}},
+        {"bottom", {{0.5f, 0}, {0.5f, 0}}},
+        {"bottom-right", {{1, 0}, {1, 0}}},
+        {"stretch", {{0, 0}, {1, 1}}},
+        {"stretch-top", {{0, 1}, {1, 1}}},
+        {"stretch-middle", {{0, 0.5f}, {1, 0.5f}}},
+        {"stretch-bottom", {{0, 0}, {1, 0}}},
+        {"stretch-left", {{0, 0}, {0, 1}}},
+        {"stretch-center", {{0.5f, 0}, {0.5f, 1}}},
+        {"stretch-right", {{1, 0}, {1, 1}}},
     };
     return presets;
 }
@@ -155,11 +166,11 @@ const std::map<std::string, AnchorPreset>& anchorPresets()
 const std::map<std::string, TextAlign>& alignments()
 {
     static const std::map<std::string, TextAlign> table = {
-        {"upper-left", TextAlign::UpperLeft},   {"upper-center", TextAlign::UpperCenter},
-        {"upper-right", TextAlign::UpperRight}, {"middle-left", TextAlign::MiddleLeft},
+        {"upper-left", TextAlign::UpperLeft},       {"upper-center", TextAlign::UpperCenter},
+        {"upper-right", TextAlign::UpperRight},     {"middle-left", TextAlign::MiddleLeft},
         {"middle-center", TextAlign::MiddleCenter}, {"center", TextAlign::MiddleCenter},
-        {"middle-right", TextAlign::MiddleRight}, {"lower-left", TextAlign::LowerLeft},
-        {"lower-center", TextAlign::LowerCenter}, {"lower-right", TextAlign::LowerRight},
+        {"middle-right", TextAlign::MiddleRight},   {"lower-left", TextAlign::LowerLeft},
+        {"lower-center", TextAlign::LowerCenter},   {"lower-right", TextAlign::LowerRight},
     };
     return table;
 }
@@ -215,10 +226,14 @@ void Builder::addComponent(Node& node, const pugi::xml_node& e)
         image.setSprite(e.attribute("sprite").value());
         if (auto a = e.attribute("color")) image.setColor(color(e, a));
         std::string type = e.attribute("type").as_string("simple");
-        if (type == "simple") image.setType(ImageType::Simple);
-        else if (type == "tiled") image.setType(ImageType::Tiled);
-        else if (type == "sliced") image.setType(ImageType::Sliced);
-        else fail(e, "image type must be simple, tiled or sliced, got '" + type + "'");
+        if (type == "simple")
+            image.setType(ImageType::Simple);
+        else if (type == "tiled")
+            image.setType(ImageType::Tiled);
+        else if (type == "sliced")
+            image.setType(ImageType::Sliced);
+        else
+            fail(e, "image type must be simple, tiled or sliced, got '" + type + "'");
         if (auto a = e.attribute("border")) {
             auto v = numbers(e, a, 4);
             image.setBorder(v[0], v[1], v[2], v[3]);
@@ -329,20 +344,25 @@ std::unique_ptr<Node> Builder::include(const pugi::xml_node& e)
 
 std::unique_ptr<Node> Builder::buildNode(const pugi::xml_node& element)
 {
-    checkAttributes(element, {"name", "active", "tag", "groups", "anchor", "anchors", "pivot", "pos", "size", "scale",
-                              "rotation"});
+    checkAttributes(
+        element, {"name", "active", "tag", "groups", "anchor", "anchors", "pivot", "pos", "size", "scale", "rotation"});
     auto node = std::make_unique<Node>(element.attribute("name").value());
     if (auto a = element.attribute("active")) node->setActive(boolean(element, a));
     node->setTag(element.attribute("tag").value());
-    forEachWord(element.attribute("groups").value(), [&](std::string_view group) { node->addGroup(std::string(group)); });
+    forEachWord(element.attribute("groups").value(),
+                [&](std::string_view group) { node->addGroup(std::string(group)); });
     applyRect(*node, element);
     for (auto child : element.children()) {
         if (child.type() != pugi::node_element) continue;
         std::string kind = child.name();
-        if (kind == "node") node->addChild(buildNode(child));
-        else if (kind == "include") node->addChild(include(child));
-        else if (kind == "behaviour") addBehaviour(*node, child);
-        else addComponent(*node, child);
+        if (kind == "node")
+            node->addChild(buildNode(child));
+        else if (kind == "include")
+            node->addChild(include(child));
+        else if (kind == "behaviour")
+            addBehaviour(*node, child);
+        else
+            addComponent(*node, child);
     }
     return node;
 }

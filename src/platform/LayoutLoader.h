@@ -30,8 +30,7 @@ public:
     // Builds the file's nodes as a detached tree (behaviours attached, not yet created). Its root
     // is the file's single top <node>.
     std::unique_ptr<Node> build(const std::string& file, LayoutError* error) const;
-    std::unique_ptr<Node> buildFromText(const std::string& xml, const std::string& fileName,
-                                        LayoutError* error) const;
+    std::unique_ptr<Node> buildFromText(const std::string& xml, const std::string& fileName, LayoutError* error) const;
     // The template at a resource path ("Prefabs/X"), put under `parent` and created; null when it
     // cannot be built (logged with the file, line and reason).
     Node* instantiate(const std::string& prefabPath, Node& parent) const;

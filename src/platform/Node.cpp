@@ -42,10 +42,7 @@ void Node::setActive(bool active)
     if (m_scene) m_scene->activeChanged(*this, wasShown);
 }
 
-Node* Node::child(std::size_t index) const
-{
-    return index < m_children.size() ? m_children[index].get() : nullptr;
-}
+Node* Node::child(std::size_t index) const { return index < m_children.size() ? m_children[index].get() : nullptr; }
 
 std::size_t Node::siblingIndex() const
 {
@@ -211,8 +208,8 @@ void Node::setScreenPosition(Vec2 position)
     Vec2 wantedLocal{scale.x != 0 ? (position.x - origin.x) / scale.x : 0,
                      scale.y != 0 ? (position.y - origin.y) / scale.y : 0};
     Vec2 current = localPivotPosition();
-    setAnchoredPosition({m_rect.anchoredPosition.x + wantedLocal.x - current.x,
-                         m_rect.anchoredPosition.y + wantedLocal.y - current.y});
+    setAnchoredPosition(
+        {m_rect.anchoredPosition.x + wantedLocal.x - current.x, m_rect.anchoredPosition.y + wantedLocal.y - current.y});
 }
 
 Rect Node::screenRect() const

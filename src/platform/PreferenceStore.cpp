@@ -19,7 +19,7 @@ constexpr const char* kCreateTable =
 
 // Owns one prepared statement for the length of a call.
 class Statement {
-  public:
+public:
     Statement(sqlite3* db, const char* sql) { m_status = sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
     ~Statement() { sqlite3_finalize(m_stmt); }
     Statement(const Statement&) = delete;
@@ -29,24 +29,27 @@ class Statement {
     int status() const { return m_status; }
     sqlite3_stmt* get() const { return m_stmt; }
 
-    void bindText(int index, const std::string& text) {
+    void bindText(int index, const std::string& text)
+    {
         sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
     void bindInt(int index, long long value) { sqlite3_bind_int64(m_stmt, index, value); }
     int step() { return sqlite3_step(m_stmt); }
 
-  private:
+private:
     sqlite3_stmt* m_stmt = nullptr;
     int m_status = SQLITE_ERROR;
 };
 
-bool isBrokenFileCode(int code) {
+bool isBrokenFileCode(int code)
+{
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 // Creates the table and checks the file; the result code of the first failure, else SQLITE_OK.
-int prepareSchema(sqlite3* db) {
+int prepareSchema(sqlite3* db)
+{
     Statement create(db, kCreateTable);
     if (!create.ok()) return create.status();
     int rc = create.step();
@@ -64,7 +67,8 @@ int prepareSchema(sqlite3* db) {
     return probe.ok() ? SQLITE_OK : SQLITE_CORRUPT;
 }
 
-std::string timestampSuffix() {
+std::string timestampSuffix()
+{
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -74,14 +78,16 @@ std::string timestampSuffix() {
 }
 
 // "<path>.broken-<time>", with a counter when that name is already taken within the same second.
-std::string brokenName(const std::string& path) {
+std::string brokenName(const std::string& path)
+{
     std::string base = path + ".broken-" + timestampSuffix();
     std::string name = base;
     for (int n = 1; std::filesystem::exists(name); ++n) name = base + "-" + std::to_string(n);
     return name;
 }
 
-bool moveAside(const std::string& path) {
+bool moveAside(const std::string& path)
+{
     std::string target = brokenName(path);
     std::error_code ec;
     std::filesystem::rename(path, target, ec);
@@ -91,15 +97,14 @@ bool moveAside(const std::string& path) {
     }
     // A journal left next to the broken file must not be rolled back into the new one.
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        if (std::filesystem::exists(path + suffix, ec))
-            std::filesystem::rename(path + suffix, target + suffix, ec);
+        if (std::filesystem::exists(path + suffix, ec)) std::filesystem::rename(path + suffix, target + suffix, ec);
     }
-    spdlog::warn("preferences: {} was not a usable database; moved it to {} and started a new one", path,
-                 target);
+    spdlog::warn("preferences: {} was not a usable database; moved it to {} and started a new one", path, target);
     return true;
 }
 
-sqlite3* openDatabase(const std::string& path, int& rc) {
+sqlite3* openDatabase(const std::string& path, int& rc)
+{
     sqlite3* db = nullptr;
     rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc == SQLITE_OK) {
@@ -115,7 +120,8 @@ sqlite3* openDatabase(const std::string& path, int& rc) {
 }
 
 // Whole-number reading of a stored text: anything that is not exactly a number reads as 0.
-long long parseWholeNumber(const char* text, int size) {
+long long parseWholeNumber(const char* text, int size)
+{
     long long value = 0;
     auto [end, error] = std::from_chars(text, text + size, value);
     if (error != std::errc() || end != text + size) return 0;
@@ -124,7 +130,8 @@ long long parseWholeNumber(const char* text, int size) {
 
 }  // namespace
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path) {
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path)
+{
     int rc = SQLITE_OK;
     sqlite3* db = openDatabase(path, rc);
     if (!db && isBrokenFileCode(rc) && moveAside(path)) db = openDatabase(path, rc);
@@ -137,11 +144,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path) 
 
 PreferenceStore::PreferenceStore(sqlite3* db) : m_db(db) {}
 
-PreferenceStore::~PreferenceStore() {
-    sqlite3_close(m_db);
-}
+PreferenceStore::~PreferenceStore() { sqlite3_close(m_db); }
 
-std::string PreferenceStore::getString(const std::string& key) const {
+std::string PreferenceStore::getString(const std::string& key) const
+{
     Statement select(m_db, "SELECT value FROM preferences WHERE key = ?1");
     if (!select.ok()) return {};
     select.bindText(1, key);
@@ -151,7 +157,8 @@ std::string PreferenceStore::getString(const std::string& key) const {
     return text ? std::string(text, size) : std::string();
 }
 
-long long PreferenceStore::getInt(const std::string& key) const {
+long long PreferenceStore::getInt(const std::string& key) const
+{
     Statement select(m_db, "SELECT value FROM preferences WHERE key = ?1");
     if (!select.ok()) return 0;
     select.bindText(1, key);
@@ -169,7 +176,8 @@ long long PreferenceStore::getInt(const std::string& key) const {
     }
 }
 
-bool PreferenceStore::has(const std::string& key) const {
+bool PreferenceStore::has(const std::string& key) const
+{
     Statement select(m_db, "SELECT 1 FROM preferences WHERE key = ?1");
     if (!select.ok()) return false;
     select.bindText(1, key);
@@ -177,7 +185,8 @@ bool PreferenceStore::has(const std::string& key) const {
 }
 
 // Each statement runs in SQLite's autocommit mode: one write, one transaction.
-void PreferenceStore::setString(const std::string& key, const std::string& value) {
+void PreferenceStore::setString(const std::string& key, const std::string& value)
+{
     Statement upsert(m_db, "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)");
     if (upsert.ok()) {
         upsert.bindText(1, key);
@@ -187,7 +196,8 @@ void PreferenceStore::setString(const std::string& key, const std::string& value
     spdlog::error("preferences: cannot write \"{}\": {}", key, sqlite3_errmsg(m_db));
 }
 
-void PreferenceStore::setInt(const std::string& key, long long value) {
+void PreferenceStore::setInt(const std::string& key, long long value)
+{
     Statement upsert(m_db, "INSERT OR REPLACE INTO preferences (key, value) VALUES (?1, ?2)");
     if (upsert.ok()) {
         upsert.bindText(1, key);
@@ -197,7 +207,8 @@ void PreferenceStore::setInt(const std::string& key, long long value) {
     spdlog::error("preferences: cannot write \"{}\": {}", key, sqlite3_errmsg(m_db));
 }
 
-void PreferenceStore::remove(const std::string& key) {
+void PreferenceStore::remove(const std::string& key)
+{
     Statement erase(m_db, "DELETE FROM preferences WHERE key = ?1");
     if (erase.ok()) {
         erase.bindText(1, key);

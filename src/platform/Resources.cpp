@@ -27,18 +27,21 @@ constexpr const char* kSystemFonts[] = {
     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
 };
 
-bool isSafeChar(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
-           c == '.' || c == '/' || c == '-';
+bool isSafeChar(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '/' || c == '-';
 }
 
-bool isRegularFile(const std::filesystem::path& path) {
+bool isRegularFile(const std::filesystem::path& path)
+{
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
 }
 
 // A server can send the same bad picture id on every poll; say so once.
-void warnUnsafeOnce(const std::string& path) {
+void warnUnsafeOnce(const std::string& path)
+{
     static std::mutex mutex;
     static std::set<std::string> reported;
     std::lock_guard lock(mutex);
@@ -48,9 +51,12 @@ void warnUnsafeOnce(const std::string& path) {
 }  // namespace
 
 Resources::Resources(std::string assetDir, std::string fontOverride)
-    : m_assetDir(std::move(assetDir)), m_fontOverride(std::move(fontOverride)) {}
+    : m_assetDir(std::move(assetDir)), m_fontOverride(std::move(fontOverride))
+{
+}
 
-bool Resources::isSafePath(const std::string& path) {
+bool Resources::isSafePath(const std::string& path)
+{
     if (path.empty() || path.front() == '/' || path.back() == '/') return false;
     if (path.find("..") != std::string::npos || path.find("//") != std::string::npos) return false;
     for (char c : path) {
@@ -59,19 +65,14 @@ bool Resources::isSafePath(const std::string& path) {
     return true;
 }
 
-std::optional<std::string> Resources::image(const std::string& path) const {
-    return find(path, kImageExtensions);
-}
+std::optional<std::string> Resources::image(const std::string& path) const { return find(path, kImageExtensions); }
 
-std::optional<std::string> Resources::prefab(const std::string& path) const {
-    return find(path, kPrefabExtensions);
-}
+std::optional<std::string> Resources::prefab(const std::string& path) const { return find(path, kPrefabExtensions); }
 
-std::optional<std::string> Resources::sound(const std::string& path) const {
-    return find(path, kSoundExtensions);
-}
+std::optional<std::string> Resources::sound(const std::string& path) const { return find(path, kSoundExtensions); }
 
-std::string Resources::font(const std::string& path) const {
+std::string Resources::font(const std::string& path) const
+{
     if (!m_fontOverride.empty()) return m_fontOverride;
     if (auto own = find(path, kFontExtensions)) return *own;
     for (const char* candidate : kSystemFonts) {
@@ -81,11 +82,10 @@ std::string Resources::font(const std::string& path) const {
     return {};
 }
 
-std::optional<std::string> Resources::file(const std::string& path) const {
-    return find(path, kNoExtension);
-}
+std::optional<std::string> Resources::file(const std::string& path) const { return find(path, kNoExtension); }
 
-std::optional<std::string> Resources::find(const std::string& path, const char* const* extensions) const {
+std::optional<std::string> Resources::find(const std::string& path, const char* const* extensions) const
+{
     if (!isSafePath(path)) {
         warnUnsafeOnce(path);
         return std::nullopt;

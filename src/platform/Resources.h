@@ -10,7 +10,7 @@ namespace kv {
 // checked: characters of [A-Za-z0-9_./-] only, no "..", no empty segment, no
 // absolute paths; a refused path is logged and treated as missing.
 class Resources {
-  public:
+public:
     explicit Resources(std::string assetDir, std::string fontOverride = "");
 
     static bool isSafePath(const std::string& path);
@@ -28,7 +28,7 @@ class Resources {
 
     const std::string& assetDir() const { return m_assetDir; }
 
-  private:
+private:
     std::optional<std::string> find(const std::string& path, const char* const* extensions) const;
     std::string m_assetDir;
     std::string m_fontOverride;

@@ -87,7 +87,8 @@ void collect(Node* node, const std::function<bool(const Node&)>& match, std::vec
 std::vector<Node*> Scene::findAllWithTag(std::string_view tag) const
 {
     std::vector<Node*> out;
-    collect(m_root.get(), [tag](const Node& n) { return n.tag() == tag; }, out);
+    collect(
+        m_root.get(), [tag](const Node& n) { return n.tag() == tag; }, out);
     return out;
 }
 
@@ -95,7 +96,8 @@ std::vector<Node*> Scene::findInGroup(std::string_view group) const
 {
     std::vector<Node*> out;
     std::string key(group);
-    collect(m_root.get(), [&key](const Node& n) { return n.inGroup(key); }, out);
+    collect(
+        m_root.get(), [&key](const Node& n) { return n.inGroup(key); }, out);
     return out;
 }
 

@@ -14,8 +14,7 @@ Scheduler::Id Scheduler::invoke(const void* owner, double delay, std::function<v
     return id;
 }
 
-Scheduler::Id Scheduler::invokeRepeating(const void* owner, double delay, double period,
-                                         std::function<void()> fn)
+Scheduler::Id Scheduler::invokeRepeating(const void* owner, double delay, double period, std::function<void()> fn)
 {
     Id id = m_nextId++;
     m_entries.push_back(Entry{id, owner, m_clock.now() + delay, std::max(period, 0.0), std::move(fn)});
@@ -47,8 +46,7 @@ bool Scheduler::isInvoking(const void* owner) const
 
 std::size_t Scheduler::pending() const
 {
-    return std::count_if(m_entries.begin(), m_entries.end(),
-                         [](const Entry& entry) { return !entry.cancelled; });
+    return std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& entry) { return !entry.cancelled; });
 }
 
 void Scheduler::runDue()

@@ -18,7 +18,8 @@ constexpr auto kProbeTimeout = std::chrono::milliseconds(1500);
 constexpr int kCallTimeoutMs = 1000;
 constexpr const char* kServiceName = "org.freedesktop.secrets";
 
-const SecretSchema* credentialSchema() {
+const SecretSchema* credentialSchema()
+{
     // Built field by field: the struct has reserved members that must stay zero.
     static const SecretSchema schema = [] {
         SecretSchema built{};
@@ -32,14 +33,16 @@ const SecretSchema* credentialSchema() {
 
 // Cancels a GCancellable when a time limit passes, so that no synchronous bus call can hang the caller.
 class CancelAfter {
-  public:
+public:
     CancelAfter(GCancellable* cancellable, std::chrono::milliseconds limit)
         : m_thread([this, cancellable, limit] {
               std::unique_lock lock(m_mutex);
-              if (!m_done.wait_for(lock, limit, [this] { return m_finished; }))
-                  g_cancellable_cancel(cancellable);
-          }) {}
-    ~CancelAfter() {
+              if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) g_cancellable_cancel(cancellable);
+          })
+    {
+    }
+    ~CancelAfter()
+    {
         {
             std::lock_guard lock(m_mutex);
             m_finished = true;
@@ -50,43 +53,44 @@ class CancelAfter {
     CancelAfter(const CancelAfter&) = delete;
     CancelAfter& operator=(const CancelAfter&) = delete;
 
-  private:
+private:
     std::mutex m_mutex;
     std::condition_variable m_done;
     bool m_finished = false;
     std::thread m_thread;
 };
 
-void logAndClear(const char* what, GError*& error) {
+void logAndClear(const char* what, GError*& error)
+{
     spdlog::warn("credentials: {}: {}", what, error ? error->message : "unknown error");
     g_clear_error(&error);
 }
 
 // Asks the bus, on a private connection, whether a Secret Service runs and answers a ping. Uses
 // NO_AUTO_START so that asking never starts one.
-bool secretServiceAnswers(const char* address, GCancellable* cancellable) {
+bool secretServiceAnswers(const char* address, GCancellable* cancellable)
+{
     GError* error = nullptr;
     auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection* bus =
-        g_dbus_connection_new_for_address_sync(address, flags, nullptr, cancellable, &error);
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address, flags, nullptr, cancellable, &error);
     if (!bus) {
         logAndClear("no usable session bus", error);
         return false;
     }
     bool answers = false;
-    GVariant* owner = g_dbus_connection_call_sync(
-        bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-        g_variant_new("(s)", kServiceName), G_VARIANT_TYPE("(b)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
-        kCallTimeoutMs, cancellable, &error);
+    GVariant* owner =
+        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "NameHasOwner", g_variant_new("(s)", kServiceName), G_VARIANT_TYPE("(b)"),
+                                    G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, cancellable, &error);
     if (owner) {
         gboolean owned = FALSE;
         g_variant_get(owner, "(b)", &owned);
         g_variant_unref(owner);
         if (owned) {
             GVariant* pong = g_dbus_connection_call_sync(
-                bus, kServiceName, "/org/freedesktop/secrets", "org.freedesktop.DBus.Peer", "Ping", nullptr,
-                nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, cancellable, &error);
+                bus, kServiceName, "/org/freedesktop/secrets", "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr,
+                G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, cancellable, &error);
             answers = pong != nullptr;
             if (pong) g_variant_unref(pong);
         }
@@ -97,13 +101,15 @@ bool secretServiceAnswers(const char* address, GCancellable* cancellable) {
     return answers;
 }
 
-GHashTable* attributesFor(const std::string& key) {
+GHashTable* attributesFor(const std::string& key)
+{
     return secret_attributes_build(credentialSchema(), "key", key.c_str(), nullptr);
 }
 
 }  // namespace
 
-std::unique_ptr<SecretServiceCredentialStore> SecretServiceCredentialStore::tryOpen() {
+std::unique_ptr<SecretServiceCredentialStore> SecretServiceCredentialStore::tryOpen()
+{
     const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     // Without an address GLib would try to launch a bus; "autolaunch:" asks for exactly that.
     if (!address || !*address || std::string_view(address).starts_with("autolaunch:")) {
@@ -127,15 +133,13 @@ std::unique_ptr<SecretServiceCredentialStore> SecretServiceCredentialStore::tryO
 
 SecretServiceCredentialStore::SecretServiceCredentialStore(_SecretService* service) : m_service(service) {}
 
-SecretServiceCredentialStore::~SecretServiceCredentialStore() {
-    g_object_unref(m_service);
-}
+SecretServiceCredentialStore::~SecretServiceCredentialStore() { g_object_unref(m_service); }
 
-std::string SecretServiceCredentialStore::get(const std::string& key) const {
+std::string SecretServiceCredentialStore::get(const std::string& key) const
+{
     GError* error = nullptr;
     GHashTable* attributes = attributesFor(key);
-    SecretValue* value =
-        secret_service_lookup_sync(m_service, credentialSchema(), attributes, nullptr, &error);
+    SecretValue* value = secret_service_lookup_sync(m_service, credentialSchema(), attributes, nullptr, &error);
     g_hash_table_unref(attributes);
     if (!value) {
         if (error) logAndClear("cannot read a stored password", error);
@@ -149,7 +153,8 @@ std::string SecretServiceCredentialStore::get(const std::string& key) const {
 }
 
 // An empty value and an absent key read the same, so an empty value is not kept.
-void SecretServiceCredentialStore::set(const std::string& key, const std::string& value) {
+void SecretServiceCredentialStore::set(const std::string& key, const std::string& value)
+{
     if (value.empty()) {
         remove(key);
         return;
@@ -158,15 +163,15 @@ void SecretServiceCredentialStore::set(const std::string& key, const std::string
     GHashTable* attributes = attributesFor(key);
     SecretValue* secret = secret_value_new(value.data(), static_cast<gssize>(value.size()), "text/plain");
     std::string label = "Karvost: " + key;
-    gboolean stored =
-        secret_service_store_sync(m_service, credentialSchema(), attributes, SECRET_COLLECTION_DEFAULT,
-                                  label.c_str(), secret, nullptr, &error);
+    gboolean stored = secret_service_store_sync(m_service, credentialSchema(), attributes, SECRET_COLLECTION_DEFAULT,
+                                                label.c_str(), secret, nullptr, &error);
     secret_value_unref(secret);
     g_hash_table_unref(attributes);
     if (!stored) logAndClear("cannot store a password", error);
 }
 
-void SecretServiceCredentialStore::remove(const std::string& key) {
+void SecretServiceCredentialStore::remove(const std::string& key)
+{
     GError* error = nullptr;
     GHashTable* attributes = attributesFor(key);
     // False with no error only means there was nothing to remove.

@@ -12,7 +12,7 @@ namespace kv {
 // Passwords in the desktop's Secret Service, one item per key (schema "org.karvost.Credentials",
 // attribute "key"). It never starts a service or a bus: tryOpen only uses one that already runs.
 class SecretServiceCredentialStore : public CredentialStore {
-  public:
+public:
     // Null when no session bus is configured or nothing owns the Secret Service name on it; the
     // check gives up after a short time instead of hanging on a bus that does not answer.
     static std::unique_ptr<SecretServiceCredentialStore> tryOpen();
@@ -23,7 +23,7 @@ class SecretServiceCredentialStore : public CredentialStore {
     void remove(const std::string& key) override;
     std::string kind() const override { return "secret-service"; }
 
-  private:
+private:
     explicit SecretServiceCredentialStore(_SecretService* service);
     _SecretService* m_service;
 };

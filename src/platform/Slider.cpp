@@ -40,10 +40,7 @@ void Slider::setValueWithoutNotify(float value)
     changed();
 }
 
-void Slider::setFromFraction(float fraction)
-{
-    setValue(m_min + std::clamp(fraction, 0.0f, 1.0f) * (m_max - m_min));
-}
+void Slider::setFromFraction(float fraction) { setValue(m_min + std::clamp(fraction, 0.0f, 1.0f) * (m_max - m_min)); }
 
 float Slider::fraction() const { return m_max > m_min ? (m_value - m_min) / (m_max - m_min) : 0.0f; }
 

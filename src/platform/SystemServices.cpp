@@ -22,18 +22,21 @@ namespace kv {
 
 namespace {
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(),
-                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
-bool isWebAddress(const std::string& url) {
+bool isWebAddress(const std::string& url)
+{
     return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
 }
 
 // The part before the first ':' (at most a few characters), enough to say why an address was refused.
-std::string schemeOf(const std::string& url) {
+std::string schemeOf(const std::string& url)
+{
     std::string scheme = url.substr(0, std::min(url.find(':'), std::size_t{16}));
     std::replace_if(
         scheme.begin(), scheme.end(), [](unsigned char c) { return !std::isalnum(c); }, '?');
@@ -43,8 +46,9 @@ std::string schemeOf(const std::string& url) {
 // Sets up the child: no inherited descriptors beyond the standard three, nothing on our standard
 // output (the automation driver answers there), default signals, its own session.
 class SpawnSetup {
-  public:
-    SpawnSetup() {
+public:
+    SpawnSetup()
+    {
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
@@ -60,10 +64,10 @@ class SpawnSetup {
         sigaddset(&defaults, SIGTERM);
         posix_spawnattr_setsigmask(&attributes, &none);
         posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes,
-                                 POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
     }
-    ~SpawnSetup() {
+    ~SpawnSetup()
+    {
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
     }
@@ -74,7 +78,8 @@ class SpawnSetup {
     posix_spawnattr_t attributes;
 };
 
-std::mt19937& generator() {
+std::mt19937& generator()
+{
     thread_local std::mt19937 engine{std::random_device{}()};
     return engine;
 }
@@ -83,10 +88,10 @@ std::mt19937& generator() {
 
 // The address goes to xdg-open as one argument, never through a shell. A detached thread waits for
 // the child so that it does not stay a zombie, without touching the program's SIGCHLD handling.
-void DesktopSystemServices::openUrl(const std::string& url) {
+void DesktopSystemServices::openUrl(const std::string& url)
+{
     if (!isWebAddress(url)) {
-        spdlog::warn("system: refused to open an address that is not http or https (scheme \"{}\")",
-                     schemeOf(url));
+        spdlog::warn("system: refused to open an address that is not http or https (scheme \"{}\")", schemeOf(url));
         return;
     }
     SpawnSetup setup;
@@ -110,12 +115,14 @@ void DesktopSystemServices::openUrl(const std::string& url) {
     }).detach();
 }
 
-int DesktopSystemServices::randomInt(int low, int high) {
+int DesktopSystemServices::randomInt(int low, int high)
+{
     if (low > high) std::swap(low, high);
     return std::uniform_int_distribution<int>(low, high)(generator());
 }
 
-int FakeSystemServices::randomInt(int low, int high) {
+int FakeSystemServices::randomInt(int low, int high)
+{
     if (nextRandom.empty()) return low;
     int value = nextRandom.front();
     nextRandom.erase(nextRandom.begin());

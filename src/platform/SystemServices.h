@@ -8,7 +8,7 @@ namespace kv {
 // What the client asks of the device besides drawing: the browser, quitting, running in the
 // background, chance.
 class SystemServices {
-  public:
+public:
     virtual ~SystemServices() = default;
     virtual void openUrl(const std::string& url) = 0;
     virtual void quit() = 0;
@@ -21,7 +21,7 @@ class SystemServices {
 
 // Real services for a desktop: xdg-open for addresses, a random device for chance.
 class DesktopSystemServices : public SystemServices {
-  public:
+public:
     void openUrl(const std::string& url) override;
     void quit() override { m_quit = true; }
     bool quitRequested() const override { return m_quit; }
@@ -29,14 +29,14 @@ class DesktopSystemServices : public SystemServices {
     bool runInBackground() const override { return m_background; }
     int randomInt(int low, int high) override;
 
-  private:
+private:
     bool m_quit = false;
     bool m_background = false;
 };
 
 // Records what was asked and picks "random" numbers from a queue (then `low`); for tests.
 class FakeSystemServices : public SystemServices {
-  public:
+public:
     void openUrl(const std::string& url) override { opened.push_back(url); }
     void quit() override { quitCalls++; }
     bool quitRequested() const override { return quitCalls > 0; }

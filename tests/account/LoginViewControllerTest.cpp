@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include "support/LogCapture.h"
 
 #include "account/LoginViewController.h"
 #include "api/NetworkManager.h"
@@ -41,7 +41,6 @@ std::string loginReply(const std::string& flag, const std::string& second = std:
     return R"({"failed":)" + flag + R"(,"token":)" + second +
            R"(,"player":{"user":"Zed","credits":"120","stars":"4","race_id":"2"}})";
 }
-
 
 class LoginViewControllerTest : public ::testing::Test {
 protected:

@@ -16,9 +16,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include "support/LogCapture.h"
 
 #include "api/NetworkManager.h"
 #include "api/ReplyScript.h"
@@ -66,7 +66,6 @@ struct Gate {
     ~Gate() { open(); }
 };
 
-
 class RequestLayerTest : public ::testing::Test {
 protected:
     RequestLayerTest() : config(demoConfig(server.url()))
@@ -106,7 +105,8 @@ protected:
     // Frames until `done`; the server answers on its own threads.
     bool runUntil(const std::function<bool()>& done)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);  // only reached when something is wrong
+        auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(20);  // only reached when something is wrong
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             frame();
@@ -408,7 +408,8 @@ TEST_F(RequestLayerTest, ImageDownloadCallsBackWithTheBytesOrAnEmptyTexture)
     std::vector<std::shared_ptr<const kv::Texture>> got;
     for (const char* name : {"1.png", "2.png"})
         network->loadImage(
-            config.imageHost + "/images/commander/" + name, [&](std::shared_ptr<const kv::Texture> t) { got.push_back(t); }, runner);
+            config.imageHost + "/images/commander/" + name,
+            [&](std::shared_ptr<const kv::Texture> t) { got.push_back(t); }, runner);
     network->loadImage(
         "http://127.0.0.1:1/none.png", [&](std::shared_ptr<const kv::Texture> t) { got.push_back(t); }, runner);
     ASSERT_TRUE(runUntil([&] { return runner.running() == 0; }));
@@ -428,7 +429,8 @@ TEST_F(RequestLayerTest, ImageDownloadEndsSilentlyWithItsCallersRunner)
     kv::TaskRunner runner;
     bool called = false;
     network->loadImage(
-        config.imageHost + "/images/commander/1.png", [&](std::shared_ptr<const kv::Texture>) { called = true; }, runner);
+        config.imageHost + "/images/commander/1.png", [&](std::shared_ptr<const kv::Texture>) { called = true; },
+        runner);
     // The caller goes while the download is under way.
     ASSERT_TRUE(runUntil([&] { return !server.requests().empty(); }));
     runner.stopAll();

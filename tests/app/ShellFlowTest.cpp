@@ -47,7 +47,8 @@ protected:
     {
         std::vector<std::string> args{"--headless", "--demo", "--data-dir", dir + "/data", "--script", "-"};
         if (!config.empty()) args.insert(args.end(), {"--config", config});
-        client = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost", args, kvtest::ChildProcess::headless());
+        client =
+            kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost", args, kvtest::ChildProcess::headless());
         ASSERT_TRUE(client);
     }
     // One command, one answer line.

@@ -13,10 +13,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Clock::WallTime atEpochSeconds(long long seconds)
-{
-    return Clock::WallTime{} + std::chrono::seconds(seconds);
-}
+Clock::WallTime atEpochSeconds(long long seconds) { return Clock::WallTime{} + std::chrono::seconds(seconds); }
 
 TEST(ClockTest, ManualClockMovesOnlyWhenAdvanced)
 {

@@ -23,16 +23,16 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-std::string readBytes(const fs::path& path) {
+std::string readBytes(const fs::path& path)
+{
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void writeBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-mode_t modeOf(const fs::path& path) {
+mode_t modeOf(const fs::path& path)
+{
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return 0;
     return info.st_mode & 07777;
@@ -40,8 +40,9 @@ mode_t modeOf(const fs::path& path) {
 
 // Sets an environment variable for one test and puts the old value back.
 class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : m_name(name) {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name)
+    {
         if (const char* old = std::getenv(name)) m_old = old;
         if (value) {
             ::setenv(name, value, 1);
@@ -49,7 +50,8 @@ class ScopedEnv {
             ::unsetenv(name);
         }
     }
-    ~ScopedEnv() {
+    ~ScopedEnv()
+    {
         if (m_old) {
             ::setenv(m_name.c_str(), m_old->c_str(), 1);
         } else {
@@ -57,13 +59,13 @@ class ScopedEnv {
         }
     }
 
-  private:
+private:
     std::string m_name;
     std::optional<std::string> m_old;
 };
 
 class EncryptedFileCredentialStoreTest : public ::testing::Test {
-  protected:
+protected:
     std::string dir = kvtest::makeTempDir("credentials");
     fs::path keyPath = fs::path(dir) / "credentials.key";
     fs::path dataPath = fs::path(dir) / "credentials.bin";
@@ -71,7 +73,8 @@ class EncryptedFileCredentialStoreTest : public ::testing::Test {
     std::unique_ptr<kv::CredentialStore> open() { return kv::CredentialStore::openEncryptedFile(dir); }
 };
 
-TEST_F(EncryptedFileCredentialStoreTest, ValuesSurviveReopen) {
+TEST_F(EncryptedFileCredentialStoreTest, ValuesSurviveReopen)
+{
     {
         auto store = open();
         ASSERT_TRUE(store);
@@ -94,7 +97,8 @@ TEST_F(EncryptedFileCredentialStoreTest, ValuesSurviveReopen) {
     EXPECT_EQ(store->get("emptied"), "");
 }
 
-TEST_F(EncryptedFileCredentialStoreTest, PasswordIsInNoFileOfTheDataFolder) {
+TEST_F(EncryptedFileCredentialStoreTest, PasswordIsInNoFileOfTheDataFolder)
+{
     const std::string password = "Hunter2-correct-horse";
     {
         auto store = open();
@@ -114,7 +118,8 @@ TEST_F(EncryptedFileCredentialStoreTest, PasswordIsInNoFileOfTheDataFolder) {
 }
 
 // With a fixed nonce the same entries would seal to the same bytes.
-TEST_F(EncryptedFileCredentialStoreTest, EveryWriteUsesAFreshNonce) {
+TEST_F(EncryptedFileCredentialStoreTest, EveryWriteUsesAFreshNonce)
+{
     auto store = open();
     ASSERT_TRUE(store);
     store->set("pAs", "same");
@@ -126,7 +131,8 @@ TEST_F(EncryptedFileCredentialStoreTest, EveryWriteUsesAFreshNonce) {
     EXPECT_NE(first, second);
 }
 
-TEST_F(EncryptedFileCredentialStoreTest, FilesAreOwnerOnlyWhateverTheUmask) {
+TEST_F(EncryptedFileCredentialStoreTest, FilesAreOwnerOnlyWhateverTheUmask)
+{
     for (mode_t mask : {mode_t{0}, mode_t{022}, mode_t{0277}}) {
         SCOPED_TRACE(mask);
         std::string sub = dir + "/umask" + std::to_string(mask);
@@ -141,7 +147,8 @@ TEST_F(EncryptedFileCredentialStoreTest, FilesAreOwnerOnlyWhateverTheUmask) {
     }
 }
 
-TEST_F(EncryptedFileCredentialStoreTest, KeyReadableByOthersIsRestricted) {
+TEST_F(EncryptedFileCredentialStoreTest, KeyReadableByOthersIsRestricted)
+{
     open()->set("pAs", "secret");
     fs::permissions(keyPath, fs::perms(0644));
     auto store = open();
@@ -150,7 +157,8 @@ TEST_F(EncryptedFileCredentialStoreTest, KeyReadableByOthersIsRestricted) {
     EXPECT_EQ(store->get("pAs"), "secret");
 }
 
-TEST_F(EncryptedFileCredentialStoreTest, DamagedFileReadsEmptyAndIsReplacedOnWrite) {
+TEST_F(EncryptedFileCredentialStoreTest, DamagedFileReadsEmptyAndIsReplacedOnWrite)
+{
     // A sealed file from a store with its own key, to be shown to this store.
     std::string foreignDir = kvtest::makeTempDir("credentials-foreign");
     kv::CredentialStore::openEncryptedFile(foreignDir)->set("pAs", "theirs");
@@ -183,7 +191,8 @@ TEST_F(EncryptedFileCredentialStoreTest, DamagedFileReadsEmptyAndIsReplacedOnWri
     }
 }
 
-TEST_F(EncryptedFileCredentialStoreTest, DamagedKeyIsMovedAsideAndReplaced) {
+TEST_F(EncryptedFileCredentialStoreTest, DamagedKeyIsMovedAsideAndReplaced)
+{
     open()->set("pAs", "secret");
     writeBytes(keyPath, "short");
     auto store = open();
@@ -200,7 +209,8 @@ TEST_F(EncryptedFileCredentialStoreTest, DamagedKeyIsMovedAsideAndReplaced) {
 }
 
 // Without a running Secret Service the default store is the file, and finding that out is quick.
-TEST(CredentialStoreDefaultTest, FallsBackToTheEncryptedFileWhenNoSecretServiceRuns) {
+TEST(CredentialStoreDefaultTest, FallsBackToTheEncryptedFileWhenNoSecretServiceRuns)
+{
     std::string dir = kvtest::makeTempDir("credentials-default");
     for (const char* address :
          {static_cast<const char*>(nullptr), "", "unix:path=/nonexistent/karvost-bus", "autolaunch:"}) {
@@ -215,7 +225,8 @@ TEST(CredentialStoreDefaultTest, FallsBackToTheEncryptedFileWhenNoSecretServiceR
 }
 
 // A live session bus without a Secret Service on it: the check must neither start one nor wait long.
-TEST(CredentialStoreDefaultTest, LiveBusWithoutSecretServiceGivesNoSecretStore) {
+TEST(CredentialStoreDefaultTest, LiveBusWithoutSecretServiceGivesNoSecretStore)
+{
     if (!fs::exists("/usr/bin/dbus-daemon")) GTEST_SKIP() << "dbus-daemon is not installed";
     FILE* out = ::popen("/usr/bin/dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
     ASSERT_TRUE(out);

@@ -27,7 +27,8 @@ using ::testing::HasSubstr;
 using namespace std::chrono_literals;
 
 // Polls like the frame loop until `done` holds; false when five real seconds pass first.
-bool pollUntil(kv::HttpClient& client, const std::function<bool()>& done) {
+bool pollUntil(kv::HttpClient& client, const std::function<bool()>& done)
+{
     const auto deadline = std::chrono::steady_clock::now() + 20s;  // only reached when something is wrong
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
@@ -39,37 +40,41 @@ bool pollUntil(kv::HttpClient& client, const std::function<bool()>& done) {
 
 // Holds server handlers until the test lets them go.
 class Gate {
-  public:
-    void open() {
+public:
+    void open()
+    {
         {
             std::lock_guard lock(m_mutex);
             m_open = true;
         }
         m_changed.notify_all();
     }
-    void wait() {
+    void wait()
+    {
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [this] { return m_open; });
     }
 
-  private:
+private:
     std::mutex m_mutex;
     std::condition_variable m_changed;
     bool m_open = false;
 };
 
 class HttpClientTest : public ::testing::Test {
-  protected:
+protected:
     // Blocked handlers must finish before the server can stop.
     ~HttpClientTest() override { gate.open(); }
 
-    kv::HttpRequest get(const std::string& path) const {
+    kv::HttpRequest get(const std::string& path) const
+    {
         kv::HttpRequest request;
         request.url = server.url() + path;
         return request;
     }
 
-    kv::HttpResponse fetch(kv::HttpRequest request) {
+    kv::HttpResponse fetch(kv::HttpRequest request)
+    {
         std::optional<kv::HttpResponse> response;
         client.send(std::move(request), [&](const kv::HttpResponse& r) { response = r; });
         if (!pollUntil(client, [&] { return response.has_value(); })) {
@@ -80,14 +85,16 @@ class HttpClientTest : public ::testing::Test {
     }
 
     // Requests to "/held..." wait at the server until the gate opens; others get 200 "{}".
-    void holdRequestsToHeld() {
+    void holdRequestsToHeld()
+    {
         server.setHandler([this](const RecordedRequest& request) {
             if (request.path.starts_with("/held")) gate.wait();
             return ScriptedReply{};
         });
     }
 
-    bool serverHasSeen(std::size_t count) {
+    bool serverHasSeen(std::size_t count)
+    {
         return pollUntil(client, [&] { return server.requests().size() >= count; });
     }
 
@@ -96,7 +103,8 @@ class HttpClientTest : public ::testing::Test {
     kv::CurlHttpClient client;
 };
 
-TEST(UrlEncode, PassesUnreservedAndEscapesEveryOtherByte) {
+TEST(UrlEncode, PassesUnreservedAndEscapesEveryOtherByte)
+{
     struct Case {
         std::string text;
         std::string encoded;
@@ -113,12 +121,14 @@ TEST(UrlEncode, PassesUnreservedAndEscapesEveryOtherByte) {
     for (const auto& c : cases) EXPECT_EQ(kv::urlEncode(c.text), c.encoded) << c.text;
 }
 
-TEST(FormEncode, JoinsEncodedPairsInOrder) {
+TEST(FormEncode, JoinsEncodedPairsInOrder)
+{
     EXPECT_EQ(kv::formEncode({}), "");
     EXPECT_EQ(kv::formEncode({{"b", "2"}, {"a", ""}, {"key word", "x&y=z"}}), "b=2&a=&key%20word=x%26y%3Dz");
 }
 
-TEST(HttpResponseFailureText, NamesTheTransportErrorOrTheStatus) {
+TEST(HttpResponseFailureText, NamesTheTransportErrorOrTheStatus)
+{
     auto reply = [](long status, std::string reason) {
         kv::HttpResponse response;
         response.transportOk = true;
@@ -144,7 +154,8 @@ TEST(HttpResponseFailureText, NamesTheTransportErrorOrTheStatus) {
     EXPECT_FALSE(kv::HttpResponse{}.failureText().empty()) << "a response that never came is a failure";
 }
 
-TEST_F(HttpClientTest, GetSendsTheHeaderMapAndQuery) {
+TEST_F(HttpClientTest, GetSendsTheHeaderMapAndQuery)
+{
     kv::HttpRequest request = get("/status?lang=" + kv::urlEncode("en GB") + "&v=2");
     request.headers = {{"X-Session", "abc123"}, {"Accept", "application/json"}};
     const kv::HttpResponse response = fetch(request);
@@ -165,9 +176,9 @@ TEST_F(HttpClientTest, GetSendsTheHeaderMapAndQuery) {
     EXPECT_EQ(seen.header("Accept"), "application/json");
 }
 
-TEST_F(HttpClientTest, PostBodyArrivesAsTheSameFields) {
-    const kv::FormFields fields = {
-        {"user", "a&b=c d"}, {"pass", "p=q&r s+t%"}, {"empty", ""}, {"naïve key", "ç/?#"}};
+TEST_F(HttpClientTest, PostBodyArrivesAsTheSameFields)
+{
+    const kv::FormFields fields = {{"user", "a&b=c d"}, {"pass", "p=q&r s+t%"}, {"empty", ""}, {"naïve key", "ç/?#"}};
     kv::HttpRequest request = get("/login");
     request.method = "POST";
     request.body = kv::formEncode(fields);
@@ -184,7 +195,8 @@ TEST_F(HttpClientTest, PostBodyArrivesAsTheSameFields) {
     EXPECT_TRUE(requests[0].query.empty());
 }
 
-TEST_F(HttpClientTest, ErrorStatusKeepsItsReasonAndBody) {
+TEST_F(HttpClientTest, ErrorStatusKeepsItsReasonAndBody)
+{
     struct Case {
         int status;
         std::string failure;
@@ -203,7 +215,8 @@ TEST_F(HttpClientTest, ErrorStatusKeepsItsReasonAndBody) {
     }
 }
 
-TEST_F(HttpClientTest, RefusedConnectionIsATransportFailure) {
+TEST_F(HttpClientTest, RefusedConnectionIsATransportFailure)
+{
     std::string deadUrl;
     {
         ScriptedHttpServer gone;
@@ -219,7 +232,8 @@ TEST_F(HttpClientTest, RefusedConnectionIsATransportFailure) {
     EXPECT_EQ(response.status, 0);
 }
 
-TEST_F(HttpClientTest, SlowReplyTimesOut) {
+TEST_F(HttpClientTest, SlowReplyTimesOut)
+{
     holdRequestsToHeld();
     kv::HttpRequest request = get("/held");
     request.timeoutSeconds = 0.2;
@@ -229,7 +243,8 @@ TEST_F(HttpClientTest, SlowReplyTimesOut) {
     EXPECT_THAT(response.error, HasSubstr("Timeout was reached"));
 }
 
-TEST_F(HttpClientTest, BodyOverTheLimitFailsWithAClearText) {
+TEST_F(HttpClientTest, BodyOverTheLimitFailsWithAClearText)
+{
     struct Case {
         std::size_t bodyBytes;
         bool fits;
@@ -252,7 +267,8 @@ TEST_F(HttpClientTest, BodyOverTheLimitFailsWithAClearText) {
     }
 }
 
-TEST_F(HttpClientTest, LargeBodyArrivesWhole) {
+TEST_F(HttpClientTest, LargeBodyArrivesWhole)
+{
     std::string image(3 * 1024 * 1024, '\0');
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<char>(i * 31 % 251);
     server.setHandler([&](const RecordedRequest&) { return ScriptedReply{200, image, "image/png"}; });
@@ -262,7 +278,8 @@ TEST_F(HttpClientTest, LargeBodyArrivesWhole) {
     EXPECT_TRUE(response.body == image) << "got " << response.body.size() << " bytes";
 }
 
-TEST_F(HttpClientTest, CallbacksRunInCompletionOrder) {
+TEST_F(HttpClientTest, CallbacksRunInCompletionOrder)
+{
     holdRequestsToHeld();
     std::vector<std::string> order;
     client.send(get("/held"), [&](const kv::HttpResponse&) { order.push_back("held"); });
@@ -276,7 +293,8 @@ TEST_F(HttpClientTest, CallbacksRunInCompletionOrder) {
     EXPECT_EQ(client.active(), 0u);
 }
 
-TEST_F(HttpClientTest, CancelledTransferNeverCallsBack) {
+TEST_F(HttpClientTest, CancelledTransferNeverCallsBack)
+{
     holdRequestsToHeld();
     int cancelledCalls = 0;
     auto beforeStart = client.send(get("/quick"), [&](const kv::HttpResponse&) { ++cancelledCalls; });
@@ -298,7 +316,8 @@ TEST_F(HttpClientTest, CancelledTransferNeverCallsBack) {
     EXPECT_EQ(client.active(), 0u);
 }
 
-TEST_F(HttpClientTest, CallbackMaySendAndCancelFromInsidePoll) {
+TEST_F(HttpClientTest, CallbackMaySendAndCancelFromInsidePoll)
+{
     holdRequestsToHeld();
     int heldCalls = 0;
     std::optional<kv::HttpResponse> followUp;
@@ -318,7 +337,8 @@ TEST_F(HttpClientTest, CallbackMaySendAndCancelFromInsidePoll) {
     EXPECT_EQ(client.active(), 0u);
 }
 
-TEST_F(HttpClientTest, CallbackCancelsATransferThatEndedInTheSamePoll) {
+TEST_F(HttpClientTest, CallbackCancelsATransferThatEndedInTheSamePoll)
+{
     holdRequestsToHeld();
     int calls = 0;
     std::shared_ptr<kv::Task> one;
@@ -340,7 +360,8 @@ TEST_F(HttpClientTest, CallbackCancelsATransferThatEndedInTheSamePoll) {
     EXPECT_EQ(calls, 1);
 }
 
-TEST_F(HttpClientTest, ThrowingCallbackStopsOnlyItself) {
+TEST_F(HttpClientTest, ThrowingCallbackStopsOnlyItself)
+{
     bool threw = false;
     client.send(get("/a"), [&](const kv::HttpResponse&) {
         threw = true;
@@ -353,7 +374,8 @@ TEST_F(HttpClientTest, ThrowingCallbackStopsOnlyItself) {
     EXPECT_EQ(client.active(), 0u);
 }
 
-TEST_F(HttpClientTest, TaskOutlivingTheClientIsInert) {
+TEST_F(HttpClientTest, TaskOutlivingTheClientIsInert)
+{
     holdRequestsToHeld();
     int calls = 0;
     std::shared_ptr<kv::Task> task;
@@ -368,7 +390,8 @@ TEST_F(HttpClientTest, TaskOutlivingTheClientIsInert) {
     EXPECT_EQ(calls, 0);
 }
 
-TEST_F(HttpClientTest, UnsupportedMethodFailsFromPollNotFromSend) {
+TEST_F(HttpClientTest, UnsupportedMethodFailsFromPollNotFromSend)
+{
     kv::HttpRequest request = get("/x");
     request.method = "DELETE";
     bool called = false;

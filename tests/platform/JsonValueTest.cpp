@@ -98,8 +98,7 @@ TEST(JsonValueTest, WholeNumbersFromNumbersAndDecimalTexts)
 TEST(JsonValueTest, FractionalNumbersFromNumbersAndDecimalTexts)
 {
     const std::vector<std::pair<std::string, double>> good = {
-        {"2.5", 2.5},      {"7", 7.0},         {R"("0.25")", 0.25},
-        {R"("-3")", -3.0}, {R"("+1.5")", 1.5}, {R"("1e3")", 1000.0},
+        {"2.5", 2.5}, {"7", 7.0}, {R"("0.25")", 0.25}, {R"("-3")", -3.0}, {R"("+1.5")", 1.5}, {R"("1e3")", 1000.0},
     };
     for (const auto& [json, number] : good) EXPECT_DOUBLE_EQ(parsed(json).asDouble(), number) << json;
 
@@ -213,8 +212,8 @@ TEST(JsonValueTest, NullLiteralIsAValue)
 
 TEST(JsonValueTest, InvalidJsonDoesNotParse)
 {
-    for (const std::string text : {"", "   ", "{", R"({"a":1,})", "nul", "[1] x", "'a'", R"({"a" 1})",
-                                   "Unauthorized", "<html></html>", "\"\xff\""})
+    for (const std::string text : {"", "   ", "{", R"({"a":1,})", "nul", "[1] x", "'a'", R"({"a" 1})", "Unauthorized",
+                                   "<html></html>", "\"\xff\""})
         EXPECT_FALSE(JsonValue::parse(text).has_value()) << text;
 }
 

@@ -14,21 +14,22 @@ namespace {
 namespace fs = std::filesystem;
 
 class PreferenceStoreTest : public ::testing::Test {
-  protected:
+protected:
     std::string dir = kvtest::makeTempDir("prefs");
     std::string path = dir + "/prefs.db";
 
-    std::vector<fs::path> brokenFiles() const {
+    std::vector<fs::path> brokenFiles() const
+    {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir)) {
-            if (entry.path().filename().string().starts_with("prefs.db.broken-"))
-                found.push_back(entry.path());
+            if (entry.path().filename().string().starts_with("prefs.db.broken-")) found.push_back(entry.path());
         }
         return found;
     }
 };
 
-TEST_F(PreferenceStoreTest, ValuesPersistAcrossReopen) {
+TEST_F(PreferenceStoreTest, ValuesPersistAcrossReopen)
+{
     {
         auto store = kv::PreferenceStore::open(path);
         ASSERT_TRUE(store);
@@ -50,7 +51,8 @@ TEST_F(PreferenceStoreTest, ValuesPersistAcrossReopen) {
     EXPECT_TRUE(store->has("startPopup"));
 }
 
-TEST_F(PreferenceStoreTest, AbsentKeysReadEmptyAndZero) {
+TEST_F(PreferenceStoreTest, AbsentKeysReadEmptyAndZero)
+{
     auto store = kv::PreferenceStore::open(path);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->getString("myPlayerPos"), "");
@@ -60,7 +62,8 @@ TEST_F(PreferenceStoreTest, AbsentKeysReadEmptyAndZero) {
     EXPECT_FALSE(store->has("myPlayerPos"));
 }
 
-TEST_F(PreferenceStoreTest, EmptyTextIsStoredAndDistinctFromAbsent) {
+TEST_F(PreferenceStoreTest, EmptyTextIsStoredAndDistinctFromAbsent)
+{
     auto store = kv::PreferenceStore::open(path);
     ASSERT_TRUE(store);
     store->setString("pNam", "");
@@ -68,7 +71,8 @@ TEST_F(PreferenceStoreTest, EmptyTextIsStoredAndDistinctFromAbsent) {
     EXPECT_EQ(store->getString("pNam"), "");
 }
 
-TEST_F(PreferenceStoreTest, ReadsConvertBetweenTextAndInteger) {
+TEST_F(PreferenceStoreTest, ReadsConvertBetweenTextAndInteger)
+{
     struct Case {
         const char* stored;
         long long asInt;
@@ -88,7 +92,8 @@ TEST_F(PreferenceStoreTest, ReadsConvertBetweenTextAndInteger) {
 }
 
 // Each write is committed on its own: another connection sees it while the writer stays open.
-TEST_F(PreferenceStoreTest, WriteIsCommittedAtOnce) {
+TEST_F(PreferenceStoreTest, WriteIsCommittedAtOnce)
+{
     auto writer = kv::PreferenceStore::open(path);
     auto reader = kv::PreferenceStore::open(path);
     ASSERT_TRUE(writer && reader);
@@ -98,7 +103,8 @@ TEST_F(PreferenceStoreTest, WriteIsCommittedAtOnce) {
     EXPECT_EQ(reader->getString("userName"), "alice");
 }
 
-TEST_F(PreferenceStoreTest, GarbageFileIsMovedAsideAndReplaced) {
+TEST_F(PreferenceStoreTest, GarbageFileIsMovedAsideAndReplaced)
+{
     const std::string garbage = "this is not a database\x01\x02\x03 at all, just some bytes......";
     std::ofstream(path, std::ios::binary) << garbage;
 
@@ -112,8 +118,7 @@ TEST_F(PreferenceStoreTest, GarbageFileIsMovedAsideAndReplaced) {
 
     auto broken = brokenFiles();
     ASSERT_EQ(broken.size(), 1u);
-    EXPECT_TRUE(
-        std::regex_match(broken[0].filename().string(), std::regex(R"(prefs\.db\.broken-\d{8}-\d{6})")))
+    EXPECT_TRUE(std::regex_match(broken[0].filename().string(), std::regex(R"(prefs\.db\.broken-\d{8}-\d{6})")))
         << broken[0];
     std::ifstream in(broken[0], std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
@@ -126,7 +131,8 @@ TEST_F(PreferenceStoreTest, GarbageFileIsMovedAsideAndReplaced) {
 }
 
 // Only a file that is not a database is moved aside; a path that cannot be opened is left alone.
-TEST_F(PreferenceStoreTest, UnopenablePathGivesNoStoreAndMovesNothing) {
+TEST_F(PreferenceStoreTest, UnopenablePathGivesNoStoreAndMovesNothing)
+{
     fs::create_directory(path);
     EXPECT_FALSE(kv::PreferenceStore::open(path));
     EXPECT_TRUE(fs::is_directory(path));

@@ -13,7 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ResourcesPathTest, OnlyPlainRelativePathsAreSafe) {
+TEST(ResourcesPathTest, OnlyPlainRelativePathsAreSafe)
+{
     struct Case {
         const char* path;
         bool safe;
@@ -47,12 +48,13 @@ TEST(ResourcesPathTest, OnlyPlainRelativePathsAreSafe) {
 }
 
 class ResourcesTest : public ::testing::Test {
-  protected:
+protected:
     std::string root = kvtest::makeTempDir("resources");
     std::string assets = root + "/assets";
     kv::Resources resources{assets};
 
-    std::string touch(const std::string& relative) {
+    std::string touch(const std::string& relative)
+    {
         fs::path path = fs::path(assets) / relative;
         fs::create_directories(path.parent_path());
         std::ofstream(path) << "x";
@@ -60,7 +62,8 @@ class ResourcesTest : public ::testing::Test {
     }
 };
 
-TEST_F(ResourcesTest, ImagePrefersPngThenJpg) {
+TEST_F(ResourcesTest, ImagePrefersPngThenJpg)
+{
     std::string onlyPng = touch("images/Planets/planet1.png");
     std::string onlyJpg = touch("images/Planets/planet2.jpg");
     std::string bothPng = touch("images/Planets/planet3.png");
@@ -76,7 +79,8 @@ TEST_F(ResourcesTest, ImagePrefersPngThenJpg) {
     EXPECT_EQ(resources.image("images/Planets/missing"), std::nullopt);
 }
 
-TEST_F(ResourcesTest, UnsafePathNeverReachesAFile) {
+TEST_F(ResourcesTest, UnsafePathNeverReachesAFile)
+{
     std::ofstream(root + "/secret.png") << "x";
     ASSERT_TRUE(fs::exists(fs::path(assets) / ".." / "secret.png") || fs::create_directories(assets));
     EXPECT_EQ(resources.image("../secret"), std::nullopt);
@@ -84,7 +88,8 @@ TEST_F(ResourcesTest, UnsafePathNeverReachesAFile) {
     EXPECT_EQ(resources.file("../secret.png"), std::nullopt);
 }
 
-TEST_F(ResourcesTest, PrefabSoundAndFileLookups) {
+TEST_F(ResourcesTest, PrefabSoundAndFileLookups)
+{
     std::string prefab = touch("Prefabs/BuildingsPrefab.xml");
     std::string wav = touch("Sounds/beep.wav");
     touch("Sounds/beep.ogg");
@@ -99,7 +104,8 @@ TEST_F(ResourcesTest, PrefabSoundAndFileLookups) {
     EXPECT_EQ(resources.file("lang/en"), std::nullopt) << "file() adds no extension";
 }
 
-TEST_F(ResourcesTest, FontOverrideThenAssetsThenInstalledFont) {
+TEST_F(ResourcesTest, FontOverrideThenAssetsThenInstalledFont)
+{
     kv::Resources overridden(assets, "/some/where/Font.ttf");
     EXPECT_EQ(overridden.font("Fonts/PlayRegular"), "/some/where/Font.ttf");
 
@@ -113,7 +119,8 @@ TEST_F(ResourcesTest, FontOverrideThenAssetsThenInstalledFont) {
     EXPECT_EQ(resources.font("../escape"), fallback) << "an unsafe font path falls back too";
 }
 
-TEST_F(ResourcesTest, UnsafePathIsLoggedOncePerPath) {
+TEST_F(ResourcesTest, UnsafePathIsLoggedOncePerPath)
+{
     auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(16);
     auto previous = spdlog::default_logger();
     spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));

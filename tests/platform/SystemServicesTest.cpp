@@ -20,7 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> splitOnNul(const std::string& bytes) {
+std::vector<std::string> splitOnNul(const std::string& bytes)
+{
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (std::size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1) {
@@ -30,7 +31,8 @@ std::vector<std::string> splitOnNul(const std::string& bytes) {
 }
 
 // Children of this process that have ended but were not waited for.
-int zombieChildren() {
+int zombieChildren()
+{
     int count = 0;
     for (const auto& entry : fs::directory_iterator("/proc")) {
         std::string name = entry.path().filename().string();
@@ -48,8 +50,9 @@ int zombieChildren() {
 
 // Puts a fake xdg-open first on PATH; each run stores its arguments, NUL-separated, in its own file.
 class OpenUrlTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         fs::create_directories(calls);
         fs::create_directories(bin);
         fs::path script = fs::path(bin) / "xdg-open";
@@ -66,7 +69,8 @@ class OpenUrlTest : public ::testing::Test {
     }
     void TearDown() override { ::setenv("PATH", m_oldPath.c_str(), 1); }
 
-    std::vector<fs::path> callFiles() const {
+    std::vector<fs::path> callFiles() const
+    {
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(calls)) {
             if (entry.path().filename().string().starts_with("call.")) files.push_back(entry.path());
@@ -75,7 +79,8 @@ class OpenUrlTest : public ::testing::Test {
     }
 
     // Real child processes: wait for them, a little.
-    std::vector<fs::path> waitForCalls(std::size_t count) const {
+    std::vector<fs::path> waitForCalls(std::size_t count) const
+    {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (callFiles().size() < count && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -83,7 +88,8 @@ class OpenUrlTest : public ::testing::Test {
         return callFiles();
     }
 
-    std::vector<std::string> arguments(const fs::path& file) const {
+    std::vector<std::string> arguments(const fs::path& file) const
+    {
         std::ifstream in(file, std::ios::binary);
         return splitOnNul(std::string(std::istreambuf_iterator<char>(in), {}));
     }
@@ -93,11 +99,12 @@ class OpenUrlTest : public ::testing::Test {
     std::string calls = dir + "/calls";
     kv::DesktopSystemServices services;
 
-  private:
+private:
     std::string m_oldPath;
 };
 
-TEST_F(OpenUrlTest, AddressArrivesAsOneArgumentWhateverItHolds) {
+TEST_F(OpenUrlTest, AddressArrivesAsOneArgumentWhateverItHolds)
+{
     const std::string urls[] = {
         "https://example.org/report?id=1&game_id=2&world_id=1&lang=en",
         "http://example.org/a b  c",
@@ -113,11 +120,11 @@ TEST_F(OpenUrlTest, AddressArrivesAsOneArgumentWhateverItHolds) {
         ASSERT_EQ(files.size(), 1u);
         EXPECT_EQ(arguments(files[0]), std::vector<std::string>{url});
     }
-    for (const char* name : {"pwned1", "pwned2", "pwned3"})
-        EXPECT_FALSE(fs::exists(dir + "/" + name)) << name;
+    for (const char* name : {"pwned1", "pwned2", "pwned3"}) EXPECT_FALSE(fs::exists(dir + "/" + name)) << name;
 }
 
-TEST_F(OpenUrlTest, AddressesThatAreNotWebPagesAreRefused) {
+TEST_F(OpenUrlTest, AddressesThatAreNotWebPagesAreRefused)
+{
     for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "", "ftp://example.org/", "-h",
                             " https://example.org/", "httpx://example.org/", "http:/example.org/"}) {
         services.openUrl(url);
@@ -131,7 +138,8 @@ TEST_F(OpenUrlTest, AddressesThatAreNotWebPagesAreRefused) {
     EXPECT_EQ(arguments(files[0]), std::vector<std::string>{"https://example.org/ok"});
 }
 
-TEST_F(OpenUrlTest, FinishedChildIsReaped) {
+TEST_F(OpenUrlTest, FinishedChildIsReaped)
+{
     services.openUrl("https://example.org/");
     ASSERT_EQ(waitForCalls(1).size(), 1u);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -141,13 +149,15 @@ TEST_F(OpenUrlTest, FinishedChildIsReaped) {
     EXPECT_EQ(zombieChildren(), 0);
 }
 
-TEST_F(OpenUrlTest, MissingBrowserLauncherIsNotFatal) {
+TEST_F(OpenUrlTest, MissingBrowserLauncherIsNotFatal)
+{
     ::setenv("PATH", (dir + "/empty").c_str(), 1);
     services.openUrl("https://example.org/");
     EXPECT_TRUE(callFiles().empty());
 }
 
-TEST(RandomIntTest, StaysInRangeAndReachesEveryValue) {
+TEST(RandomIntTest, StaysInRangeAndReachesEveryValue)
+{
     kv::DesktopSystemServices services;
     std::set<int> seen;
     for (int i = 0; i < 2000; ++i) {
@@ -163,7 +173,8 @@ TEST(RandomIntTest, StaysInRangeAndReachesEveryValue) {
     services.randomInt(INT_MIN, INT_MAX);
 }
 
-TEST(RandomIntTest, FakePopsQueuedValuesThenGivesLow) {
+TEST(RandomIntTest, FakePopsQueuedValuesThenGivesLow)
+{
     kv::FakeSystemServices services;
     services.nextRandom = {4, 1, 9};
     EXPECT_EQ(services.randomInt(0, 10), 4);

@@ -14,7 +14,8 @@ using kvstest::keysOf;
 using nlohmann::ordered_json;
 using AccountMethodsTest = kvstest::GameServerFixture;
 
-TEST_F(AccountMethodsTest, RegistrationStoresAHashedAccountWithAHomeInTheNamedWorld) {
+TEST_F(AccountMethodsTest, RegistrationStoresAHashedAccountWithAHomeInTheNamedWorld)
+{
     EXPECT_EQ(registerText("draco", 2, "New Pilot", "six-ch", "pilot@example.org"),
               R"({"error":false,"message":"Registration complete","result":true})");
 
@@ -34,13 +35,14 @@ TEST_F(AccountMethodsTest, RegistrationStoresAHashedAccountWithAHomeInTheNamedWo
     auto reply = login("draco", 2, "new pilot", "six-ch");
     ASSERT_EQ(reply.value("error", true), false) << reply.dump();
     EXPECT_EQ(reply["player"].value("race_id", -1), 0);
-    auto planets = get("draco", "Player_Planets_Fetch", {{"game_id", "draco"}, {"world_id", "2"}},
-                       reply.value("token", ""), 200);
+    auto planets =
+        get("draco", "Player_Planets_Fetch", {{"game_id", "draco"}, {"world_id", "2"}}, reply.value("token", ""), 200);
     ASSERT_EQ(planets.size(), 1u) << "a new account starts with one planet";
     EXPECT_EQ(planets.begin().value().value("name", ""), "Homeworld");
 }
 
-TEST_F(AccountMethodsTest, RefusedRegistrationsAnswerTheReasonAndStoreNothing) {
+TEST_F(AccountMethodsTest, RefusedRegistrationsAnswerTheReasonAndStoreNothing)
+{
     using R = kvs::RegistrationRules;
     struct Case {
         const char* what;
@@ -57,8 +59,8 @@ TEST_F(AccountMethodsTest, RefusedRegistrationsAnswerTheReasonAndStoreNothing) {
         {"two @", "Fresh One", "secret-1", "fresh@one@example.org", "1", R::badEmail},
         {"space in the address", "Fresh One", "secret-1", "fresh one@example.org", "1", R::badEmail},
         {"five characters", "Fresh One", "12345", "a@b.c", "1", R::shortPassword},
-        {"five characters in ten bytes", "Fresh One", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "a@b.c",
-         "1", R::shortPassword},
+        {"five characters in ten bytes", "Fresh One", "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9", "a@b.c", "1",
+         R::shortPassword},
         {"empty password", "Fresh One", "", "a@b.c", "1", R::shortPassword},
         {"two letters", "Fr", "secret-1", "a@b.c", "1", R::badName},
         {"twenty-one letters", std::string(21, 'f'), "secret-1", "a@b.c", "1", R::badName},
@@ -69,35 +71,33 @@ TEST_F(AccountMethodsTest, RefusedRegistrationsAnswerTheReasonAndStoreNothing) {
     };
     std::int64_t accounts = queryInt("SELECT COUNT(*) FROM accounts");
     for (const auto& test : cases) {
-        auto reply =
-            ordered_json::parse(registerText("andromeda", 1, test.user, test.pass, test.email, test.terms));
+        auto reply = ordered_json::parse(registerText("andromeda", 1, test.user, test.pass, test.email, test.terms));
         EXPECT_EQ(keysOf(reply), (std::vector<std::string>{"error", "message", "result"})) << test.what;
         EXPECT_EQ(reply.value("error", false), true) << test.what;
         EXPECT_EQ(reply.value("message", ""), test.message) << test.what;
         EXPECT_EQ(reply.value("result", true), false) << test.what;
     }
-    auto missing = get(
-        "andromeda", "Auth_Register",
-        {{"game_id", "andromeda"}, {"world_id", "1"}, {"user", "Fresh One"}, {"pass", "secret-1"}}, "", 200);
+    auto missing =
+        get("andromeda", "Auth_Register",
+            {{"game_id", "andromeda"}, {"world_id", "1"}, {"user", "Fresh One"}, {"pass", "secret-1"}}, "", 200);
     EXPECT_EQ(missing.dump(), R"({"error":true,"message":"Missing parameter email","result":false})");
-    auto wrongWorld =
-        get("andromeda", "Auth_Register", {{"game_id", "andromeda"}, {"world_id", "9"}}, "", 200);
+    auto wrongWorld = get("andromeda", "Auth_Register", {{"game_id", "andromeda"}, {"world_id", "9"}}, "", 200);
     EXPECT_EQ(wrongWorld.dump(), R"({"error":true,"message":"Unknown world_id 9","result":false})");
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM accounts"), accounts);
 
-    EXPECT_EQ(ordered_json::parse(registerText("andromeda", 1, "Fresh One", "secret-1", "a@b.c"))
-                  .value("result", false),
-              true);
-    EXPECT_EQ(ordered_json::parse(registerText("andromeda", 1, "fresh one", "secret-2", "b@c.d"))
-                  .value("message", ""),
+    EXPECT_EQ(
+        ordered_json::parse(registerText("andromeda", 1, "Fresh One", "secret-1", "a@b.c")).value("result", false),
+        true);
+    EXPECT_EQ(ordered_json::parse(registerText("andromeda", 1, "fresh one", "secret-2", "b@c.d")).value("message", ""),
               R::nameTaken);
-    EXPECT_EQ(ordered_json::parse(registerText("andromeda", 2, "fresh one", "secret-2", "b@c.d"))
-                  .value("result", false),
-              true)
+    EXPECT_EQ(
+        ordered_json::parse(registerText("andromeda", 2, "fresh one", "secret-2", "b@c.d")).value("result", false),
+        true)
         << "a name is taken only in its own world";
 }
 
-TEST_F(AccountMethodsTest, RaceIsChosenOnceAndTheReplyEndsInTrue) {
+TEST_F(AccountMethodsTest, RaceIsChosenOnceAndTheReplyEndsInTrue)
+{
     ASSERT_NE(registerText("borealis", 1, "Racer", "racer-pass", "racer@example.org").find(":true}"),
               std::string::npos);
     std::string racer = token("borealis", 1, "Racer", "racer-pass");
@@ -108,8 +108,7 @@ TEST_F(AccountMethodsTest, RaceIsChosenOnceAndTheReplyEndsInTrue) {
     };
     EXPECT_EQ(setRace({{"race_id", "4"}}), R"({"success":false,"message":"Not a valid race."})");
     EXPECT_EQ(setRace({{"race_id", "0"}}), R"({"success":false,"message":"Not a valid race."})");
-    EXPECT_EQ(setRace({{"race_id", "two"}}),
-              R"({"success":false,"message":"Parameter race_id is not a number"})");
+    EXPECT_EQ(setRace({{"race_id", "two"}}), R"({"success":false,"message":"Parameter race_id is not a number"})");
     EXPECT_EQ(setRace({}), R"({"success":false,"message":"Missing parameter race_id"})");
 
     std::string chosen = setRace({{"race_id", "2"}});
@@ -120,7 +119,8 @@ TEST_F(AccountMethodsTest, RaceIsChosenOnceAndTheReplyEndsInTrue) {
     EXPECT_EQ(login("borealis", 1, "Racer", "racer-pass")["player"].value("race_id", -1), 2);
 }
 
-TEST_F(AccountMethodsTest, CapsulesComeOnceADayUpToTenOfAKind) {
+TEST_F(AccountMethodsTest, CapsulesComeOnceADayUpToTenOfAKind)
+{
     std::string ace = demoToken();
     auto capsules = [&] {
         auto reply = andromeda("Premium_Capsules_Fetch", ace);
@@ -139,15 +139,15 @@ TEST_F(AccountMethodsTest, CapsulesComeOnceADayUpToTenOfAKind) {
         clock_->advance(24 * 3600);
         andromeda("Player_Planets_Fetch", ace);
     }
-    EXPECT_EQ(capsules(), (std::vector<std::int64_t>{10, 10, 10}))
-        << "any request of a day grants; at most 10";
+    EXPECT_EQ(capsules(), (std::vector<std::int64_t>{10, 10, 10})) << "any request of a day grants; at most 10";
 
     createAccount("andromeda", 1, "Other", "other-pass");
     std::string other = token("andromeda", 1, "Other", "other-pass");
     EXPECT_EQ(andromeda("Premium_Capsules_Fetch", other).dump(), "[1,1,1]") << "each account its own";
 }
 
-TEST_F(AccountMethodsTest, NewsArePublicNewestFirstWithHtmlContent) {
+TEST_F(AccountMethodsTest, NewsArePublicNewestFirstWithHtmlContent)
+{
     auto news = [&](const httplib::Params& params, int status = 200) {
         auto result = client_->Get("/api/gemini/?method=News_Fetch", params, httplib::Headers{});
         EXPECT_TRUE(result);
@@ -169,8 +169,7 @@ TEST_F(AccountMethodsTest, NewsArePublicNewestFirstWithHtmlContent) {
     clock_->advance(3600);
     std::string error;
     auto wider = kvs::UniverseTable::fromJson(
-        R"([{"key":"Gemini","name":"Gemini","worlds":[1,2]},{"key":"Cygnus","name":"Cygnus","worlds":[1]}])",
-        error);
+        R"([{"key":"Gemini","name":"Gemini","worlds":[1,2]},{"key":"Cygnus","name":"Cygnus","worlds":[1]}])", error);
     ASSERT_TRUE(wider) << error;
     options_.universes = *wider;
     server_ = std::make_unique<kvs::DemoServer>(options_);
@@ -189,11 +188,11 @@ TEST_F(AccountMethodsTest, NewsArePublicNewestFirstWithHtmlContent) {
     for (const char* limit : {"0", "21", "x"}) {
         EXPECT_EQ(news({{"game_id", "mobile"}, {"limit", limit}}).value("success", true), false) << limit;
     }
-    EXPECT_EQ(news({{"game_id", "mobile"}}).dump(),
-              R"({"success":false,"message":"Missing parameter limit"})");
+    EXPECT_EQ(news({{"game_id", "mobile"}}).dump(), R"({"success":false,"message":"Missing parameter limit"})");
 }
 
-TEST(RegistrationRulesTest, NamesPasswordsAndAddressesAtTheirLimits) {
+TEST(RegistrationRulesTest, NamesPasswordsAndAddressesAtTheirLimits)
+{
     using R = kvs::RegistrationRules;
     EXPECT_TRUE(R::validName("abc"));
     EXPECT_TRUE(R::validName("A-b_c 9 " + std::string(11, 'z')));

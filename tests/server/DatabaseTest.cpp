@@ -13,26 +13,27 @@
 
 namespace {
 
-std::int64_t count(kvs::Database& db, const std::string& sql) {
+std::int64_t count(kvs::Database& db, const std::string& sql)
+{
     auto query = db.prepare(sql);
     EXPECT_TRUE(query);
     EXPECT_EQ(query->step(), kvs::Statement::StepResult::Row) << sql;
     return query->columnInt(0);
 }
 
-std::string demoHash(kvs::Database& db, const std::string& universe, int world) {
-    auto query =
-        db.prepare("SELECT password_hash FROM accounts WHERE universe_key = ? AND world = ? AND name = ?");
+std::string demoHash(kvs::Database& db, const std::string& universe, int world)
+{
+    auto query = db.prepare("SELECT password_hash FROM accounts WHERE universe_key = ? AND world = ? AND name = ?");
     query->bind(1, universe).bind(2, world).bind(3, "commander");
     EXPECT_EQ(query->step(), kvs::Statement::StepResult::Row);
     return query->columnText(0);
 }
 
 class DatabaseTest : public ::testing::Test {
-  protected:
-    std::unique_ptr<kvs::Database> openSeeded(
-        const kvs::UniverseTable& table = kvs::UniverseTable::defaults(),
-        const std::string& password = "demo-pass-2026") {
+protected:
+    std::unique_ptr<kvs::Database> openSeeded(const kvs::UniverseTable& table = kvs::UniverseTable::defaults(),
+                                              const std::string& password = "demo-pass-2026")
+    {
         auto db = kvs::Database::open(path_);
         EXPECT_TRUE(db);
         if (db) {
@@ -44,7 +45,8 @@ class DatabaseTest : public ::testing::Test {
     std::string path_ = kvtest::makeTempDir("kvs-db") + "/demo.sqlite";
 };
 
-TEST_F(DatabaseTest, FileIsInWalModeForAnyConnection) {
+TEST_F(DatabaseTest, FileIsInWalModeForAnyConnection)
+{
     auto db = openSeeded();
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open_v2(path_.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -56,15 +58,15 @@ TEST_F(DatabaseTest, FileIsInWalModeForAnyConnection) {
     sqlite3_close(raw);
 }
 
-TEST_F(DatabaseTest, SeedsEveryWorldWithOneDemoPlayerAtEveryStart) {
+TEST_F(DatabaseTest, SeedsEveryWorldWithOneDemoPlayerAtEveryStart)
+{
     for (int start = 0; start < 3; ++start) {
         auto db = openSeeded();
         ASSERT_TRUE(db);
         EXPECT_EQ(kvs::Schema::currentVersion(db->handle()), kvs::Schema::latestVersion());
         EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM universes"), 7);
         EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM worlds"), 14);
-        EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM accounts WHERE name = 'commander'"), 14)
-            << "start " << start;
+        EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM accounts WHERE name = 'commander'"), 14) << "start " << start;
         EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM accounts WHERE is_rival = 0"), 14);
         EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM accounts WHERE is_rival = 1"),
                   14 * static_cast<std::int64_t>(kvs::DemoSeed::rivals().size()));
@@ -78,7 +80,8 @@ TEST_F(DatabaseTest, SeedsEveryWorldWithOneDemoPlayerAtEveryStart) {
     }
 }
 
-TEST_F(DatabaseTest, DemoPasswordIsStoredHashedAndFollowsTheSetting) {
+TEST_F(DatabaseTest, DemoPasswordIsStoredHashedAndFollowsTheSetting)
+{
     {
         auto db = openSeeded();
         std::string stored = demoHash(*db, "Fornax", 4);
@@ -92,7 +95,8 @@ TEST_F(DatabaseTest, DemoPasswordIsStoredHashedAndFollowsTheSetting) {
     EXPECT_FALSE(kvs::PasswordHash::verify(demoHash(*db, "Gemini", 1), "demo-pass-2026"));
 }
 
-TEST_F(DatabaseTest, ALaterTableAddsUniversesAndWorldsAndKeepsTheOldOnes) {
+TEST_F(DatabaseTest, ALaterTableAddsUniversesAndWorldsAndKeepsTheOldOnes)
+{
     openSeeded();
     std::string error;
     auto wider = kvs::UniverseTable::fromJson(
@@ -107,7 +111,8 @@ TEST_F(DatabaseTest, ALaterTableAddsUniversesAndWorldsAndKeepsTheOldOnes) {
               kvs::DemoEstate::planets + static_cast<std::int64_t>(kvs::DemoSeed::rivals().size()));
 }
 
-TEST_F(DatabaseTest, CachedStatementIsLentOnceAndComesBackReset) {
+TEST_F(DatabaseTest, CachedStatementIsLentOnceAndComesBackReset)
+{
     auto db = openSeeded();
     const char* sql = "SELECT key FROM universes ORDER BY position";
     {
@@ -126,12 +131,12 @@ TEST_F(DatabaseTest, CachedStatementIsLentOnceAndComesBackReset) {
     EXPECT_FALSE(db->cached("SELECT nothing FROM nowhere"));
 }
 
-TEST_F(DatabaseTest, RefusesAFileThatIsNotADatabase) {
+TEST_F(DatabaseTest, RefusesAFileThatIsNotADatabase)
+{
     {
         std::FILE* file = std::fopen(path_.c_str(), "wb");
         ASSERT_TRUE(file);
-        std::fputs("this is not an SQLite file, just some text that is long enough to be read as a header",
-                   file);
+        std::fputs("this is not an SQLite file, just some text that is long enough to be read as a header", file);
         std::fclose(file);
     }
     EXPECT_FALSE(kvs::Database::open(path_));

@@ -15,15 +15,17 @@ namespace {
 
 using nlohmann::ordered_json;
 
-kvs::ServerOptions optionsIn(const std::string& dir) {
+kvs::ServerOptions optionsIn(const std::string& dir)
+{
     kvs::ServerOptions options;
     options.dbPath = dir + "/demo.sqlite";
     return options;
 }
 
 class DemoServerTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         dir_ = kvtest::makeTempDir("kvs-server");
         server_ = std::make_unique<kvs::DemoServer>(optionsIn(dir_));
         registerTestMethods(server_->methods());
@@ -31,7 +33,8 @@ class DemoServerTest : public ::testing::Test {
         client_ = std::make_unique<httplib::Client>(server_->baseUrl());
     }
 
-    static void registerTestMethods(kvs::MethodDispatcher& methods) {
+    static void registerTestMethods(kvs::MethodDispatcher& methods)
+    {
         methods.add("Test_Whoami", {}, [](kvs::MethodContext& ctx) {
             return kvs::Reply::ok({{"success", true}, {"account", ctx.accountId}, {"world", ctx.world}});
         });
@@ -52,7 +55,8 @@ class DemoServerTest : public ::testing::Test {
     }
 
     // A session of the demo player in a universe and world, made through a second connection.
-    std::string loginToken(const std::string& universe, int world) {
+    std::string loginToken(const std::string& universe, int world)
+    {
         auto db = kvs::Database::open(server_->options().dbPath);
         EXPECT_TRUE(db);
         auto find = db->prepare("SELECT id FROM accounts WHERE universe_key = ? AND world = ? AND name = ?");
@@ -63,7 +67,8 @@ class DemoServerTest : public ::testing::Test {
         return token.value_or("");
     }
 
-    ordered_json getJson(const std::string& path, const httplib::Headers& headers, int expectedStatus) {
+    ordered_json getJson(const std::string& path, const httplib::Headers& headers, int expectedStatus)
+    {
         auto result = client_->Get(path.c_str(), headers);
         EXPECT_TRUE(result) << path;
         if (!result) return {};
@@ -76,14 +81,16 @@ class DemoServerTest : public ::testing::Test {
     std::unique_ptr<httplib::Client> client_;
 };
 
-TEST_F(DemoServerTest, ProbeAnswersOk) {
+TEST_F(DemoServerTest, ProbeAnswersOk)
+{
     auto result = client_->Get("/probe");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200);
     EXPECT_EQ(result->body, "ok");
 }
 
-TEST_F(DemoServerTest, PortalListsTheSevenUniversesWithTheirWorldsInOrder) {
+TEST_F(DemoServerTest, PortalListsTheSevenUniversesWithTheirWorldsInOrder)
+{
     auto reply = getJson("/portal/status/?game=kvt", {{"game", "kvt"}}, 200);
     const std::vector<std::pair<std::string, std::vector<int>>> expected = {
         {"Andromeda", {1, 2, 3}}, {"Borealis", {1, 2}},     {"Cygnus", {1}}, {"Draco", {1, 2}},
@@ -103,7 +110,8 @@ TEST_F(DemoServerTest, PortalListsTheSevenUniversesWithTheirWorldsInOrder) {
     }
 }
 
-TEST_F(DemoServerTest, PortalRefusesRequestsWithoutTheGameInQueryAndHeader) {
+TEST_F(DemoServerTest, PortalRefusesRequestsWithoutTheGameInQueryAndHeader)
+{
     const std::vector<std::pair<std::string, httplib::Headers>> cases = {
         {"/portal/status/?game=kvt", {}},
         {"/portal/status/", {{"game", "kvt"}}},
@@ -117,12 +125,14 @@ TEST_F(DemoServerTest, PortalRefusesRequestsWithoutTheGameInQueryAndHeader) {
     }
 }
 
-TEST_F(DemoServerTest, UnknownMethodIsNamedInTheReply) {
+TEST_F(DemoServerTest, UnknownMethodIsNamedInTheReply)
+{
     auto reply = getJson("/api/andromeda/?method=Nope_Fetch&game_id=andromeda&world_id=1", {}, 200);
     EXPECT_EQ(reply.dump(), R"({"success":false,"message":"Unknown method Nope_Fetch"})");
 }
 
-TEST_F(DemoServerTest, EndpointAddressUsesTheLowerCaseKey) {
+TEST_F(DemoServerTest, EndpointAddressUsesTheLowerCaseKey)
+{
     EXPECT_EQ(server_->endpoint("Fornax"), server_->baseUrl() + "/api/fornax/");
     auto reply = getJson("/api/fornax/?method=Test_Echo&world_id=4&planet_id=1&name=x", {}, 200);
     EXPECT_EQ(reply.value("success", false), true);
@@ -130,7 +140,8 @@ TEST_F(DemoServerTest, EndpointAddressUsesTheLowerCaseKey) {
     EXPECT_EQ(unknown.value("message", ""), "Unknown universe nowhere");
 }
 
-TEST_F(DemoServerTest, SessionCheckRefusesMissingAndForgedTokens) {
+TEST_F(DemoServerTest, SessionCheckRefusesMissingAndForgedTokens)
+{
     std::string token = loginToken("Andromeda", 1);
     std::string otherWorld = loginToken("Andromeda", 2);
     std::string otherUniverse = loginToken("Borealis", 1);
@@ -156,7 +167,8 @@ TEST_F(DemoServerTest, SessionCheckRefusesMissingAndForgedTokens) {
     EXPECT_EQ(reply.value("world", 0), 1);
 }
 
-TEST_F(DemoServerTest, RequiredParametersAnswerAReplyNotACrash) {
+TEST_F(DemoServerTest, RequiredParametersAnswerAReplyNotACrash)
+{
     const std::string base = "/api/andromeda/?method=Test_Echo&world_id=1";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "Missing parameter planet_id"},
@@ -176,7 +188,8 @@ TEST_F(DemoServerTest, RequiredParametersAnswerAReplyNotACrash) {
     EXPECT_EQ(reply.value("name", ""), "a&b=c");
 }
 
-TEST_F(DemoServerTest, FormBodyParametersReachTheHandler) {
+TEST_F(DemoServerTest, FormBodyParametersReachTheHandler)
+{
     httplib::Params form = {{"game_id", "draco"}, {"world_id", "2"}, {"planet_id", "42"}, {"name", "x y&z"}};
     auto result = client_->Post("/api/draco/?method=Test_Echo", {}, form);
     ASSERT_TRUE(result);
@@ -186,7 +199,8 @@ TEST_F(DemoServerTest, FormBodyParametersReachTheHandler) {
     EXPECT_EQ(reply.value("name", ""), "x y&z");
 }
 
-TEST_F(DemoServerTest, UniverseAndWorldMustMatchTheEndpoint) {
+TEST_F(DemoServerTest, UniverseAndWorldMustMatchTheEndpoint)
+{
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"game_id=borealis&world_id=1", "Wrong game_id borealis"},
         {"game_id=nowhere&world_id=1", "Wrong game_id nowhere"},
@@ -199,39 +213,41 @@ TEST_F(DemoServerTest, UniverseAndWorldMustMatchTheEndpoint) {
         auto reply = getJson("/api/cygnus/?method=Test_Echo&planet_id=1&name=x&" + query, {}, 200);
         EXPECT_EQ(reply.value("message", ""), message) << query;
     }
-    auto accepted =
-        getJson("/api/cygnus/?method=Test_Echo&planet_id=1&name=x&game_id=Cygnus&world_id=1", {}, 200);
+    auto accepted = getJson("/api/cygnus/?method=Test_Echo&planet_id=1&name=x&game_id=Cygnus&world_id=1", {}, 200);
     EXPECT_EQ(accepted.value("success", false), true);
     auto noWorld = getJson("/api/cygnus/?method=Test_NoWorld&game_id=cygnus", {}, 200);
     EXPECT_EQ(noWorld.value("world", -1), 0);
 }
 
-TEST_F(DemoServerTest, ThrowingHandlerAnswersTheSystemError) {
+TEST_F(DemoServerTest, ThrowingHandlerAnswersTheSystemError)
+{
     auto reply = getJson("/api/gemini/?method=Test_Throw&world_id=1", {}, 500);
     EXPECT_EQ(reply.dump(), R"({"isSystemError":true,"message":"Internal server error"})");
 }
 
-TEST_F(DemoServerTest, FormErrorKeepsACommaAfterIsSystemError) {
+TEST_F(DemoServerTest, FormErrorKeepsACommaAfterIsSystemError)
+{
     auto result = client_->Post("/api/gemini/?method=Test_FormError", {}, httplib::Params{{"world_id", "1"}});
     ASSERT_TRUE(result);
     EXPECT_NE(result->body.find(R"(isSystemError":false,)"), std::string::npos) << result->body;
     EXPECT_EQ(ordered_json::parse(result->body).value("message", ""), "Not valid galaxy");
 }
 
-TEST_F(DemoServerTest, RestartServesTheSameDatabaseAgain) {
+TEST_F(DemoServerTest, RestartServesTheSameDatabaseAgain)
+{
     std::string token = loginToken("Eridani", 1);
     server_->stop();
     EXPECT_FALSE(server_->running());
     EXPECT_EQ(server_->port(), 0);
     ASSERT_TRUE(server_->start());
     httplib::Client client(server_->baseUrl());
-    auto result =
-        client.Get("/api/eridani/?method=Test_Whoami&world_id=1", {{"Authorization", "Basic: " + token}});
+    auto result = client.Get("/api/eridani/?method=Test_Whoami&world_id=1", {{"Authorization", "Basic: " + token}});
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 200) << "a session survives a restart";
 }
 
-TEST(DemoServerPorts, TwoServersOnPortZeroGetDifferentPortsAndAThirdCannotTakeOne) {
+TEST(DemoServerPorts, TwoServersOnPortZeroGetDifferentPortsAndAThirdCannotTakeOne)
+{
     std::string dir = kvtest::makeTempDir("kvs-ports");
     kvs::ServerOptions first = optionsIn(dir);
     kvs::ServerOptions second = first;
@@ -251,7 +267,8 @@ TEST(DemoServerPorts, TwoServersOnPortZeroGetDifferentPortsAndAThirdCannotTakeOn
     EXPECT_TRUE(httplib::Client(a.baseUrl()).Get("/probe")) << "the first server still serves";
 }
 
-TEST(DemoServerStart, RefusesAnUnusableDatabase) {
+TEST(DemoServerStart, RefusesAnUnusableDatabase)
+{
     kvs::ServerOptions options;
     options.dbPath = kvtest::makeTempDir("kvs-nodb") + "/missing-folder/demo.sqlite";
     kvs::DemoServer server(options);

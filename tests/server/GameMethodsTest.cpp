@@ -11,7 +11,8 @@ using kvstest::byPosition;
 using nlohmann::ordered_json;
 using GameMethodsTest = kvstest::GameServerFixture;
 
-TEST_F(GameMethodsTest, SuccessfulLoginAnswersFlagTokenAndPlayerByPosition) {
+TEST_F(GameMethodsTest, SuccessfulLoginAnswersFlagTokenAndPlayerByPosition)
+{
     createAccount("draco", 2, "Marek", "p&ss=word 1", 0);
     auto reply = login("draco", 2, "marek", "p&ss=word 1");
     auto values = byPosition(reply);
@@ -31,14 +32,13 @@ TEST_F(GameMethodsTest, SuccessfulLoginAnswersFlagTokenAndPlayerByPosition) {
     EXPECT_EQ(player[2], 3);
     EXPECT_EQ(player[3], 2);
 
-    auto planets =
-        get("draco", "Player_Planets_Fetch", {{"game_id", "draco"}, {"world_id", "2"}}, token, 200);
+    auto planets = get("draco", "Player_Planets_Fetch", {{"game_id", "draco"}, {"world_id", "2"}}, token, 200);
     EXPECT_EQ(planets.size(), 1u) << "the token opens the player's session";
-    EXPECT_NE(login("draco", 2, "Marek", "p&ss=word 1").value("token", ""), token)
-        << "each login a new token";
+    EXPECT_NE(login("draco", 2, "Marek", "p&ss=word 1").value("token", ""), token) << "each login a new token";
 }
 
-TEST_F(GameMethodsTest, FailedLoginAnswersTrueThenTheMessage) {
+TEST_F(GameMethodsTest, FailedLoginAnswersTrueThenTheMessage)
+{
     createAccount("draco", 1, "Marek", "secret-one");
     const std::string wrong = "Invalid username and/or password";
     struct Case {
@@ -56,9 +56,7 @@ TEST_F(GameMethodsTest, FailedLoginAnswersTrueThenTheMessage) {
         {"no world",
          {{"user", "Marek"}, {"pass", "secret-one"}, {"world_id", ""}},
          "Parameter world_id is not a number"},
-        {"unknown world",
-         {{"user", "Marek"}, {"pass", "secret-one"}, {"world_id", "7"}},
-         "Unknown world_id 7"},
+        {"unknown world", {{"user", "Marek"}, {"pass", "secret-one"}, {"world_id", "7"}}, "Unknown world_id 7"},
     };
     for (const auto& test : cases) {
         httplib::Params params = test.params;
@@ -69,13 +67,13 @@ TEST_F(GameMethodsTest, FailedLoginAnswersTrueThenTheMessage) {
         EXPECT_TRUE(values[0].is_boolean() && values[0] == true) << test.what;
         EXPECT_EQ(values[1], test.message) << test.what;
     }
-    auto lost =
-        get("nowhere", "auth_login", {{"user", "Marek"}, {"pass", "secret-one"}, {"world_id", "1"}}, "", 404);
+    auto lost = get("nowhere", "auth_login", {{"user", "Marek"}, {"pass", "secret-one"}, {"world_id", "1"}}, "", 404);
     EXPECT_EQ(lost.dump(), R"({"error":true,"message":"Unknown universe nowhere"})")
         << "a wrong address must not read as a successful login";
 }
 
-TEST_F(GameMethodsTest, AuthorisedMethodsRefuseMissingAndForgedTokens) {
+TEST_F(GameMethodsTest, AuthorisedMethodsRefuseMissingAndForgedTokens)
+{
     std::string good = demoToken();
     std::string otherWorld = token("andromeda", 2, options_.demoUser, options_.demoPassword);
     std::string forged = good;
@@ -99,7 +97,8 @@ TEST_F(GameMethodsTest, AuthorisedMethodsRefuseMissingAndForgedTokens) {
     EXPECT_EQ(accepted->status, 200);
 }
 
-TEST_F(GameMethodsTest, APlayerCannotReadAnotherPlayersData) {
+TEST_F(GameMethodsTest, APlayerCannotReadAnotherPlayersData)
+{
     Account bee = createAccount("andromeda", 1, "Bee", "bee-password", 7000);
     std::string beeToken = token("andromeda", 1, "Bee", "bee-password");
     std::string ace = demoToken();
@@ -141,14 +140,15 @@ TEST_F(GameMethodsTest, APlayerCannotReadAnotherPlayersData) {
     EXPECT_EQ(post("andromeda", "Dev_Player", beesAccount, beeToken).dump(), R"({"resource_points":7000})");
     httplib::Params ownAccount = world;
     ownAccount.emplace("action", "playerInfo");
-    std::int64_t acePoints = queryInt(
-        "SELECT resource_points FROM accounts WHERE universe_key = 'andromeda' AND world = 1 AND name = '" +
-        options_.demoUser + "'");
+    std::int64_t acePoints =
+        queryInt("SELECT resource_points FROM accounts WHERE universe_key = 'andromeda' AND world = 1 AND name = '" +
+                 options_.demoUser + "'");
     EXPECT_GT(acePoints, 0) << "the demo player's planets count as built";
     EXPECT_EQ(post("andromeda", "Dev_Player", ownAccount, ace).value("resource_points", -1), acePoints);
 }
 
-TEST_F(GameMethodsTest, MalformedParametersGetTheMethodsErrorShape) {
+TEST_F(GameMethodsTest, MalformedParametersGetTheMethodsErrorShape)
+{
     std::string ace = demoToken();
     const httplib::Params world = {{"game_id", "andromeda"}, {"world_id", "1"}};
     struct Case {
@@ -158,9 +158,7 @@ TEST_F(GameMethodsTest, MalformedParametersGetTheMethodsErrorShape) {
     };
     const std::vector<Case> cases = {
         {"Process_Queue", {}, R"({"success":false,"message":"Missing parameter process_type"})"},
-        {"Process_Queue",
-         {{"process_type", "mines"}},
-         R"({"success":false,"message":"Unknown process type."})"},
+        {"Process_Queue", {{"process_type", "mines"}}, R"({"success":false,"message":"Unknown process type."})"},
         {"Process_Queue",
          {{"process_type", "ships"}, {"planet_id", "1x"}},
          R"({"success":false,"message":"Parameter planet_id is not a number"})"},
@@ -184,12 +182,12 @@ TEST_F(GameMethodsTest, MalformedParametersGetTheMethodsErrorShape) {
         params.insert(extra.begin(), extra.end());
         EXPECT_EQ(postText("andromeda", "Dev_Player", params, ace, 200), reply);
     }
-    auto wrongGame =
-        postText("andromeda", "Dev_Ranking", {{"game_id", "gemini"}, {"world_id", "1"}}, ace, 200);
+    auto wrongGame = postText("andromeda", "Dev_Ranking", {{"game_id", "gemini"}, {"world_id", "1"}}, ace, 200);
     EXPECT_EQ(wrongGame, R"({"isSystemError":false,"message":"Wrong game_id gemini"})");
 }
 
-TEST_F(GameMethodsTest, RankingListsTheWorldsCommandersInRankOrder) {
+TEST_F(GameMethodsTest, RankingListsTheWorldsCommandersInRankOrder)
+{
     // 40,999 resource points are 40 ranking points: level with nobody; 47,000 ties Lyra Voss (47).
     createAccount("fornax", 3, "Tie With Lyra", "password-1", 47000);
     createAccount("fornax", 3, "Forty", "password-2", 40999);
@@ -220,7 +218,8 @@ TEST_F(GameMethodsTest, RankingListsTheWorldsCommandersInRankOrder) {
     EXPECT_EQ(commanders[7].value("race_id", 0), 2);
 }
 
-TEST_F(GameMethodsTest, PlanetStocksGrowWithTheClockUpToTheirCaps) {
+TEST_F(GameMethodsTest, PlanetStocksGrowWithTheClockUpToTheirCaps)
+{
     createAccount("andromeda", 1, "Grower", "grower-password");
     std::string ace = token("andromeda", 1, "Grower", "grower-password");
     const httplib::Params world = {{"game_id", "andromeda"}, {"world_id", "1"}};

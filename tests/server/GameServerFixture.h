@@ -22,20 +22,23 @@ namespace kvstest {
 using nlohmann::ordered_json;
 
 // The members of a reply object in the order the server wrote them, as the client reads the login.
-inline std::vector<ordered_json> byPosition(const ordered_json& reply) {
+inline std::vector<ordered_json> byPosition(const ordered_json& reply)
+{
     std::vector<ordered_json> values;
     for (const auto& [key, value] : reply.items()) values.push_back(value);
     return values;
 }
 
-inline std::vector<std::string> keysOf(const ordered_json& object) {
+inline std::vector<std::string> keysOf(const ordered_json& object)
+{
     std::vector<std::string> keys;
     for (const auto& [key, value] : object.items()) keys.push_back(key);
     return keys;
 }
 
 // Seconds since 1970 of a "YYYY-MM-DD HH:MM:SS" UTC text; -1 when it does not read as one.
-inline std::int64_t secondsOf(const std::string& text) {
+inline std::int64_t secondsOf(const std::string& text)
+{
     std::tm parts{};
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d", &parts.tm_year, &parts.tm_mon, &parts.tm_mday,
                     &parts.tm_hour, &parts.tm_min, &parts.tm_sec) != 6 ||
@@ -48,8 +51,9 @@ inline std::int64_t secondsOf(const std::string& text) {
 
 // A demo universe on a fresh database with a manual clock, and an HTTP client for it.
 class GameServerFixture : public ::testing::Test {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         options_.dbPath = kvtest::makeTempDir("kvs-game") + "/demo.sqlite";
         options_.clock = clock_;
         server_ = std::make_unique<kvs::DemoServer>(options_);
@@ -64,32 +68,29 @@ class GameServerFixture : public ::testing::Test {
 
     // A player written straight into the database, with chosen resource points, race 2, 50 credits
     // and 3 stars, and a home planet unless `withPlanet` is false.
-    Account createAccount(const std::string& universe, int world, const std::string& name,
-                          const std::string& password, std::int64_t resourcePoints = 0,
-                          bool withPlanet = true) {
+    Account createAccount(const std::string& universe, int world, const std::string& name, const std::string& password,
+                          std::int64_t resourcePoints = 0, bool withPlanet = true)
+    {
         auto db = kvs::Database::open(options_.dbPath);
         EXPECT_TRUE(db);
         if (!db) return {};
         auto insert = db->prepare(
             "INSERT INTO accounts (universe_key, world, name, password_hash, race, credits, stars, created, "
             "resource_points) VALUES (?, ?, ?, ?, 2, 50, 3, ?, ?)");
-        insert->bind(1, universe)
-            .bind(2, world)
-            .bind(3, name)
-            .bind(4, kvs::PasswordHash::hash(password).value());
+        insert->bind(1, universe).bind(2, world).bind(3, name).bind(4, kvs::PasswordHash::hash(password).value());
         insert->bind(5, clock_->now()).bind(6, resourcePoints);
         EXPECT_TRUE(insert->run());
         Account account;
         account.id = sqlite3_last_insert_rowid(db->handle());
         if (!withPlanet) return account;
-        account.planetId =
-            kvs::PlanetStore(*db).createHome(account.id, universe, world, clock_->now()).value_or(0);
+        account.planetId = kvs::PlanetStore(*db).createHome(account.id, universe, world, clock_->now()).value_or(0);
         EXPECT_NE(account.planetId, 0);
         return account;
     }
 
     // Runs one statement on a second connection to the server's database.
-    void execute(const std::string& sql) {
+    void execute(const std::string& sql)
+    {
         auto db = kvs::Database::open(options_.dbPath);
         ASSERT_TRUE(db);
         auto statement = db->prepare(sql);
@@ -98,7 +99,8 @@ class GameServerFixture : public ::testing::Test {
     }
 
     // The first column of the first row of a query on a second connection; -1 when there is none.
-    std::int64_t queryInt(const std::string& sql) {
+    std::int64_t queryInt(const std::string& sql)
+    {
         auto db = kvs::Database::open(options_.dbPath);
         EXPECT_TRUE(db);
         if (!db) return -1;
@@ -110,30 +112,30 @@ class GameServerFixture : public ::testing::Test {
 
     // "Auth_Register" as the client sends it before any login: an empty token, "server" repeating
     // the universe, an empty promo.
-    std::string registerText(const std::string& universe, int world, const std::string& user,
-                             const std::string& pass, const std::string& email,
-                             const std::string& terms = "1") {
+    std::string registerText(const std::string& universe, int world, const std::string& user, const std::string& pass,
+                             const std::string& email, const std::string& terms = "1")
+    {
         httplib::Params params = {{"game_id", universe}, {"world_id", std::to_string(world)},
                                   {"server", universe},  {"user", user},
                                   {"pass", pass},        {"email", email},
                                   {"promo", ""},         {"terms", terms}};
-        auto result = client_->Get("/api/" + universe + "/?method=Auth_Register", params,
-                                   {{"Authorization", "Basic: "}});
+        auto result =
+            client_->Get("/api/" + universe + "/?method=Auth_Register", params, {{"Authorization", "Basic: "}});
         EXPECT_TRUE(result);
         if (!result) return {};
         EXPECT_EQ(result->status, 200) << result->body;
         return result->body;
     }
 
-    ordered_json login(const std::string& universe, int world, const std::string& user,
-                       const std::string& pass) {
+    ordered_json login(const std::string& universe, int world, const std::string& user, const std::string& pass)
+    {
         httplib::Params params = {
             {"user", user}, {"pass", pass}, {"game_id", universe}, {"world_id", std::to_string(world)}};
         return get(universe, "auth_login", params, "", 200);
     }
 
-    std::string token(const std::string& universe, int world, const std::string& user,
-                      const std::string& pass) {
+    std::string token(const std::string& universe, int world, const std::string& user, const std::string& pass)
+    {
         auto reply = login(universe, world, user, pass);
         EXPECT_EQ(reply.value("error", true), false) << reply.dump();
         return reply.value("token", "");
@@ -141,13 +143,12 @@ class GameServerFixture : public ::testing::Test {
 
     std::string demoToken() { return token("andromeda", 1, options_.demoUser, options_.demoPassword); }
 
-    static httplib::Headers authorised(const std::string& token) {
-        return {{"Authorization", "Basic: " + token}};
-    }
+    static httplib::Headers authorised(const std::string& token) { return {{"Authorization", "Basic: " + token}}; }
 
     // An authorised or plain URL call: GET with the parameters in the query; the reply's text.
     std::string getText(const std::string& universe, const std::string& method, const httplib::Params& params,
-                        const std::string& sessionToken, int expectedStatus = 200) {
+                        const std::string& sessionToken, int expectedStatus = 200)
+    {
         httplib::Headers headers;
         if (!sessionToken.empty()) headers = authorised(sessionToken);
         auto result = client_->Get("/api/" + universe + "/?method=" + method, params, headers);
@@ -158,19 +159,22 @@ class GameServerFixture : public ::testing::Test {
     }
 
     ordered_json get(const std::string& universe, const std::string& method, const httplib::Params& params,
-                     const std::string& sessionToken, int expectedStatus) {
+                     const std::string& sessionToken, int expectedStatus)
+    {
         return ordered_json::parse(getText(universe, method, params, sessionToken, expectedStatus));
     }
 
     // A URL call of the caller's world of Andromeda, as the client sends it.
-    ordered_json andromeda(const std::string& method, const std::string& sessionToken, int world = 1) {
-        return get("andromeda", method, {{"game_id", "andromeda"}, {"world_id", std::to_string(world)}},
-                   sessionToken, 200);
+    ordered_json andromeda(const std::string& method, const std::string& sessionToken, int world = 1)
+    {
+        return get("andromeda", method, {{"game_id", "andromeda"}, {"world_id", std::to_string(world)}}, sessionToken,
+                   200);
     }
 
     // A form call: POST with the parameters in the body.
     std::string postText(const std::string& universe, const std::string& method, const httplib::Params& form,
-                         const std::string& sessionToken, int expectedStatus) {
+                         const std::string& sessionToken, int expectedStatus)
+    {
         httplib::Headers headers;
         if (!sessionToken.empty()) headers = authorised(sessionToken);
         auto result = client_->Post("/api/" + universe + "/?method=" + method, headers, form);
@@ -181,7 +185,8 @@ class GameServerFixture : public ::testing::Test {
     }
 
     ordered_json post(const std::string& universe, const std::string& method, const httplib::Params& form,
-                      const std::string& sessionToken, int expectedStatus = 200) {
+                      const std::string& sessionToken, int expectedStatus = 200)
+    {
         return ordered_json::parse(postText(universe, method, form, sessionToken, expectedStatus));
     }
 

@@ -39,18 +39,21 @@ const std::vector<std::string> planetKeys = {"name",
                                              "max_gas"};
 
 // The demo player's planets by name.
-std::map<std::string, ordered_json> byName(const ordered_json& planets) {
+std::map<std::string, ordered_json> byName(const ordered_json& planets)
+{
     std::map<std::string, ordered_json> named;
     for (const auto& [key, planet] : planets.items()) named[planet.value("name", "")] = planet;
     return named;
 }
 
 // Seconds until the attack lands, as the client computes it from the two texts.
-std::int64_t countdown(const ordered_json& attack) {
+std::int64_t countdown(const ordered_json& attack)
+{
     return secondsOf(attack.value("forward_time", "")) - secondsOf(attack.value("server_time", ""));
 }
 
-TEST_F(HomeScreenStatesTest, DemoPlayerStartsWithThreePlanetsInEveryStateAndAnAttackUnderWay) {
+TEST_F(HomeScreenStatesTest, DemoPlayerStartsWithThreePlanetsInEveryStateAndAnAttackUnderWay)
+{
     std::string ace = demoToken();
     auto planets = andromeda("Player_Planets_Fetch", ace);
     ASSERT_TRUE(planets.is_object());
@@ -61,9 +64,8 @@ TEST_F(HomeScreenStatesTest, DemoPlayerStartsWithThreePlanetsInEveryStateAndAnAt
         EXPECT_EQ(key, std::to_string(planet.value("id", 0))) << "keyed by the planet id";
         EXPECT_GT(planet.value("id", 0), previousId) << "oldest first";
         previousId = planet.value("id", 0);
-        for (const char* whole :
-             {"picture", "ozone", "metal", "crystal", "gas", "pop", "pop_used", "free_energy", "recycle",
-              "c1", "c2", "c3", "is_team", "max_metal", "max_crystal", "max_gas"})
+        for (const char* whole : {"picture", "ozone", "metal", "crystal", "gas", "pop", "pop_used", "free_energy",
+                                  "recycle", "c1", "c2", "c3", "is_team", "max_metal", "max_crystal", "max_gas"})
             EXPECT_TRUE(planet[whole].is_number_integer()) << key << " " << whole;
         EXPECT_TRUE(planet["ozone_problem"].is_boolean() && planet["ozone_warning"].is_boolean());
         EXPECT_EQ(planet.value("name", "").find("Nebula"), std::string::npos) << "the client hides those";
@@ -89,15 +91,14 @@ TEST_F(HomeScreenStatesTest, DemoPlayerStartsWithThreePlanetsInEveryStateAndAnAt
     auto attacks = andromeda("player_attacks_fetch", ace);
     ASSERT_TRUE(attacks.is_array());
     ASSERT_EQ(attacks.size(), 1u) << attacks.dump();
-    EXPECT_EQ(keysOf(attacks[0]),
-              (std::vector<std::string>{"fleet_id", "de_pl_id", "forward_time", "server_time"}));
+    EXPECT_EQ(keysOf(attacks[0]), (std::vector<std::string>{"fleet_id", "de_pl_id", "forward_time", "server_time"}));
     EXPECT_EQ(attacks[0].value("de_pl_id", 0), home.value("id", -1));
     EXPECT_EQ(secondsOf(attacks[0].value("server_time", "")), clock_->now());
-    EXPECT_EQ(countdown(attacks[0]), 20 * 60)
-        << "set out ten minutes before the start, half an hour's flight";
+    EXPECT_EQ(countdown(attacks[0]), 20 * 60) << "set out ten minutes before the start, half an hour's flight";
 }
 
-TEST_F(HomeScreenStatesTest, RenegadeRaidsComeHourlyInTurnAndEndWithoutHarm) {
+TEST_F(HomeScreenStatesTest, RenegadeRaidsComeHourlyInTurnAndEndWithoutHarm)
+{
     std::string ace = demoToken();
     auto named = byName(andromeda("Player_Planets_Fetch", ace));
     std::map<std::int64_t, std::string> names;
@@ -131,8 +132,7 @@ TEST_F(HomeScreenStatesTest, RenegadeRaidsComeHourlyInTurnAndEndWithoutHarm) {
     EXPECT_LE(longestWait, 1800) << "a player never waits long for the next countdown";
 
     auto after = byName(andromeda("Player_Planets_Fetch", ace));
-    EXPECT_GT(after["Homeworld"].value("metal", 0), named["Homeworld"].value("metal", 0))
-        << "nothing plundered";
+    EXPECT_GT(after["Homeworld"].value("metal", 0), named["Homeworld"].value("metal", 0)) << "nothing plundered";
     EXPECT_EQ(after["Homeworld"].value("pop_used", 0), named["Homeworld"].value("pop_used", 0));
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM fleets WHERE arrive_at <= " + std::to_string(clock_->now())), 0)
         << "arrived raids leave no fleet behind";
@@ -146,7 +146,8 @@ TEST_F(HomeScreenStatesTest, RenegadeRaidsComeHourlyInTurnAndEndWithoutHarm) {
     }
 }
 
-TEST_F(HomeScreenStatesTest, StoresFillWithTheClockAndStopAtTheirCaps) {
+TEST_F(HomeScreenStatesTest, StoresFillWithTheClockAndStopAtTheirCaps)
+{
     std::string ace = demoToken();
     auto forge = [&] { return byName(andromeda("Player_Planets_Fetch", ace))["Forge Reach"]; };
     auto start = forge();
@@ -168,7 +169,8 @@ TEST_F(HomeScreenStatesTest, StoresFillWithTheClockAndStopAtTheirCaps) {
     EXPECT_EQ(stays["storage_used_percent"], full["storage_used_percent"]) << "nothing grows past the caps";
 }
 
-TEST_F(HomeScreenStatesTest, OzoneRunsLowFromWarningToProblemAndHalvesTheMines) {
+TEST_F(HomeScreenStatesTest, OzoneRunsLowFromWarningToProblemAndHalvesTheMines)
+{
     std::string ace = demoToken();
     auto tide = [&] { return byName(andromeda("Player_Planets_Fetch", ace))["Tidewater"]; };
     auto start = tide();
@@ -193,7 +195,8 @@ TEST_F(HomeScreenStatesTest, OzoneRunsLowFromWarningToProblemAndHalvesTheMines) 
     EXPECT_LT(halved.value("metal", 0), halved.value("max_metal", 0));
 }
 
-TEST_F(HomeScreenStatesTest, PlayersSeeOnlyTheirOwnPlanetsAndTheAttacksOnThem) {
+TEST_F(HomeScreenStatesTest, PlayersSeeOnlyTheirOwnPlanetsAndTheAttacksOnThem)
+{
     std::string ace = demoToken();
     auto acePlanets = andromeda("Player_Planets_Fetch", ace);
     Account bee = createAccount("andromeda", 1, "Bee", "bee-password");
@@ -202,8 +205,7 @@ TEST_F(HomeScreenStatesTest, PlayersSeeOnlyTheirOwnPlanetsAndTheAttacksOnThem) {
     ASSERT_EQ(beePlanets.size(), 1u);
     EXPECT_TRUE(beePlanets.contains(std::to_string(bee.planetId)));
     for (const auto& [key, planet] : acePlanets.items()) EXPECT_FALSE(beePlanets.contains(key));
-    EXPECT_EQ(andromeda("player_attacks_fetch", beeToken).dump(), "[]")
-        << "the raid on the demo player is not Bee's";
+    EXPECT_EQ(andromeda("player_attacks_fetch", beeToken).dump(), "[]") << "the raid on the demo player is not Bee's";
 
     // Bee sends an attack on the demo player's Homeworld, landing in two hours.
     std::int64_t homeId = std::stoll(acePlanets.begin().key());
@@ -217,8 +219,7 @@ TEST_F(HomeScreenStatesTest, PlayersSeeOnlyTheirOwnPlanetsAndTheAttacksOnThem) {
         std::to_string(now + 7200) + ", " + std::to_string(now + 14400) + ", 'outbound')");
     auto targets = [&](const std::string& who) {
         std::vector<std::int64_t> ids;
-        for (const auto& attack : andromeda("player_attacks_fetch", who))
-            ids.push_back(attack.value("fleet_id", 0));
+        for (const auto& attack : andromeda("player_attacks_fetch", who)) ids.push_back(attack.value("fleet_id", 0));
         return ids;
     };
     EXPECT_EQ(targets(ace).size(), 1u) << "two hours away: beyond the radar's half hour";
@@ -230,11 +231,11 @@ TEST_F(HomeScreenStatesTest, PlayersSeeOnlyTheirOwnPlanetsAndTheAttacksOnThem) {
     EXPECT_TRUE(targets(beeToken).empty());
 }
 
-TEST_F(HomeScreenStatesTest, APlayerWithoutPlanetsGetsAnEmptyArray) {
+TEST_F(HomeScreenStatesTest, APlayerWithoutPlanetsGetsAnEmptyArray)
+{
     createAccount("cygnus", 1, "Drifter", "drifter-pass", 0, false);
     std::string drifter = token("cygnus", 1, "Drifter", "drifter-pass");
-    EXPECT_EQ(getText("cygnus", "Player_Planets_Fetch", {{"game_id", "cygnus"}, {"world_id", "1"}}, drifter),
-              "[]");
+    EXPECT_EQ(getText("cygnus", "Player_Planets_Fetch", {{"game_id", "cygnus"}, {"world_id", "1"}}, drifter), "[]");
 }
 
 }  // namespace

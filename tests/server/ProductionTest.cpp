@@ -12,7 +12,8 @@ using kvs::Catalogue;
 using kvs::PlanetStock;
 using kvs::Production;
 
-TEST(ProductionTest, RatesFollowTheLevelsAndShrinkWhenEnergyIsShort) {
+TEST(ProductionTest, RatesFollowTheLevelsAndShrinkWhenEnergyIsShort)
+{
     struct Case {
         const char* what;
         std::map<int, int> levels;
@@ -51,14 +52,14 @@ TEST(ProductionTest, RatesFollowTheLevelsAndShrinkWhenEnergyIsShort) {
         EXPECT_NEAR(production.metalPerHour(false), test.metal, 1e-9) << test.what;
         EXPECT_NEAR(production.crystalPerHour(false), test.crystal, 1e-9) << test.what;
         EXPECT_NEAR(production.gasPerHour(false), test.gas, 1e-9) << test.what;
-        EXPECT_NEAR(production.energyProduced() - production.energyUsed(), test.freeEnergy, 1e-9)
-            << test.what;
+        EXPECT_NEAR(production.energyProduced() - production.energyUsed(), test.freeEnergy, 1e-9) << test.what;
     }
 }
 
-TEST(ProductionTest, StocksStopAtTheirCapsButAStockAboveACapStays) {
-    Production production(
-        {{Catalogue::metalMine1, 10}, {Catalogue::solarPanels, 20}, {Catalogue::metalStorage, 1}}, 0, 0);
+TEST(ProductionTest, StocksStopAtTheirCapsButAStockAboveACapStays)
+{
+    Production production({{Catalogue::metalMine1, 10}, {Catalogue::solarPanels, 20}, {Catalogue::metalStorage, 1}}, 0,
+                          0);
     EXPECT_DOUBLE_EQ(production.metalCap(), 16000);
     EXPECT_DOUBLE_EQ(production.crystalCap(), 10000);
     PlanetStock below{15990, 0, 0, 100};
@@ -70,14 +71,16 @@ TEST(ProductionTest, StocksStopAtTheirCapsButAStockAboveACapStays) {
     EXPECT_DOUBLE_EQ(production.advance(below, 0).metal, 15990);
 }
 
-TEST(ProductionTest, NuclearPlantBurnsGasDownToZero) {
+TEST(ProductionTest, NuclearPlantBurnsGasDownToZero)
+{
     Production production({{Catalogue::nuclearPlant, 1}}, 0, 0);
     EXPECT_NEAR(production.gasPerHour(false), -11, 1e-9);
     EXPECT_NEAR(production.advance({0, 0, 5.5, 100}, 1800).gas, 0, 1e-9);
     EXPECT_DOUBLE_EQ(production.advance({0, 0, 5, 100}, 3600).gas, 0);
 }
 
-TEST(ProductionTest, OzoneFallsWithRefineriesAndHalvesOutputOnceBelowTheProblemLine) {
+TEST(ProductionTest, OzoneFallsWithRefineriesAndHalvesOutputOnceBelowTheProblemLine)
+{
     // Refineries at 10 + 10 levels lose 0.4 ozone an hour; Ecology 10 halves that.
     std::map<int, int> levels = {{Catalogue::gasRefinery1, 10},
                                  {Catalogue::gasRefinery2, 10},

@@ -9,7 +9,8 @@
 
 namespace {
 
-TEST(RequestParams, ParsesOnlyWholeDecimalNumbers) {
+TEST(RequestParams, ParsesOnlyWholeDecimalNumbers)
+{
     const std::vector<std::pair<std::string, std::optional<std::int64_t>>> cases = {
         {"0", 0},
         {"42", 42},
@@ -24,11 +25,11 @@ TEST(RequestParams, ParsesOnlyWholeDecimalNumbers) {
         {"0x10", std::nullopt},
         {"-", std::nullopt},
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(kvs::RequestParams::parseInt(text), expected) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(kvs::RequestParams::parseInt(text), expected) << text;
 }
 
-TEST(RequestParams, FirstValueOfARepeatedKeyCounts) {
+TEST(RequestParams, FirstValueOfARepeatedKeyCounts)
+{
     kvs::RequestParams params({{"planet_id", "5"}, {"planet_id", "6"}, {"empty", ""}});
     EXPECT_EQ(*params.requiredInt("planet_id"), 5);
     auto empty = params.requiredText("empty");
@@ -39,7 +40,8 @@ TEST(RequestParams, FirstValueOfARepeatedKeyCounts) {
     EXPECT_EQ(absent.error().text(), R"({"success":false,"message":"Missing parameter absent"})");
 }
 
-TEST(ApiRoutes, SessionTokenNeedsExactlyTheBasicColonSpaceScheme) {
+TEST(ApiRoutes, SessionTokenNeedsExactlyTheBasicColonSpaceScheme)
+{
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
         {"Basic: abc", "abc"},       {"Basic: ", std::nullopt},    {"Basic:abc", std::nullopt},
         {"Basic abc", std::nullopt}, {"basic: abc", std::nullopt}, {" Basic: abc", std::nullopt},

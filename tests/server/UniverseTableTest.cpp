@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(UniverseTable, ReadsTheClientConfigurationShapeAndIgnoresOtherMembers) {
+TEST(UniverseTable, ReadsTheClientConfigurationShapeAndIgnoresOtherMembers)
+{
     std::string error;
     auto table = kvs::UniverseTable::fromJson(
         R"({"universes":[{"key":"Andromeda","name":"Andromeda Prime","endpoint":"http://x/","worlds":[2,1]},
@@ -24,7 +25,8 @@ TEST(UniverseTable, ReadsTheClientConfigurationShapeAndIgnoresOtherMembers) {
     EXPECT_EQ(table->find("andromed"), nullptr);
 }
 
-TEST(UniverseTable, RefusesTablesTheEndpointsCannotServe) {
+TEST(UniverseTable, RefusesTablesTheEndpointsCannotServe)
+{
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"not json", "not valid JSON"},
         {R"({"key":"A","worlds":[1]})", "array"},
@@ -48,7 +50,8 @@ TEST(UniverseTable, RefusesTablesTheEndpointsCannotServe) {
     }
 }
 
-TEST(UniverseTable, DefaultEndpointKeysAreUniqueInLowerCase) {
+TEST(UniverseTable, DefaultEndpointKeysAreUniqueInLowerCase)
+{
     auto table = kvs::UniverseTable::defaults();
     ASSERT_EQ(table.all().size(), 7u);
     for (const auto& universe : table.all()) {
@@ -56,7 +59,8 @@ TEST(UniverseTable, DefaultEndpointKeysAreUniqueInLowerCase) {
     }
 }
 
-TEST(UniverseTable, LoadNamesTheFileInItsError) {
+TEST(UniverseTable, LoadNamesTheFileInItsError)
+{
     std::string error;
     std::string missing = kvtest::makeTempDir("kvs-table") + "/absent.json";
     EXPECT_FALSE(kvs::UniverseTable::load(missing, error));

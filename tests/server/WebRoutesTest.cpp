@@ -10,7 +10,8 @@
 
 namespace {
 
-std::string fileBytes(const std::string& path) {
+std::string fileBytes(const std::string& path)
+{
     std::ifstream file(path, std::ios::binary);
     std::ostringstream bytes;
     bytes << file.rdbuf();
@@ -18,8 +19,9 @@ std::string fileBytes(const std::string& path) {
 }
 
 class WebRoutesTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         kvs::ServerOptions options;
         options.dbPath = kvtest::makeTempDir("kvs-web") + "/demo.sqlite";
         options.imageDir = imageDir_;
@@ -33,12 +35,12 @@ class WebRoutesTest : public ::testing::Test {
     std::unique_ptr<httplib::Client> client_;
 };
 
-TEST_F(WebRoutesTest, CommanderPicturesAreServedUnderBothAddressForms) {
+TEST_F(WebRoutesTest, CommanderPicturesAreServedUnderBothAddressForms)
+{
     std::string seven = fileBytes(imageDir_ + "/7.png");
     ASSERT_FALSE(seven.empty());
-    for (const char* path :
-         {"/images/commander/7.png",
-          "/images/commander//game_dev/img/v2.0/img/commanderShips/thumbs/commanderShip_7.png"}) {
+    for (const char* path : {"/images/commander/7.png",
+                             "/images/commander//game_dev/img/v2.0/img/commanderShips/thumbs/commanderShip_7.png"}) {
         auto result = client_->Get(path);
         ASSERT_TRUE(result) << path;
         EXPECT_EQ(result->status, 200) << path;
@@ -46,15 +48,15 @@ TEST_F(WebRoutesTest, CommanderPicturesAreServedUnderBothAddressForms) {
         EXPECT_TRUE(result->body == seven) << path;
     }
     EXPECT_TRUE(client_->Get("/images/commander/12.png")->body == fileBytes(imageDir_ + "/12.png"));
-    for (const char* missing :
-         {"/images/commander/13.png", "/images/commander/0.png", "/images/commander/x.png"}) {
+    for (const char* missing : {"/images/commander/13.png", "/images/commander/0.png", "/images/commander/x.png"}) {
         auto result = client_->Get(missing);
         ASSERT_TRUE(result);
         EXPECT_EQ(result->status, 404) << missing;
     }
 }
 
-TEST_F(WebRoutesTest, PagesOfTheUniversesReportsAndVideo) {
+TEST_F(WebRoutesTest, PagesOfTheUniversesReportsAndVideo)
+{
     auto site = client_->Get("/site/fornax");
     ASSERT_TRUE(site);
     EXPECT_EQ(site->status, 200);

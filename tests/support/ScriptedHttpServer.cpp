@@ -13,7 +13,8 @@ namespace kvtest {
 namespace {
 
 // "a=1&b=two%20words" -> {{"a", "1"}, {"b", "two words"}}, in order.
-kv::FormFields decodePairs(std::string_view text) {
+kv::FormFields decodePairs(std::string_view text)
+{
     kv::FormFields pairs;
     while (!text.empty()) {
         auto end = text.find('&');
@@ -28,12 +29,12 @@ kv::FormFields decodePairs(std::string_view text) {
     return pairs;
 }
 
-std::optional<std::string> firstValue(const kv::FormFields& pairs, const std::string& name, bool ignoreCase) {
+std::optional<std::string> firstValue(const kv::FormFields& pairs, const std::string& name, bool ignoreCase)
+{
     auto same = [&](const std::string& other) {
         if (!ignoreCase) return other == name;
-        return std::equal(
-            other.begin(), other.end(), name.begin(), name.end(),
-            [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+        return std::equal(other.begin(), other.end(), name.begin(), name.end(),
+                          [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
     };
     for (const auto& [key, value] : pairs) {
         if (same(key)) return value;
@@ -42,11 +43,13 @@ std::optional<std::string> firstValue(const kv::FormFields& pairs, const std::st
 }
 
 // The server library adds the peer's address as headers; they were never sent.
-bool isAddedByServer(const std::string& name) {
+bool isAddedByServer(const std::string& name)
+{
     return name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT";
 }
 
-RecordedRequest record(const httplib::Request& request) {
+RecordedRequest record(const httplib::Request& request)
+{
     RecordedRequest recorded;
     recorded.method = request.method;
     recorded.path = request.path;
@@ -67,20 +70,24 @@ RecordedRequest record(const httplib::Request& request) {
 
 }  // namespace
 
-std::optional<std::string> RecordedRequest::queryValue(const std::string& name) const {
+std::optional<std::string> RecordedRequest::queryValue(const std::string& name) const
+{
     return firstValue(query, name, false);
 }
 
-std::optional<std::string> RecordedRequest::formValue(const std::string& name) const {
+std::optional<std::string> RecordedRequest::formValue(const std::string& name) const
+{
     return firstValue(form, name, false);
 }
 
-std::optional<std::string> RecordedRequest::header(const std::string& name) const {
+std::optional<std::string> RecordedRequest::header(const std::string& name) const
+{
     return firstValue(headers, name, true);
 }
 
 ScriptedHttpServer::ScriptedHttpServer(Handler handler)
-    : m_server(std::make_unique<httplib::Server>()), m_handler(std::move(handler)) {
+    : m_server(std::make_unique<httplib::Server>()), m_handler(std::move(handler))
+{
     auto serve = [this](const httplib::Request& request, httplib::Response& response) {
         ScriptedReply reply = answer(record(request));
         response.status = reply.status;
@@ -105,36 +112,40 @@ ScriptedHttpServer::ScriptedHttpServer(Handler handler)
     }
 }
 
-ScriptedHttpServer::~ScriptedHttpServer() {
+ScriptedHttpServer::~ScriptedHttpServer()
+{
     m_server->stop();
     if (m_thread.joinable()) m_thread.join();
 }
 
-std::string ScriptedHttpServer::url() const {
-    return "http://127.0.0.1:" + std::to_string(m_port);
-}
+std::string ScriptedHttpServer::url() const { return "http://127.0.0.1:" + std::to_string(m_port); }
 
-void ScriptedHttpServer::setHandler(Handler handler) {
+void ScriptedHttpServer::setHandler(Handler handler)
+{
     std::lock_guard lock(m_mutex);
     m_handler = std::move(handler);
 }
 
-std::vector<RecordedRequest> ScriptedHttpServer::requests() const {
+std::vector<RecordedRequest> ScriptedHttpServer::requests() const
+{
     std::lock_guard lock(m_mutex);
     return m_requests;
 }
 
-void ScriptedHttpServer::clearRequests() {
+void ScriptedHttpServer::clearRequests()
+{
     std::lock_guard lock(m_mutex);
     m_requests.clear();
 }
 
-bool ScriptedHttpServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const {
+bool ScriptedHttpServer::waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const
+{
     std::unique_lock lock(m_mutex);
     return m_arrived.wait_for(lock, timeout, [&] { return m_requests.size() >= count; });
 }
 
-ScriptedReply ScriptedHttpServer::answer(RecordedRequest request) {
+ScriptedReply ScriptedHttpServer::answer(RecordedRequest request)
+{
     Handler handler;
     {
         std::lock_guard lock(m_mutex);

@@ -47,7 +47,7 @@ struct ScriptedReply {
 // destruction; the handler runs on those threads, after the request is recorded, and may block
 // (several requests are served at once).
 class ScriptedHttpServer {
-  public:
+public:
     using Handler = std::function<ScriptedReply(const RecordedRequest&)>;
 
     explicit ScriptedHttpServer(Handler handler = {});
@@ -65,7 +65,7 @@ class ScriptedHttpServer {
     // Waits until at least `count` requests have come in; false when the time ran out first.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
 
-  private:
+private:
     ScriptedReply answer(RecordedRequest request);
 
     std::unique_ptr<httplib::Server> m_server;

@@ -2,9 +2,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "support/LogCapture.h"
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include "support/LogCapture.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -80,7 +80,6 @@ std::string encodePng(int w, int h, std::uint32_t colour)
     SDL_FreeSurface(surface);
     return bytes;
 }
-
 
 // A tiny asset folder with sprites of known colours, a scene and an offscreen target of the
 // canvas's size (one output pixel per canvas unit).
