@@ -13,6 +13,7 @@
 
 #include "app/ClientServices.h"
 #include "app/DataDirectory.h"
+#include "app/GameRegistry.h"
 #include "app/ScreenLayout.h"
 #include "app/ScriptDriver.h"
 #include "platform/FrameLoop.h"
@@ -24,7 +25,6 @@
 #include "platform/sdl/SdlOffscreenTarget.h"
 #include "platform/sdl/SdlWindow.h"
 #include "server/DemoServer.h"
-#include "shell/GameRegistry.h"
 
 namespace kvapp {
 

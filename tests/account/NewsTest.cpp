@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "AccountClientFixture.h"
 #include "account/News.h"
 #include "platform/Scene.h"
+#include "support/ScriptedClientTest.h"
 
 namespace {
 
@@ -28,13 +28,9 @@ TEST(NewsText, HtmlBecomesPlainLines)
     for (const auto& c : cases) EXPECT_EQ(News::plainText(c.html), c.text) << c.html;
 }
 
-class NewsTest : public accounttest::AccountClientTest {
+class NewsTest : public kvtest::ScriptedClientTest {
 protected:
-    std::string newsText() const
-    {
-        kv::Node* text = client->scene->findWithTag(News::kTextTag);
-        return text && text->text() ? text->text()->text() : "<no NewsText>";
-    }
+    std::string newsText() const { return textOf("NewsText"); }
     void fetch(const std::string& reply)
     {
         script.set("News_Fetch", {200, reply});

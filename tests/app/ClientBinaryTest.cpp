@@ -7,8 +7,8 @@
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
-#include "ChildProcess.h"
 #include "app/ScreenLayout.h"
+#include "support/ChildProcess.h"
 #include "support/TestPaths.h"
 
 namespace {

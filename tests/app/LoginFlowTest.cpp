@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "ChildProcess.h"
 #include "server/ServerOptions.h"
+#include "support/ChildProcess.h"
 #include "support/TestPaths.h"
 
 namespace {

@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/GameRegistry.h"
 #include "app/ScreenLayout.h"
 #include "platform/Behaviour.h"
 #include "platform/BehaviourRegistry.h"
 #include "platform/LayoutLoader.h"
 #include "platform/Scene.h"
-#include "shell/GameRegistry.h"
 #include "support/TestPaths.h"
 #include "support/TestPlatform.h"
 

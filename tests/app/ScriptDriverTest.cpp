@@ -47,11 +47,11 @@ protected:
     ScriptDriverTest()
     {
         kv::Node& view = scene.root().createChild("view");
-        view.createChild("ok").addButton().onClick.add([this] { clicks++; });
+        kept.push_back(view.createChild("ok").addButton().onClick.add([this] { clicks++; }));
         view.createChild("off").addButton().setInteractable(false);
         view.createChild("name").addInputField();
         view.createChild("status").addText().setText("Idle");
-        view.createChild("close").addButton().onClick.add([this] { test.system.quit(); });
+        kept.push_back(view.createChild("close").addButton().onClick.add([this] { test.system.quit(); }));
         later = &view.createChild("later");
         later->setActive(false);
         kv::Node& hidden = scene.root().createChild("hiddenView");
@@ -81,6 +81,7 @@ protected:
     kvapp::ScriptDriver driver{parts(&renderer)};
     kv::Node* later = nullptr;
     int clicks = 0;
+    std::vector<kv::Connection> kept;
 };
 
 TEST_F(ScriptDriverTest, ClickAndTypeGoThroughTheControls)
@@ -119,7 +120,7 @@ TEST_F(ScriptDriverTest, ClickAndTypeGoThroughTheControls)
 TEST_F(ScriptDriverTest, PathMayStartAtAUniqueName)
 {
     kv::Node& list = scene.find("later")->createChild("List");
-    list.createChild("Item 3").addButton().onClick.add([this] { clicks += 10; });
+    kept.push_back(list.createChild("Item 3").addButton().onClick.add([this] { clicks += 10; }));
     later->setActive(true);
     EXPECT_EQ(run("click later/List/Item 3").line, "ok");
     EXPECT_EQ(run("click view/later/List/Item 3").line, "ok");

@@ -15,8 +15,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "ChildProcess.h"
 #include "server/ServerOptions.h"
+#include "support/ChildProcess.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -86,8 +86,8 @@ TEST_F(ShellFlowTest, NoConnectionOffersRetryAndCloseAndRetryWorksOnceTheAddress
 
     EXPECT_EQ(ask("waitfor dynamicView visible 30"), "ok");
     EXPECT_EQ(dump("dynamicView/Window/textUI")["text"], "No Internet Connection");
-    EXPECT_EQ(dump("dynamicView/Window/leftBtnUI/Label")["text"], "Retry");
-    EXPECT_EQ(dump("dynamicView/Window/rightBtnUI/Label")["text"], "Close");
+    EXPECT_EQ(dump("dynamicView/Window/leftBtnUI/leftBtnLabel")["text"], "Retry");
+    EXPECT_EQ(dump("dynamicView/Window/rightBtnUI/rightBtnLabel")["text"], "Close");
     EXPECT_TRUE(dump("dynamicView/Window/rightBtnUI")["shown"]);
 
     // The address comes back.
