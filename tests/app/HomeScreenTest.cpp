@@ -94,7 +94,12 @@ TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
     ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << client->errors();
     // The third row comes with the first complete poll.
     ASSERT_EQ(ask("waitfor PlanetList/Content/Planet[3] visible 30"), "ok");
-    ASSERT_EQ(ask("wait 1"), "ok");
+    // Each row fills itself in once it has started.
+    for (const char* row : {"Planet[1]", "Planet[2]", "Planet[3]"})
+        ASSERT_EQ(ask(std::string("waitfor PlanetList/Content/") + row +
+                      "/PlanetInfoHolder/PlanetInfo/NamePlate/"
+                      "PlanetName text~=( 10"),
+                  "ok");
 
     json content = dump("gameView/PlanetList/Content");
     ASSERT_EQ(content["children"].size(), 3u) << content.dump(1);
@@ -121,7 +126,7 @@ TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
 
     ASSERT_EQ(ask("click PlanetList/Content/Planet[1]"), "ok");
     ASSERT_EQ(ask("waitfor planetView visible 10"), "ok");
-    ASSERT_EQ(ask("wait 0.5"), "ok");
+    // Showing the view fills it from the planet list at once.
     json planet = dump("planetView");
     EXPECT_EQ(text(planet, "Header/PlanetNameContainer/PlanetName"),
               text(content["children"][0], "PlanetInfoHolder/PlanetInfo/NamePlate/PlanetName"));
