@@ -98,7 +98,7 @@ TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
     for (const char* row : {"Planet[1]", "Planet[2]", "Planet[3]"})
         ASSERT_EQ(ask(std::string("waitfor PlanetList/Content/") + row +
                       "/PlanetInfoHolder/PlanetInfo/NamePlate/"
-                      "PlanetName text~=( 10"),
+                      "PlanetName text~=( 30"),
                   "ok");
 
     json content = dump("gameView/PlanetList/Content");
