@@ -2,8 +2,10 @@
 
 #include "account/AccountBehaviours.h"
 #include "api/ApiBehaviours.h"
+#include "messages/MessagesBehaviours.h"
 #include "shell/ShellBehaviours.h"
 #include "shell/ShellGameLink.h"
+#include "store/StoreBehaviours.h"
 #include "ui/UiBehaviours.h"
 
 void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config)
@@ -14,4 +16,6 @@ void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&
     registerShellBehaviours(registry, config);
     registerUiBehaviours(registry, config);
     registerAccountBehaviours(registry, config);
+    registerMessagesBehaviours(registry, config);
+    registerStoreBehaviours(registry, config);
 }
