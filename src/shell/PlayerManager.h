@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "api/FleetForm.h"
 #include "platform/Behaviour.h"
 #include "platform/SingleInstance.h"
 #include "shell/Attack.h"
@@ -28,7 +29,8 @@ public:
     std::vector<Planet> planets;
     std::vector<Attack> attacks;
     int attacksNumber = 0;
-    std::map<std::string, std::string> shipsToSend;
+    // Ship id -> count, in the order the ships were chosen: the fleet form keeps that order.
+    OrderedTextMap shipsToSend;
     std::string sendMetal, sendCrystal, sendGas;
     int missionHr = 0, missionMin = 0;
 };
