@@ -9,16 +9,16 @@
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
-#include "server/AccountMethods.h"
-#include "server/ApiRoutes.h"
-#include "server/Database.h"
-#include "server/DemoSeed.h"
-#include "server/FleetMethods.h"
-#include "server/NewsMethods.h"
-#include "server/PlanetMethods.h"
-#include "server/PortalRoutes.h"
-#include "server/RankingMethods.h"
-#include "server/WebRoutes.h"
+#include "server/db/Database.h"
+#include "server/methods/AccountMethods.h"
+#include "server/methods/FleetMethods.h"
+#include "server/methods/NewsMethods.h"
+#include "server/methods/PlanetMethods.h"
+#include "server/methods/RankingMethods.h"
+#include "server/routes/ApiRoutes.h"
+#include "server/routes/PortalRoutes.h"
+#include "server/routes/WebRoutes.h"
+#include "server/seed/DemoSeed.h"
 
 namespace kvs {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <thread>
 
-#include "server/MethodDispatcher.h"
 #include "server/ServerOptions.h"
+#include "server/methods/MethodDispatcher.h"
 
 namespace httplib {
 class Server;

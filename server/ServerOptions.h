@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "server/Clock.h"
-#include "server/SystemClock.h"
-#include "server/UniverseTable.h"
+#include "server/core/Clock.h"
+#include "server/core/SystemClock.h"
+#include "server/core/UniverseTable.h"
 
 namespace kvs {
 

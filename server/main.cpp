@@ -12,7 +12,7 @@
 
 #include "server/DemoServer.h"
 #include "server/ServerOptions.h"
-#include "server/UniverseTable.h"
+#include "server/core/UniverseTable.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "server/Database.h"
 #include "server/DemoServer.h"
-#include "server/SessionStore.h"
+#include "server/db/Database.h"
+#include "server/stores/SessionStore.h"
 #include "support/TestPaths.h"
 
 namespace {

@@ -1,0 +1,184 @@
+#include "server/methods/AccountMethods.h"
+
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "server/core/PasswordHash.h"
+#include "server/core/UniverseTable.h"
+#include "server/db/Database.h"
+#include "server/db/Transaction.h"
+#include "server/methods/MethodDispatcher.h"
+#include "server/rules/PlanetFounding.h"
+#include "server/rules/RegistrationRules.h"
+#include "server/stores/AccountStore.h"
+#include "server/stores/CapsuleStore.h"
+#include "server/stores/MessageStore.h"
+#include "server/stores/PlanetStore.h"
+#include "server/stores/SessionStore.h"
+
+namespace kvs {
+
+namespace {
+
+// A login for an unknown name checks the password against this hash, so the answer takes as long as
+// for a known name and the timing does not tell which names exist.
+const std::string& decoyHash() {
+    static std::once_flag once;
+    static std::string hash;
+    std::call_once(once, [] { hash = PasswordHash::hash("decoy password of no account").value_or(""); });
+    return hash;
+}
+
+constexpr const char* welcomeSubject = "Welcome to Karvost";
+constexpr const char* welcomeText =
+    "Your homeworld is ready, commander. Build up its mines, keep an eye on its ozone and choose your race.";
+
+struct NewAccount {
+    std::string user;
+    std::string email;
+    std::string passwordHash;
+};
+
+// The account, its home planet and its welcome message, all or nothing.
+bool createAccount(MethodContext& ctx, const NewAccount& account) {
+    Transaction transaction(ctx.db.handle());
+    if (!transaction.active()) return false;
+    AccountStore::NewAccount row;
+    row.universeKey = ctx.universe.key;
+    row.world = ctx.world;
+    row.name = account.user;
+    row.passwordHash = account.passwordHash;
+    row.email = account.email;
+    row.credits = AccountMethods::newAccountCredits;
+    auto accountId = AccountStore(ctx.db).insert(row, ctx.now);
+    if (!accountId) return false;
+    PlanetStore planets(ctx.db);
+    if (!PlanetFounding(planets).createHome(*accountId, ctx.universe.key, ctx.world, ctx.now)) return false;
+    MessageStore::Message welcome{AccountMethods::welcomeFolder, welcomeSubject, welcomeText, welcomeText};
+    if (!MessageStore(ctx.db).add(*accountId, welcome, ctx.now)) return false;
+    return transaction.commit();
+}
+
+}  // namespace
+
+void AccountMethods::install(MethodDispatcher& methods) {
+    // Sent before any login, with whatever token the client holds: no session is needed.
+    methods.add("Auth_Register", {.session = false, .errors = ErrorShape::Register},
+                &AccountMethods::registration);
+    methods.add("auth_login", {.session = false, .errors = ErrorShape::Login}, &AccountMethods::login);
+    methods.add("Player_Race_Set", {}, &AccountMethods::race);
+    methods.add("Dev_Player", {.errors = ErrorShape::Form}, &AccountMethods::player);
+    methods.add("Premium_Capsules_Fetch", {}, &AccountMethods::capsules);
+}
+
+Reply AccountMethods::registration(MethodContext& ctx) {
+    auto user = ctx.params.requiredText("user");
+    if (!user) return ctx.malformed(user.message());
+    auto pass = ctx.params.requiredText("pass");
+    if (!pass) return ctx.malformed(pass.message());
+    auto email = ctx.params.requiredText("email");
+    if (!email) return ctx.malformed(email.message());
+    auto terms = ctx.params.requiredText("terms");
+    if (!terms) return ctx.malformed(terms.message());
+    // "server" repeats the universe key, like game_id.
+    if (auto server = ctx.params.text("server");
+        server && UniverseTable::lowerCase(*server) != UniverseTable::lowerCase(ctx.universe.key)) {
+        return ctx.malformed("Wrong server " + *server);
+    }
+    if (auto refusal = RegistrationRules::refusal({*user, *pass, *email, *terms}))
+        return Reply::registerFailure(*refusal);
+    AccountStore accounts(ctx.db);
+    auto taken = accounts.nameTaken(ctx.universe.key, ctx.world, *user);
+    if (!taken) return Reply::systemError();
+    if (*taken) return Reply::registerFailure(RegistrationRules::nameTaken);
+
+    // Argon2id takes tens of milliseconds: other requests use the database meanwhile.
+    auto hash = ctx.unlocked([&] { return PasswordHash::hash(*pass); });
+    if (!hash) return Reply::systemError();
+    // Another registration may have taken the name while the lock was let go.
+    taken = accounts.nameTaken(ctx.universe.key, ctx.world, *user);
+    if (!taken) return Reply::systemError();
+    if (*taken) return Reply::registerFailure(RegistrationRules::nameTaken);
+    if (!createAccount(ctx, {*user, *email, *hash})) return Reply::systemError();
+
+    nlohmann::ordered_json body;
+    body["error"] = false;
+    body["message"] = "Registration complete";
+    body["result"] = true;
+    return Reply::ok(std::move(body));
+}
+
+Reply AccountMethods::login(MethodContext& ctx) {
+    auto user = ctx.params.requiredText("user");
+    if (!user) return ctx.malformed(user.message());
+    auto pass = ctx.params.requiredText("pass");
+    if (!pass) return ctx.malformed(pass.message());
+    AccountStore accounts(ctx.db);
+    auto found = accounts.findLogin(ctx.universe.key, ctx.world, *user);
+    if (!found) return Reply::systemError();
+    const std::optional<AccountStore::Login>& stored = *found;
+
+    // Argon2id takes tens of milliseconds: other requests use the database meanwhile.
+    bool verified = ctx.unlocked([&] {
+        if (!stored) {
+            PasswordHash::verify(decoyHash(), *pass);
+            return false;
+        }
+        // Rival commanders have no password; their stored text is no hash and never verifies.
+        return PasswordHash::verify(stored->passwordHash, *pass) && !stored->rival;
+    });
+    if (!verified) return Reply::loginFailure(wrongLogin);
+
+    auto token = SessionStore(ctx.db).create(stored->id, ctx.now);
+    if (!token) return Reply::systemError();
+    if (!accounts.touchActive(stored->id, ctx.now)) return Reply::systemError();
+
+    nlohmann::ordered_json player;
+    player["user"] = stored->name;
+    player["credits"] = stored->credits;
+    player["stars"] = stored->stars;
+    player["race_id"] = stored->race;
+    nlohmann::ordered_json body;
+    body["error"] = false;
+    body["token"] = *token;
+    body["player"] = std::move(player);
+    return Reply::ok(std::move(body));
+}
+
+Reply AccountMethods::race(MethodContext& ctx) {
+    auto race = ctx.params.requiredInt("race_id");
+    if (!race) return ctx.malformed(race.message());
+    if (*race < 1 || *race > 3) return Reply::failure("Not a valid race.");
+    // Only a race still unchosen (0) is replaced, so a second choice changes nothing.
+    auto chosen = AccountStore(ctx.db).chooseRace(ctx.accountId, static_cast<int>(*race));
+    if (!chosen) return Reply::systemError();
+    if (!*chosen) return Reply::failure("Your race is already chosen.");
+    nlohmann::ordered_json body;
+    body["success"] = true;
+    return Reply::ok(std::move(body));
+}
+
+Reply AccountMethods::player(MethodContext& ctx) {
+    auto action = ctx.params.requiredText("action");
+    if (!action) return ctx.malformed(action.message());
+    if (*action != "playerInfo") return Reply::formError("Unknown action.");
+    if (ctx.params.has("player_id")) {
+        auto named = ctx.params.requiredInt("player_id");
+        if (!named) return ctx.malformed(named.message());
+        if (*named != ctx.accountId) return Reply::formError("You can only read your own account.");
+    }
+    auto points = AccountStore(ctx.db).resourcePoints(ctx.accountId);
+    if (!points) return Reply::systemError();
+    nlohmann::ordered_json body;
+    body["resource_points"] = *points;
+    return Reply::ok(std::move(body));
+}
+
+Reply AccountMethods::capsules(MethodContext& ctx) {
+    auto counts = CapsuleStore(ctx.db).counts(ctx.accountId);
+    if (!counts) return Reply::systemError();
+    return Reply::ok(nlohmann::ordered_json(*counts));
+}
+
+}  // namespace kvs

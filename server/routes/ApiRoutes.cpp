@@ -1,0 +1,94 @@
+#include "server/routes/ApiRoutes.h"
+
+#include <climits>
+#include <string>
+
+#include <httplib.h>
+#include <spdlog/spdlog.h>
+
+#include "server/core/Clock.h"
+#include "server/core/UniverseTable.h"
+#include "server/rules/Settlement.h"
+
+namespace kvs {
+
+namespace {
+
+constexpr std::string_view sessionScheme = "Basic: ";
+constexpr std::string_view mobileGameId = "mobile";
+
+}  // namespace
+
+ApiRoutes::ApiRoutes(const UniverseTable& universes, Database& db, const MethodDispatcher& methods,
+                     const Clock& clock)
+    : universes_(universes), db_(db), methods_(methods), clock_(clock), sessions_(db) {}
+
+void ApiRoutes::install(httplib::Server& server) {
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        try {
+            RequestParams params(request.params);
+            answer(request.matches[1].str(), params, request.get_header_value("Authorization"))
+                .writeTo(response);
+        } catch (const std::exception& error) {
+            spdlog::error("demo universe: request {} failed: {}", request.path, error.what());
+            Reply::systemError().writeTo(response);
+        }
+    };
+    server.Get(R"(/api/([^/]+)/?)", handler);
+    server.Post(R"(/api/([^/]+)/?)", handler);
+}
+
+Reply ApiRoutes::answer(std::string_view universeKey, const RequestParams& params,
+                        std::string_view authorization) {
+    const Universe* universe = universes_.find(universeKey);
+    auto methodName = params.requiredText("method");
+    const MethodDispatcher::Method* method = methodName ? methods_.find(*methodName) : nullptr;
+    // The method first, so that even a wrong address is refused in the shape its caller reads.
+    ErrorShape shape = method ? method->rules.errors : ErrorShape::Order;
+    if (!universe) {
+        Reply unknown = Reply::malformed(shape, "Unknown universe " + std::string(universeKey));
+        unknown.status = 404;
+        return unknown;
+    }
+    if (!methodName) return methodName.error();
+    if (!method) return Reply::failure("Unknown method " + *methodName);
+    // game_id repeats the universe of the path; a key of another universe is a client error too.
+    auto game = params.text("game_id");
+    bool everyUniverse = method->rules.mobileGameId && game == mobileGameId;
+    if (game && !everyUniverse && universes_.find(*game) != universe) {
+        return Reply::malformed(shape, "Wrong game_id " + *game);
+    }
+    int world = 0;
+    if (params.has("world_id")) {
+        auto number = params.requiredInt("world_id");
+        if (!number) return Reply::malformed(shape, number.message());
+        if (*number < 1 || *number > INT_MAX || !universe->hasWorld(static_cast<int>(*number))) {
+            return Reply::malformed(shape, "Unknown world_id " + std::to_string(*number));
+        }
+        world = static_cast<int>(*number);
+    }
+    if (method->rules.world && world == 0) return Reply::malformed(shape, "Missing parameter world_id");
+
+    std::unique_lock lock(mutex_);
+    std::int64_t now = clock_.now();
+    std::int64_t accountId = 0;
+    if (method->rules.session) {
+        auto token = sessionToken(authorization);
+        auto account = token ? sessions_.accountFor(*token, universe->key, world) : std::nullopt;
+        if (!account) return Reply::notLoggedIn();
+        accountId = account->id;
+        if (!Settlement(db_).settle(universe->key, account->world, accountId, now))
+            return Reply::systemError();
+    }
+    MethodContext context{*universe, world, params, db_, accountId, now, shape, &lock};
+    return MethodDispatcher::call(*methodName, *method, context);
+}
+
+std::optional<std::string_view> ApiRoutes::sessionToken(std::string_view authorization) {
+    if (authorization.substr(0, sessionScheme.size()) != sessionScheme) return std::nullopt;
+    std::string_view token = authorization.substr(sessionScheme.size());
+    if (token.empty()) return std::nullopt;
+    return token;
+}
+
+}  // namespace kvs
