@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,15 @@
 #include "server/core/UniverseTable.h"
 
 namespace kvs {
+
+// How much the server takes on at once.
+struct ServerLimits {
+    // Threads that serve connections (each serves one kept-alive connection at a time); they start
+    // as connections come.
+    std::size_t workers = 192;
+    // Requests one kept-alive connection may carry before the server closes it.
+    std::size_t keepAliveRequests = 1000;
+};
 
 // Everything a DemoServer needs to run; karvost-server fills it from its command line.
 struct ServerOptions {
@@ -25,6 +35,7 @@ struct ServerOptions {
     UniverseTable universes = UniverseTable::defaults();
     // The folder with the commander ship pictures "<n>.png"; empty serves none.
     std::string imageDir;
+    ServerLimits limits;
     // Where the game's time comes from; tests give a ManualClock.
     std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>();
 };

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include "server/db/Database.h"
 #include "server/db/Statement.h"
 #include "server/db/Transaction.h"
 
@@ -293,8 +294,9 @@ const std::vector<const char*>& steps() {
     return list;
 }
 
-bool runStep(sqlite3* db, int index) {
-    Transaction transaction(db);
+bool runStep(Database& database, int index) {
+    sqlite3* db = database.handle();
+    Transaction transaction(database, Transaction::Kind::Write);
     if (!transaction.active()) return false;
     char* message = nullptr;
     // Fixed DDL without parameters, so a multi-statement exec is fine here.
@@ -318,9 +320,10 @@ int Schema::currentVersion(sqlite3* db) {
     return static_cast<int>(query->columnInt(0));
 }
 
-bool Schema::apply(sqlite3* db) {
+bool Schema::apply(Database& database) {
+    sqlite3* db = database.handle();
     {
-        Transaction transaction(db);
+        Transaction transaction(database, Transaction::Kind::Write);
         if (!transaction.active()) return false;
         auto create =
             Statement::prepare(db, "CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)");
@@ -338,7 +341,7 @@ bool Schema::apply(sqlite3* db) {
         return false;
     }
     for (int index = version; index < latestVersion(); ++index) {
-        if (!runStep(db, index)) return false;
+        if (!runStep(database, index)) return false;
     }
     return true;
 }

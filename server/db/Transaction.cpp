@@ -3,29 +3,44 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include "server/db/Database.h"
+
 namespace kvs {
 
 namespace {
 
-bool execute(sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    spdlog::error("database: {} failed: {}", sql, sqlite3_errmsg(db));
-    return false;
+bool execute(Database& db, const char* sql) {
+    auto statement = db.cached(sql);
+    return statement && statement->run();
 }
 
 }  // namespace
 
-Transaction::Transaction(sqlite3* db) : db_(db) { active_ = execute(db_, "BEGIN IMMEDIATE"); }
-
-Transaction::~Transaction() {
-    if (active_) execute(db_, "ROLLBACK");
+Transaction::Transaction(Database& db, Kind kind) : db_(db) {
+    if (sqlite3_get_autocommit(db_.handle()) == 0) {
+        spdlog::error("database: a transaction is already open on this connection");
+        return;
+    }
+    active_ = execute(db_, kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
 }
+
+Transaction::~Transaction() { rollback(); }
 
 bool Transaction::commit() {
     if (!active_) return false;
-    if (!execute(db_, "COMMIT")) return false;
+    if (!execute(db_, "COMMIT")) {
+        rollback();
+        return false;
+    }
     active_ = false;
     return true;
+}
+
+void Transaction::rollback() {
+    if (!active_) return;
+    active_ = false;
+    // A failed statement may have ended the transaction already.
+    if (sqlite3_get_autocommit(db_.handle()) == 0) execute(db_, "ROLLBACK");
 }
 
 }  // namespace kvs

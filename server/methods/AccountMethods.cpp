@@ -40,10 +40,22 @@ struct NewAccount {
     std::string passwordHash;
 };
 
-// The account, its home planet and its welcome message, all or nothing.
-bool createAccount(MethodContext& ctx, const NewAccount& account) {
-    Transaction transaction(ctx.db.handle());
+// Whether an account of the request's world already has the name, in a transaction of its own.
+std::optional<bool> nameTaken(MethodContext& ctx, const std::string& user) {
+    Transaction read(ctx.db, Transaction::Kind::Read);
+    if (!read.active()) return std::nullopt;
+    return AccountStore(ctx.db).nameTaken(ctx.universe.key, ctx.world, user);
+}
+
+// The account, its home planet and its welcome message, all or nothing. False (logged) on a
+// database failure; `taken` tells a name that another registration took meanwhile.
+bool createAccount(MethodContext& ctx, const NewAccount& account, bool& taken) {
+    Transaction transaction(ctx.db, Transaction::Kind::Write);
     if (!transaction.active()) return false;
+    auto already = AccountStore(ctx.db).nameTaken(ctx.universe.key, ctx.world, account.user);
+    if (!already) return false;
+    taken = *already;
+    if (taken) return true;
     AccountStore::NewAccount row;
     row.universeKey = ctx.universe.key;
     row.world = ctx.world;
@@ -64,10 +76,14 @@ bool createAccount(MethodContext& ctx, const NewAccount& account) {
 
 void AccountMethods::install(MethodDispatcher& methods) {
     // Sent before any login, with whatever token the client holds: no session is needed.
-    methods.add("Auth_Register", {.session = false, .errors = ErrorShape::Register},
+    // Both hash a password, which must not hold a transaction: they open their own around it.
+    methods.add("Auth_Register",
+                {.session = false, .errors = ErrorShape::Register, .access = Access::OwnTransactions},
                 &AccountMethods::registration);
-    methods.add("auth_login", {.session = false, .errors = ErrorShape::Login}, &AccountMethods::login);
-    methods.add("Player_Race_Set", {}, &AccountMethods::race);
+    methods.add("auth_login",
+                {.session = false, .errors = ErrorShape::Login, .access = Access::OwnTransactions},
+                &AccountMethods::login);
+    methods.add("Player_Race_Set", {.access = Access::Write}, &AccountMethods::race);
     methods.add("Dev_Player", {.errors = ErrorShape::Form}, &AccountMethods::player);
     methods.add("Premium_Capsules_Fetch", {}, &AccountMethods::capsules);
 }
@@ -88,19 +104,16 @@ Reply AccountMethods::registration(MethodContext& ctx) {
     }
     if (auto refusal = RegistrationRules::refusal({*user, *pass, *email, *terms}))
         return Reply::registerFailure(*refusal);
-    AccountStore accounts(ctx.db);
-    auto taken = accounts.nameTaken(ctx.universe.key, ctx.world, *user);
+    auto taken = nameTaken(ctx, *user);
     if (!taken) return Reply::systemError();
     if (*taken) return Reply::registerFailure(RegistrationRules::nameTaken);
 
-    // Argon2id takes tens of milliseconds: other requests use the database meanwhile.
-    auto hash = ctx.unlocked([&] { return PasswordHash::hash(*pass); });
+    // Argon2id takes tens of milliseconds, outside any transaction: other requests go on meanwhile.
+    auto hash = PasswordHash::hash(*pass);
     if (!hash) return Reply::systemError();
-    // Another registration may have taken the name while the lock was let go.
-    taken = accounts.nameTaken(ctx.universe.key, ctx.world, *user);
-    if (!taken) return Reply::systemError();
-    if (*taken) return Reply::registerFailure(RegistrationRules::nameTaken);
-    if (!createAccount(ctx, {*user, *email, *hash})) return Reply::systemError();
+    bool takenMeanwhile = false;
+    if (!createAccount(ctx, {*user, *email, *hash}, takenMeanwhile)) return Reply::systemError();
+    if (takenMeanwhile) return Reply::registerFailure(RegistrationRules::nameTaken);
 
     nlohmann::ordered_json body;
     body["error"] = false;
@@ -114,25 +127,33 @@ Reply AccountMethods::login(MethodContext& ctx) {
     if (!user) return ctx.malformed(user.message());
     auto pass = ctx.params.requiredText("pass");
     if (!pass) return ctx.malformed(pass.message());
-    AccountStore accounts(ctx.db);
-    auto found = accounts.findLogin(ctx.universe.key, ctx.world, *user);
-    if (!found) return Reply::systemError();
-    const std::optional<AccountStore::Login>& stored = *found;
+    std::optional<AccountStore::Login> stored;
+    {
+        Transaction read(ctx.db, Transaction::Kind::Read);
+        auto found =
+            read.active() ? AccountStore(ctx.db).findLogin(ctx.universe.key, ctx.world, *user) : std::nullopt;
+        if (!found) return Reply::systemError();
+        stored = std::move(*found);
+    }
 
-    // Argon2id takes tens of milliseconds: other requests use the database meanwhile.
-    bool verified = ctx.unlocked([&] {
-        if (!stored) {
-            PasswordHash::verify(decoyHash(), *pass);
-            return false;
-        }
+    // Argon2id takes tens of milliseconds, outside any transaction: other requests go on meanwhile.
+    bool verified = false;
+    if (!stored) {
+        PasswordHash::verify(decoyHash(), *pass);
+    } else {
         // Rival commanders have no password; their stored text is no hash and never verifies.
-        return PasswordHash::verify(stored->passwordHash, *pass) && !stored->rival;
-    });
+        verified = PasswordHash::verify(stored->passwordHash, *pass) && !stored->rival;
+    }
     if (!verified) return Reply::loginFailure(wrongLogin);
 
-    auto token = SessionStore(ctx.db).create(stored->id, ctx.now);
-    if (!token) return Reply::systemError();
-    if (!accounts.touchActive(stored->id, ctx.now)) return Reply::systemError();
+    std::optional<std::string> token;
+    {
+        Transaction write(ctx.db, Transaction::Kind::Write);
+        if (!write.active()) return Reply::systemError();
+        token = SessionStore(ctx.db).create(stored->id, ctx.now);
+        if (!token || !AccountStore(ctx.db).touchActive(stored->id, ctx.now) || !write.commit())
+            return Reply::systemError();
+    }
 
     nlohmann::ordered_json player;
     player["user"] = stored->name;

@@ -1,12 +1,16 @@
 #include "server/methods/MethodDispatcher.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include <spdlog/spdlog.h>
 
 namespace kvs {
 
 void MethodDispatcher::add(std::string name, MethodRules rules, MethodHandler handler) {
+    if (rules.session && rules.access == Access::OwnTransactions)
+        throw std::logic_error("method " + name +
+                               ": a method with a session is settled in the runner's transaction");
     methods_.insert_or_assign(std::move(name), Method{rules, std::move(handler)});
 }
 

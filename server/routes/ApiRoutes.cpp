@@ -8,7 +8,6 @@
 
 #include "server/core/Clock.h"
 #include "server/core/UniverseTable.h"
-#include "server/rules/Settlement.h"
 
 namespace kvs {
 
@@ -19,9 +18,9 @@ constexpr std::string_view mobileGameId = "mobile";
 
 }  // namespace
 
-ApiRoutes::ApiRoutes(const UniverseTable& universes, Database& db, const MethodDispatcher& methods,
-                     const Clock& clock)
-    : universes_(universes), db_(db), methods_(methods), clock_(clock), sessions_(db) {}
+ApiRoutes::ApiRoutes(const UniverseTable& universes, Connections& connections,
+                     const MethodDispatcher& methods, const Clock& clock)
+    : universes_(universes), methods_(methods), clock_(clock), runner_(connections) {}
 
 void ApiRoutes::install(httplib::Server& server) {
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
@@ -38,8 +37,16 @@ void ApiRoutes::install(httplib::Server& server) {
     server.Post(R"(/api/([^/]+)/?)", handler);
 }
 
+void ApiRoutes::holdRequests() { open_ = false; }
+
+void ApiRoutes::releaseRequests() {
+    open_ = true;
+    open_.notify_all();
+}
+
 Reply ApiRoutes::answer(std::string_view universeKey, const RequestParams& params,
                         std::string_view authorization) {
+    open_.wait(false);
     const Universe* universe = universes_.find(universeKey);
     auto methodName = params.requiredText("method");
     const MethodDispatcher::Method* method = methodName ? methods_.find(*methodName) : nullptr;
@@ -69,19 +76,9 @@ Reply ApiRoutes::answer(std::string_view universeKey, const RequestParams& param
     }
     if (method->rules.world && world == 0) return Reply::malformed(shape, "Missing parameter world_id");
 
-    std::unique_lock lock(mutex_);
-    std::int64_t now = clock_.now();
-    std::int64_t accountId = 0;
-    if (method->rules.session) {
-        auto token = sessionToken(authorization);
-        auto account = token ? sessions_.accountFor(*token, universe->key, world) : std::nullopt;
-        if (!account) return Reply::notLoggedIn();
-        accountId = account->id;
-        if (!Settlement(db_).settle(universe->key, account->world, accountId, now))
-            return Reply::systemError();
-    }
-    MethodContext context{*universe, world, params, db_, accountId, now, shape, &lock};
-    return MethodDispatcher::call(*methodName, *method, context);
+    MethodRunner::Call call{*methodName, *method, *universe, world, params, sessionToken(authorization),
+                            clock_.now()};
+    return runner_.run(call);
 }
 
 std::optional<std::string_view> ApiRoutes::sessionToken(std::string_view authorization) {

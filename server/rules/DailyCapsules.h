@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace kvs {
 
@@ -12,6 +13,8 @@ class DailyCapsules {
   public:
     explicit DailyCapsules(Database& db) : db_(db) {}
 
+    // Whether the account has not had today's capsules yet; nullopt (logged) on a database failure.
+    std::optional<bool> due(std::int64_t accountId, std::int64_t now);
     // Grants today's capsules unless the account already had them; false (logged) on a database failure.
     bool grant(std::int64_t accountId, std::int64_t now);
 

@@ -123,15 +123,19 @@ bool seedHomePlanets(Database& db, std::int64_t now) {
     return true;
 }
 
+// `kept` tells whether demo players were there already; their password is left to followPassword().
 bool seedDemoPlayer(Database& db, const UniverseTable& universes, const std::string& user,
-                    DemoPassword& password, std::int64_t now) {
+                    DemoPassword& password, std::int64_t now, bool& kept) {
     AccountStore accounts(db);
     for (const auto& universe : universes.all()) {
         for (int world : universe.worlds) {
             auto found = accounts.findLogin(universe.key, world, user);
             if (!found) return false;
             const auto& existing = *found;
-            if (existing && password.matches(existing->passwordHash)) continue;
+            if (existing && !existing->rival) {
+                kept = true;
+                continue;
+            }
             if (!password.fresh()) return false;
             if (existing) {
                 // A demo player named like a rival takes that account over.
@@ -156,23 +160,58 @@ bool seedDemoPlayer(Database& db, const UniverseTable& universes, const std::str
 
 }  // namespace
 
-bool DemoSeed::apply(Database& db, const UniverseTable& universes, const std::string& demoUser,
-                     const std::string& demoPassword, std::int64_t now) {
-    Transaction transaction(db.handle());
-    if (!transaction.active() || !seedUniverses(db, universes, now)) return false;
+DemoSeed::Result DemoSeed::apply(Database& db, const UniverseTable& universes, const std::string& demoUser,
+                                 const std::string& demoPassword, std::int64_t now) {
+    Result result;
+    Transaction transaction(db, Transaction::Kind::Write);
+    if (!transaction.active() || !seedUniverses(db, universes, now)) return result;
     if (demoUser.empty()) {
         spdlog::info("demo universe: no demo player configured");
     } else {
         DemoPassword password(demoPassword);
-        if (!seedDemoPlayer(db, universes, demoUser, password, now)) return false;
+        if (!seedDemoPlayer(db, universes, demoUser, password, now, result.demoPasswordUnchecked))
+            return result;
     }
-    if (!seedRivals(db, universes, now) || !seedHomePlanets(db, now)) return false;
-    return transaction.commit();
+    if (!seedRivals(db, universes, now) || !seedHomePlanets(db, now)) return result;
+    result.ok = transaction.commit();
+    return result;
 }
 
-bool DemoSeed::apply(Database& db, const UniverseTable& universes, const std::string& demoUser,
-                     const std::string& demoPassword) {
+DemoSeed::Result DemoSeed::apply(Database& db, const UniverseTable& universes, const std::string& demoUser,
+                                 const std::string& demoPassword) {
     return apply(db, universes, demoUser, demoPassword, std::int64_t{std::time(nullptr)});
+}
+
+bool DemoSeed::followPassword(Database& db, const UniverseTable& universes, const std::string& demoUser,
+                              const std::string& demoPassword) {
+    std::vector<AccountStore::Login> players;
+    {
+        Transaction read(db, Transaction::Kind::Read);
+        if (!read.active()) return false;
+        AccountStore accounts(db);
+        for (const auto& universe : universes.all()) {
+            for (int world : universe.worlds) {
+                auto found = accounts.findLogin(universe.key, world, demoUser);
+                if (!found) return false;
+                if (*found && !(*found)->rival) players.push_back(std::move(**found));
+            }
+        }
+    }
+    // Verified outside any transaction: hashing takes tens of milliseconds.
+    DemoPassword password(demoPassword);
+    std::vector<std::int64_t> stale;
+    for (const auto& player : players) {
+        if (!password.matches(player.passwordHash)) stale.push_back(player.id);
+    }
+    if (stale.empty()) return true;
+    if (!password.fresh()) return false;
+    Transaction write(db, Transaction::Kind::Write);
+    if (!write.active()) return false;
+    AccountStore accounts(db);
+    for (std::int64_t id : stale) {
+        if (!accounts.claim(id, *password.fresh())) return false;
+    }
+    return write.commit();
 }
 
 std::span<const DemoSeed::Rival> DemoSeed::rivals() { return rivalTable; }

@@ -27,6 +27,16 @@ std::optional<std::int64_t> FleetStore::launchOwnerless(const Launch& launch) {
     return fleetId;
 }
 
+std::optional<bool> FleetStore::anyArrived(std::string_view universeKey, int world, std::string_view mission,
+                                           std::int64_t now) {
+    auto query = db_.cached(
+        "SELECT 1 FROM fleets WHERE universe_key = ? AND world = ? AND state = 'outbound' AND arrive_at <= ? "
+        "AND mission = ? LIMIT 1");
+    if (!query) return std::nullopt;
+    query->bind(1, universeKey).bind(2, world).bind(3, now).bind(4, mission);
+    return query->hasRow();
+}
+
 bool FleetStore::removeArrived(std::string_view universeKey, int world, std::string_view mission,
                                std::int64_t now) {
     auto remove = db_.cached(

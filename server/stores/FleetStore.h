@@ -47,6 +47,9 @@ class FleetStore {
 
     // An ownerless fleet, outbound, with its ships; its id, or nullopt (logged) on a database failure.
     std::optional<std::int64_t> launchOwnerless(const Launch& launch);
+    // Whether an outbound fleet of the mission has arrived by `now`.
+    std::optional<bool> anyArrived(std::string_view universeKey, int world, std::string_view mission,
+                                   std::int64_t now);
     // Removes the outbound fleets of a mission that have arrived by `now`.
     bool removeArrived(std::string_view universeKey, int world, std::string_view mission, std::int64_t now);
     // The fleets still on their way to the account's planets, by arrival, then id: every fleet of

@@ -267,6 +267,49 @@ TEST(DemoServerPorts, TwoServersOnPortZeroGetDifferentPortsAndAThirdCannotTakeOn
     EXPECT_TRUE(httplib::Client(a.baseUrl()).Get("/probe")) << "the first server still serves";
 }
 
+std::string storedDemoHash(const std::string& dbPath)
+{
+    auto db = kvs::Database::open(dbPath);
+    EXPECT_TRUE(db);
+    if (!db) return {};
+    auto query = db->prepare("SELECT password_hash FROM accounts WHERE universe_key = 'Gemini' AND name = ?");
+    query->bind(1, kvs::ServerOptions::defaultDemoUser);
+    EXPECT_EQ(query->step(), kvs::Statement::StepResult::Row);
+    return query->columnText(0);
+}
+
+bool demoLogin(const kvs::DemoServer& server, const std::string& password)
+{
+    httplib::Client client(server.baseUrl());
+    httplib::Params params = {
+        {"user", kvs::ServerOptions::defaultDemoUser}, {"pass", password}, {"game_id", "gemini"}, {"world_id", "1"}};
+    auto result = client.Get("/api/gemini/?method=auth_login", params, {});
+    return result && ordered_json::parse(result->body).value("error", true) == false;
+}
+
+TEST(DemoServerStart, ARestartKeepsTheStoredPasswordHashAndAChangedSettingHoldsAtOnce)
+{
+    kvs::ServerOptions options = optionsIn(kvtest::makeTempDir("kvs-restart"));
+    std::string first;
+    {
+        kvs::DemoServer server(options);
+        ASSERT_TRUE(server.start());
+        first = storedDemoHash(options.dbPath);
+    }
+    {
+        kvs::DemoServer server(options);
+        ASSERT_TRUE(server.start());
+        EXPECT_TRUE(demoLogin(server, options.demoPassword));
+        EXPECT_EQ(storedDemoHash(options.dbPath), first) << "the password was not hashed again";
+    }
+    options.demoPassword = "a changed setting";
+    kvs::DemoServer server(options);
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(demoLogin(server, "a changed setting")) << "right after the start";
+    EXPECT_FALSE(demoLogin(server, kvs::ServerOptions::defaultDemoPassword));
+    EXPECT_NE(storedDemoHash(options.dbPath), first);
+}
+
 TEST(DemoServerStart, RefusesAnUnusableDatabase)
 {
     kvs::ServerOptions options;

@@ -38,6 +38,7 @@ protected:
         EXPECT_TRUE(db);
         if (db) {
             EXPECT_TRUE(kvs::DemoSeed::apply(*db, table, "commander", password));
+            EXPECT_TRUE(kvs::DemoSeed::followPassword(*db, table, "commander", password));
         }
         return db;
     }
