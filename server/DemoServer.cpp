@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
+#include "server/core/PasswordGate.h"
 #include "server/db/Connections.h"
 #include "server/db/Database.h"
 #include "server/http/HttpServer.h"
@@ -15,6 +16,7 @@
 #include "server/methods/NewsMethods.h"
 #include "server/methods/PlanetMethods.h"
 #include "server/methods/RankingMethods.h"
+#include "server/methods/Services.h"
 #include "server/routes/ApiRoutes.h"
 #include "server/routes/PortalRoutes.h"
 #include "server/routes/WebRoutes.h"
@@ -55,7 +57,11 @@ bool DemoServer::start() {
     }
     connections_ = std::make_unique<Connections>(options_.dbPath);
     auto http = std::make_unique<HttpServer>(options_.limits);
-    api_ = std::make_unique<ApiRoutes>(options_.universes, *connections_, methods_, *options_.clock);
+    const ServerLimits& limits = options_.limits;
+    passwords_ = std::make_unique<PasswordGate>(limits.concurrentHashes, limits.hashWait);
+    services_ = std::make_unique<Services>(Services{*passwords_, limits.sessionIdle.count()});
+    api_ =
+        std::make_unique<ApiRoutes>(options_.universes, *connections_, methods_, *services_, *options_.clock);
     portal_ = std::make_unique<PortalRoutes>(options_.universes);
     web_ = std::make_unique<WebRoutes>(options_.universes, options_.imageDir);
     web_->load();
@@ -104,7 +110,7 @@ bool DemoServer::serve(std::unique_ptr<HttpServer> http, int port) {
 }
 
 void DemoServer::stop() {
-    if (http_) http_->stop();
+    if (http_) http_->stopServing();
     if (thread_.joinable()) thread_.join();
     if (passwordCheck_.joinable()) passwordCheck_.join();
     if (port_ != 0) spdlog::info("demo universe on port {} stopped", port_);
@@ -116,6 +122,8 @@ void DemoServer::release() {
     api_.reset();
     portal_.reset();
     web_.reset();
+    services_.reset();
+    passwords_.reset();
     connections_.reset();
     port_ = 0;
 }

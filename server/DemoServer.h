@@ -14,6 +14,8 @@ namespace kvs {
 class ApiRoutes;
 class Connections;
 class HttpServer;
+class PasswordGate;
+struct Services;
 class PortalRoutes;
 class WebRoutes;
 
@@ -56,6 +58,8 @@ class DemoServer {
     ServerOptions options_;
     MethodDispatcher methods_;
     std::unique_ptr<Connections> connections_;
+    std::unique_ptr<PasswordGate> passwords_;
+    std::unique_ptr<Services> services_;
     std::unique_ptr<ApiRoutes> api_;
     std::unique_ptr<PortalRoutes> portal_;
     std::unique_ptr<WebRoutes> web_;

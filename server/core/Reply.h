@@ -21,8 +21,10 @@ enum class ErrorShape { Order, Form, Login, Register };
 struct Reply {
     int status = 200;
     nlohmann::ordered_json body;
+    // Sent as the Retry-After header when above 0.
+    int retryAfterSeconds = 0;
 
-    static Reply ok(nlohmann::ordered_json body) { return Reply{200, std::move(body)}; }
+    static Reply ok(nlohmann::ordered_json body) { return Reply{200, std::move(body), 0}; }
     // {"success":false,"message":...}: a refused order or a bad request of a URL call.
     static Reply failure(std::string_view message, int status = 200);
     // {"isSystemError":false,"message":...}: the error of a form call. isSystemError comes first, so
@@ -39,6 +41,8 @@ struct Reply {
     // {"error":true,"message":...,"result":false}: a refused registration; the client shows the message
     // and then its own "Registration failed.".
     static Reply registerFailure(std::string_view message);
+    // HTTP 503 in the method's shape with a Retry-After: the server cannot take the request now.
+    static Reply busy(ErrorShape shape);
     // A malformed request (missing or non-numeric parameter, unknown or foreign id) in the method's shape.
     static Reply malformed(ErrorShape shape, std::string_view message);
 

@@ -290,6 +290,12 @@ const std::vector<const char*>& steps() {
         R"sql(
         CREATE INDEX planets_raid_due ON planets(universe_key, world, next_raid_at);
         )sql",
+        // 4: sessions end when unused for a while.
+        R"sql(
+        ALTER TABLE sessions ADD COLUMN last_used INTEGER NOT NULL DEFAULT 0;
+        UPDATE sessions SET last_used = created;
+        CREATE INDEX sessions_by_last_use ON sessions(last_used);
+        )sql",
     };
     return list;
 }

@@ -1,16 +1,16 @@
 #include "server/methods/AccountMethods.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 
-#include "server/core/PasswordHash.h"
+#include "server/core/PasswordGate.h"
 #include "server/core/UniverseTable.h"
 #include "server/db/Database.h"
 #include "server/db/Transaction.h"
 #include "server/methods/MethodDispatcher.h"
 #include "server/rules/PlanetFounding.h"
 #include "server/rules/RegistrationRules.h"
+#include "server/rules/SessionLife.h"
 #include "server/stores/AccountStore.h"
 #include "server/stores/CapsuleStore.h"
 #include "server/stores/MessageStore.h"
@@ -20,15 +20,6 @@
 namespace kvs {
 
 namespace {
-
-// A login for an unknown name checks the password against this hash, so the answer takes as long as
-// for a known name and the timing does not tell which names exist.
-const std::string& decoyHash() {
-    static std::once_flag once;
-    static std::string hash;
-    std::call_once(once, [] { hash = PasswordHash::hash("decoy password of no account").value_or(""); });
-    return hash;
-}
 
 constexpr const char* welcomeSubject = "Welcome to Karvost";
 constexpr const char* welcomeText =
@@ -109,7 +100,9 @@ Reply AccountMethods::registration(MethodContext& ctx) {
     if (*taken) return Reply::registerFailure(RegistrationRules::nameTaken);
 
     // Argon2id takes tens of milliseconds, outside any transaction: other requests go on meanwhile.
-    auto hash = PasswordHash::hash(*pass);
+    bool busy = false;
+    auto hash = ctx.services.passwords.hash(*pass, busy);
+    if (busy) return Reply::busy(ctx.errors);
     if (!hash) return Reply::systemError();
     bool takenMeanwhile = false;
     if (!createAccount(ctx, {*user, *email, *hash}, takenMeanwhile)) return Reply::systemError();
@@ -137,20 +130,22 @@ Reply AccountMethods::login(MethodContext& ctx) {
     }
 
     // Argon2id takes tens of milliseconds, outside any transaction: other requests go on meanwhile.
-    bool verified = false;
-    if (!stored) {
-        PasswordHash::verify(decoyHash(), *pass);
-    } else {
-        // Rival commanders have no password; their stored text is no hash and never verifies.
-        verified = PasswordHash::verify(stored->passwordHash, *pass) && !stored->rival;
-    }
-    if (!verified) return Reply::loginFailure(wrongLogin);
+    PasswordGate& passwords = ctx.services.passwords;
+    // An unknown name is checked against a decoy, so the answer takes as long as for a known name.
+    auto verdict = stored ? passwords.verify(stored->passwordHash, *pass) : passwords.verifyDecoy(*pass);
+    if (verdict == PasswordGate::Verdict::Busy) return Reply::busy(ctx.errors);
+    // Rival commanders have no password; their stored text is no hash and never verifies.
+    if (verdict != PasswordGate::Verdict::Match || stored->rival) return Reply::loginFailure(wrongLogin);
 
     std::optional<std::string> token;
     {
         Transaction write(ctx.db, Transaction::Kind::Write);
         if (!write.active()) return Reply::systemError();
-        token = SessionStore(ctx.db).create(stored->id, ctx.now);
+        SessionStore sessions(ctx.db);
+        // Sessions that have ended leave with each login.
+        if (!sessions.removeUnusedSince(SessionLife(ctx.services.sessionIdleSeconds).cutoff(ctx.now)))
+            return Reply::systemError();
+        token = sessions.create(stored->id, ctx.now);
         if (!token || !AccountStore(ctx.db).touchActive(stored->id, ctx.now) || !write.commit())
             return Reply::systemError();
     }

@@ -6,6 +6,7 @@
 #include "server/core/Reply.h"
 #include "server/core/RequestParams.h"
 #include "server/core/Universe.h"
+#include "server/methods/Services.h"
 
 namespace kvs {
 
@@ -27,6 +28,7 @@ struct MethodContext {
     // The request's time, read once from the server's clock (seconds since 1970, UTC).
     std::int64_t now = 0;
     ErrorShape errors = ErrorShape::Order;
+    const Services& services;
 
     // A refusal of a malformed request in this method's shape.
     Reply malformed(std::string_view message) const { return Reply::malformed(errors, message); }

@@ -4,6 +4,7 @@
 #include "server/db/Database.h"
 #include "server/db/Transaction.h"
 #include "server/methods/MethodContext.h"
+#include "server/rules/SessionLife.h"
 #include "server/rules/Settlement.h"
 #include "server/stores/SessionStore.h"
 
@@ -22,7 +23,7 @@ Reply MethodRunner::run(const Call& call) {
     if (!db) return Reply::systemError();
     switch (call.method.rules.access) {
         case Access::OwnTransactions:
-            return invoke(call, *db, Admission{0, call.world, std::nullopt});
+            return invoke(call, *db, Admission{0, call.world, false, std::nullopt});
         case Access::Read: {
             bool needsWrite = false;
             Reply reply = runRead(call, *db, needsWrite);
@@ -35,27 +36,31 @@ Reply MethodRunner::run(const Call& call) {
     return runWrite(call, *db);
 }
 
-MethodRunner::Admission MethodRunner::admit(const Call& call, Database& db) {
-    if (!call.method.rules.session) return {0, call.world, std::nullopt};
-    if (!call.token) return {0, 0, Reply::notLoggedIn()};
+MethodRunner::Admission MethodRunner::admit(const Call& call, Database& db) const {
+    if (!call.method.rules.session) return {0, call.world, false, std::nullopt};
+    if (!call.token) return {0, 0, false, Reply::notLoggedIn()};
     auto account = SessionStore(db).accountFor(*call.token, call.universe.key, call.world);
-    if (!account) return {0, 0, Reply::notLoggedIn()};
-    return {account->id, account->world, std::nullopt};
+    SessionLife life(services_.sessionIdleSeconds);
+    // An ended session's row goes with the next login's sweep.
+    if (!account || life.ended(account->lastUsed, call.now)) return {0, 0, false, Reply::notLoggedIn()};
+    return {account->id, account->world, life.touchDue(account->lastUsed, call.now), std::nullopt};
 }
 
-Reply MethodRunner::invoke(const Call& call, Database& db, const Admission& caller) {
-    MethodContext context{call.universe,           call.world, call.params, db, caller.accountId, call.now,
-                          call.method.rules.errors};
+Reply MethodRunner::invoke(const Call& call, Database& db, const Admission& caller) const {
+    MethodContext context{
+        call.universe, call.world, call.params, db, caller.accountId, call.now, call.method.rules.errors,
+        services_};
     return MethodDispatcher::call(call.name, call.method, context);
 }
 
-Reply MethodRunner::runRead(const Call& call, Database& db, bool& needsWrite) {
+Reply MethodRunner::runRead(const Call& call, Database& db, bool& needsWrite) const {
     Transaction read(db, Transaction::Kind::Read);
     if (!read.active()) return Reply::systemError();
     Admission caller = admit(call, db);
     if (caller.refusal) return *caller.refusal;
     if (call.method.rules.session) {
-        auto due = Settlement(db).due(scopeOf(call, caller.accountId, caller.world));
+        auto due = caller.touch ? std::optional<bool>(true)
+                                : Settlement(db).due(scopeOf(call, caller.accountId, caller.world));
         if (!due) return Reply::systemError();
         if (*due) {
             needsWrite = true;
@@ -67,12 +72,13 @@ Reply MethodRunner::runRead(const Call& call, Database& db, bool& needsWrite) {
     return reply;
 }
 
-Reply MethodRunner::runWrite(const Call& call, Database& db) {
+Reply MethodRunner::runWrite(const Call& call, Database& db) const {
     Transaction write(db, Transaction::Kind::Write);
     if (!write.active()) return Reply::systemError();
     // Checked again: the session may have ended since the read transaction's snapshot.
     Admission caller = admit(call, db);
     if (caller.refusal) return *caller.refusal;
+    if (caller.touch && !SessionStore(db).touch(*call.token, call.now)) return Reply::systemError();
     if (call.method.rules.session && !Settlement(db).settle(scopeOf(call, caller.accountId, caller.world)))
         return Reply::systemError();
     Reply reply = invoke(call, db, caller);

@@ -8,6 +8,7 @@
 #include "server/core/RequestParams.h"
 #include "server/core/Universe.h"
 #include "server/methods/MethodDispatcher.h"
+#include "server/methods/Services.h"
 
 namespace kvs {
 
@@ -15,8 +16,9 @@ class Connections;
 class Database;
 
 // Runs one game method on the calling thread's connection, in the transaction the method declares:
-// 1. a read transaction: the session is checked and the settlement asked whether anything is due;
-//    a reading method with nothing due runs right there, in parallel with other requests;
+// 1. a read transaction: the session is checked (an unknown or ended one answers 401) and the
+//    settlement asked whether anything is due; a reading method with nothing due (the session's
+//    last use included, written once a minute) runs right there, in parallel with other requests;
 // 2. otherwise (a writing method, or something due) a write transaction: the session is checked
 //    again, the caller's world and account are settled up to `now`, the method runs, and all of it
 //    is committed together, or undone when the reply is a system error.
@@ -34,7 +36,8 @@ class MethodRunner {
         std::int64_t now = 0;
     };
 
-    explicit MethodRunner(Connections& connections) : connections_(connections) {}
+    MethodRunner(Connections& connections, const Services& services)
+        : connections_(connections), services_(services) {}
 
     Reply run(const Call& call);
 
@@ -43,15 +46,18 @@ class MethodRunner {
     struct Admission {
         std::int64_t accountId = 0;
         int world = 0;
+        // The session's last use is to be written.
+        bool touch = false;
         std::optional<Reply> refusal;
     };
 
-    static Admission admit(const Call& call, Database& db);
-    static Reply invoke(const Call& call, Database& db, const Admission& caller);
-    static Reply runRead(const Call& call, Database& db, bool& needsWrite);
-    static Reply runWrite(const Call& call, Database& db);
+    Admission admit(const Call& call, Database& db) const;
+    Reply invoke(const Call& call, Database& db, const Admission& caller) const;
+    Reply runRead(const Call& call, Database& db, bool& needsWrite) const;
+    Reply runWrite(const Call& call, Database& db) const;
 
     Connections& connections_;
+    const Services& services_;
 };
 
 }  // namespace kvs

@@ -19,8 +19,8 @@ constexpr std::string_view mobileGameId = "mobile";
 }  // namespace
 
 ApiRoutes::ApiRoutes(const UniverseTable& universes, Connections& connections,
-                     const MethodDispatcher& methods, const Clock& clock)
-    : universes_(universes), methods_(methods), clock_(clock), runner_(connections) {}
+                     const MethodDispatcher& methods, const Services& services, const Clock& clock)
+    : universes_(universes), methods_(methods), clock_(clock), runner_(connections, services) {}
 
 void ApiRoutes::install(httplib::Server& server) {
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {

@@ -28,7 +28,7 @@ class UniverseTable;
 class ApiRoutes {
   public:
     ApiRoutes(const UniverseTable& universes, Connections& connections, const MethodDispatcher& methods,
-              const Clock& clock);
+              const Services& services, const Clock& clock);
 
     void install(httplib::Server& server);
     // While held, requests wait before they are answered (the server holds them while it checks the

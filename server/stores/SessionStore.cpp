@@ -37,7 +37,8 @@ std::optional<std::string> SessionStore::create(std::int64_t accountId, std::int
     randombytes_buf(bytes, sizeof bytes);
     std::string token = toHex(bytes, sizeof bytes);
     sodium_memzero(bytes, sizeof bytes);
-    auto insert = db_.cached("INSERT INTO sessions (token_hash, account_id, created) VALUES (?, ?, ?)");
+    auto insert =
+        db_.cached("INSERT INTO sessions (token_hash, account_id, created, last_used) VALUES (?, ?, ?3, ?3)");
     if (!insert || !insert->bind(1, tokenHash(token)).bind(2, accountId).bind(3, now).run()) {
         return std::nullopt;
     }
@@ -48,12 +49,22 @@ std::optional<SessionStore::Account> SessionStore::accountFor(std::string_view t
                                                               std::string_view universeKey, int world) {
     if (!looksLikeToken(token)) return std::nullopt;
     auto query = db_.cached(
-        "SELECT a.id, a.world FROM sessions s JOIN accounts a ON a.id = s.account_id "
+        "SELECT a.id, a.world, s.last_used FROM sessions s JOIN accounts a ON a.id = s.account_id "
         "WHERE s.token_hash = ? AND a.universe_key = ? AND (? = 0 OR a.world = ?)");
     if (!query) return std::nullopt;
     query->bind(1, tokenHash(token)).bind(2, universeKey).bind(3, world).bind(4, world);
     if (query->step() != Statement::StepResult::Row) return std::nullopt;
-    return Account{query->columnInt(0), static_cast<int>(query->columnInt(1))};
+    return Account{query->columnInt(0), static_cast<int>(query->columnInt(1)), query->columnInt(2)};
+}
+
+bool SessionStore::touch(std::string_view token, std::int64_t now) {
+    auto update = db_.cached("UPDATE sessions SET last_used = ? WHERE token_hash = ?");
+    return update && update->bind(1, now).bind(2, tokenHash(token)).run();
+}
+
+bool SessionStore::removeUnusedSince(std::int64_t cutoff) {
+    auto remove = db_.cached("DELETE FROM sessions WHERE last_used <= ?");
+    return remove && remove->bind(1, cutoff).run();
 }
 
 std::string SessionStore::tokenHash(std::string_view token) {

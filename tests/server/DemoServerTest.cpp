@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ protected:
         auto find = db->prepare("SELECT id FROM accounts WHERE universe_key = ? AND world = ? AND name = ?");
         find->bind(1, universe).bind(2, world).bind(3, server_->options().demoUser);
         EXPECT_EQ(find->step(), kvs::Statement::StepResult::Row);
-        auto token = kvs::SessionStore(*db).create(find->columnInt(0), 0);
+        auto token = kvs::SessionStore(*db).create(find->columnInt(0), std::time(nullptr));
         EXPECT_TRUE(token);
         return token.value_or("");
     }

@@ -133,10 +133,11 @@ TEST_F(AccountMethodsTest, CapsulesComeOnceADayUpToTenOfAKind)
     };
     const std::vector<std::int64_t> one = {1, 1, 1};
     EXPECT_EQ(capsules(), one) << "the first request of the day grants one of each kind";
-    clock_->advance(6 * 3600);
+    clock_->advance(3600);
     EXPECT_EQ(capsules(), one) << "the same day";
     for (int day = 0; day < 12; ++day) {
         clock_->advance(24 * 3600);
+        ace = demoToken();  // a day outlives a session: the client logs in again
         andromeda("Player_Planets_Fetch", ace);
     }
     EXPECT_EQ(capsules(), (std::vector<std::int64_t>{10, 10, 10})) << "any request of a day grants; at most 10";

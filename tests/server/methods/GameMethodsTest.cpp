@@ -239,6 +239,7 @@ TEST_F(GameMethodsTest, PlanetStocksGrowWithTheClockUpToTheirCaps)
     EXPECT_EQ(hourLater.value("gas", 0), 500);
 
     clock_->advance(1000 * 3600);
+    ace = token("andromeda", 1, "Grower", "grower-password");  // the session has ended meanwhile
     auto muchLater = get("andromeda", "Player_Planets_Fetch", world, ace, 200).begin().value();
     EXPECT_EQ(muchLater.value("metal", 0), 10000);
     EXPECT_EQ(muchLater.value("crystal", 0), 10000);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "server/core/ManualClock.h"
+#include "server/core/PasswordGate.h"
 #include "server/db/Database.h"
 #include "server/methods/FleetMethods.h"
 #include "server/methods/MethodContext.h"
@@ -65,13 +67,15 @@ TEST(ListQueries, ListMethodsReadWithAFixedNumberOfQueriesHoweverManyPlanets)
         {"player_attacks_fetch", {}, &kvs::FleetMethods::attacks},
         {"Dev_Ranking", {}, &kvs::RankingMethods::ranking},
     };
+    kvs::PasswordGate passwords(1, std::chrono::milliseconds(0));
+    const kvs::Services services{passwords, 3600};
     db->countStatements();
     for (const auto& test : cases) {
         kvs::RequestParams params(test.params);
         std::vector<std::uint64_t> queries;
         std::vector<std::size_t> sizes;
         for (std::int64_t account : {few, many}) {
-            kvs::MethodContext ctx{andromeda, 1, params, *db, account, now};
+            kvs::MethodContext ctx{andromeda, 1, params, *db, account, now, kvs::ErrorShape::Order, services};
             std::uint64_t before = db->statementsStarted();
             kvs::Reply reply = test.handler(ctx);
             ASSERT_EQ(reply.status, 200) << test.method << " " << reply.text();

@@ -148,8 +148,8 @@ TEST_F(HomeScreenStatesTest, RenegadeRaidsComeHourlyInTurnAndEndWithoutHarm)
 
 TEST_F(HomeScreenStatesTest, StoresFillWithTheClockAndStopAtTheirCaps)
 {
-    std::string ace = demoToken();
-    auto forge = [&] { return byName(andromeda("Player_Planets_Fetch", ace))["Forge Reach"]; };
+    // Hours go by between the calls, longer than a session lives: each logs in, as the client would.
+    auto forge = [&] { return byName(andromeda("Player_Planets_Fetch", demoToken()))["Forge Reach"]; };
     auto start = forge();
     clock_->advance(600);
     auto later = forge();
@@ -171,8 +171,8 @@ TEST_F(HomeScreenStatesTest, StoresFillWithTheClockAndStopAtTheirCaps)
 
 TEST_F(HomeScreenStatesTest, OzoneRunsLowFromWarningToProblemAndHalvesTheMines)
 {
-    std::string ace = demoToken();
-    auto tide = [&] { return byName(andromeda("Player_Planets_Fetch", ace))["Tidewater"]; };
+    // Hours go by between the calls, longer than a session lives: each logs in, as the client would.
+    auto tide = [&] { return byName(andromeda("Player_Planets_Fetch", demoToken()))["Tidewater"]; };
     auto start = tide();
     EXPECT_EQ(start.value("ozone", 0), 31);
     // Gas Refinery #1 level 8: 0.16 ozone an hour; 31 − 0.16 × 68 = 20.12.
