@@ -88,7 +88,7 @@ Reply AccountMethods::registration(MethodContext& ctx) {
     if (!email) return ctx.malformed(email.message());
     auto terms = ctx.params.requiredText("terms");
     if (!terms) return ctx.malformed(terms.message());
-    // "server" repeats the universe key, like game_id.
+    // "server" repeats the universe key of game_id.
     if (auto server = ctx.params.text("server");
         server && UniverseTable::lowerCase(*server) != UniverseTable::lowerCase(ctx.universe.key)) {
         return ctx.malformed("Wrong server " + *server);

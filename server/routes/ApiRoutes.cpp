@@ -59,11 +59,13 @@ Reply ApiRoutes::answer(std::string_view universeKey, const RequestParams& param
     }
     if (!methodName) return methodName.error();
     if (!method) return Reply::failure("Unknown method " + *methodName);
-    // game_id repeats the universe of the path; a key of another universe is a client error too.
+    // Every endpoint serves every universe: game_id names the one of the request (the client's
+    // universe list changes the key it sends, not the address); without it, the path's universe.
     auto game = params.text("game_id");
     bool everyUniverse = method->rules.mobileGameId && game == mobileGameId;
-    if (game && !everyUniverse && universes_.find(*game) != universe) {
-        return Reply::malformed(shape, "Wrong game_id " + *game);
+    if (game && !everyUniverse) {
+        universe = universes_.find(*game);
+        if (!universe) return Reply::malformed(shape, "Unknown game_id " + *game);
     }
     int world = 0;
     if (params.has("world_id")) {

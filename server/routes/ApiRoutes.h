@@ -19,12 +19,14 @@ class Clock;
 class Connections;
 class UniverseTable;
 
-// The game endpoint of every universe, "/api/<lower-case key>/?method=<Name>&..." by GET or by POST
-// with a form body. Checks, in order: the universe, game_id (when given) names it (or is "mobile"
-// for a method that takes every universe at once), world_id (when given) names one of its worlds,
-// the method exists, world_id is given if the method needs it; these refusals take the method's
-// error shape. Then the method runs (MethodRunner: the session, settlement up to the clock's now and
-// the method's transaction). Requests run in parallel, each on its worker's own connection.
+// The game endpoints, "/api/<lower-case key>/?method=<Name>&..." by GET or by POST with a form
+// body. Each serves every universe of the table: game_id, when given, names the request's universe
+// (or is "mobile" for a method that takes every universe at once); without it, the path's universe
+// counts. Checks, in order: the path names a universe, the method exists, game_id (when given)
+// names a universe, world_id (when given) names one of its worlds, world_id is given if the method
+// needs it; these refusals take the method's error shape. Then the method runs (MethodRunner: the session,
+// settlement up to the clock's now and the method's transaction). Requests run in parallel, each on its
+// worker's own connection.
 class ApiRoutes {
   public:
     ApiRoutes(const UniverseTable& universes, Connections& connections, const MethodDispatcher& methods,

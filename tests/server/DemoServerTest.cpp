@@ -200,24 +200,43 @@ TEST_F(DemoServerTest, FormBodyParametersReachTheHandler)
     EXPECT_EQ(reply.value("name", ""), "x y&z");
 }
 
-TEST_F(DemoServerTest, UniverseAndWorldMustMatchTheEndpoint)
+TEST_F(DemoServerTest, GameIdChoosesTheUniverseAndTheWorldMustBeOneOfIts)
 {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"game_id=borealis&world_id=1", "Wrong game_id borealis"},
-        {"game_id=nowhere&world_id=1", "Wrong game_id nowhere"},
-        {"game_id=cygnus&world_id=2", "Unknown world_id 2"},
-        {"game_id=cygnus&world_id=0", "Unknown world_id 0"},
-        {"game_id=cygnus&world_id=one", "Parameter world_id is not a number"},
-        {"game_id=cygnus", "Missing parameter world_id"},
+    struct Case {
+        const char* endpoint;
+        std::string query;
+        std::string message;
     };
-    for (const auto& [query, message] : cases) {
-        auto reply = getJson("/api/cygnus/?method=Test_Echo&planet_id=1&name=x&" + query, {}, 200);
-        EXPECT_EQ(reply.value("message", ""), message) << query;
+    const std::vector<Case> refused = {
+        {"cygnus", "game_id=nowhere&world_id=1", "Unknown game_id nowhere"},
+        {"cygnus", "game_id=cygnus&world_id=2", "Unknown world_id 2"},
+        {"fornax", "game_id=cygnus&world_id=2", "Unknown world_id 2"},
+        {"fornax", "world_id=5", "Unknown world_id 5"},
+        {"cygnus", "game_id=cygnus&world_id=0", "Unknown world_id 0"},
+        {"cygnus", "game_id=cygnus&world_id=one", "Parameter world_id is not a number"},
+        {"cygnus", "game_id=cygnus", "Missing parameter world_id"},
+    };
+    for (const auto& test : refused) {
+        auto reply = getJson(
+            std::string("/api/") + test.endpoint + "/?method=Test_Echo&planet_id=1&name=x&" + test.query, {}, 200);
+        EXPECT_EQ(reply.value("message", ""), test.message) << test.endpoint << " " << test.query;
     }
-    auto accepted = getJson("/api/cygnus/?method=Test_Echo&planet_id=1&name=x&game_id=Cygnus&world_id=1", {}, 200);
-    EXPECT_EQ(accepted.value("success", false), true);
+    for (const char* query : {"game_id=Cygnus&world_id=1", "game_id=fornax&world_id=4", "world_id=1"}) {
+        auto accepted = getJson(std::string("/api/cygnus/?method=Test_Echo&planet_id=1&name=x&") + query, {}, 200);
+        EXPECT_EQ(accepted.value("success", false), true) << query;
+    }
     auto noWorld = getJson("/api/cygnus/?method=Test_NoWorld&game_id=cygnus", {}, 200);
     EXPECT_EQ(noWorld.value("world", -1), 0);
+}
+
+TEST_F(DemoServerTest, OneEndpointServesTheSessionsOfEveryUniverseByGameId)
+{
+    std::string borealis = loginToken("Borealis", 2);
+    const httplib::Headers headers = {{"Authorization", "Basic: " + borealis}};
+    auto reply = getJson("/api/andromeda/?method=Test_Whoami&game_id=borealis&world_id=2", headers, 200);
+    EXPECT_EQ(reply.value("world", 0), 2);
+    for (const char* query : {"game_id=andromeda&world_id=2", "world_id=2", "game_id=borealis&world_id=1"})
+        getJson(std::string("/api/andromeda/?method=Test_Whoami&") + query, headers, 401);
 }
 
 TEST_F(DemoServerTest, ThrowingHandlerAnswersTheSystemError)

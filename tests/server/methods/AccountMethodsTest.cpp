@@ -41,6 +41,32 @@ TEST_F(AccountMethodsTest, RegistrationStoresAHashedAccountWithAHomeInTheNamedWo
     EXPECT_EQ(planets.begin().value().value("name", ""), "Homeworld");
 }
 
+TEST_F(AccountMethodsTest, AnotherUniverseOfTheListIsPlayedThroughTheSameEndpoint)
+{
+    // The client's universe list changes the key it sends, not the address it sends it to.
+    httplib::Params form = {{"game_id", "draco"}, {"world_id", "2"},       {"server", "draco"},
+                            {"user", "Roamer"},   {"pass", "roamer-pass"}, {"email", "roamer@example.org"},
+                            {"promo", ""},        {"terms", "1"}};
+    auto registered = client_->Get("/api/andromeda/?method=Auth_Register", form, {{"Authorization", "Basic: "}});
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(registered->body, R"({"error":false,"message":"Registration complete","result":true})");
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM accounts WHERE name = 'Roamer' AND universe_key = 'Draco' AND world = 2"),
+              1);
+
+    form.find("server")->second = "andromeda";
+    form.find("user")->second = "Roamer Two";
+    auto mismatched = client_->Get("/api/andromeda/?method=Auth_Register", form, {{"Authorization", "Basic: "}});
+    ASSERT_TRUE(mismatched);
+    EXPECT_EQ(mismatched->body, R"({"error":true,"message":"Wrong server andromeda","result":false})");
+
+    auto reply = get("gemini", "auth_login",
+                     {{"user", "Roamer"}, {"pass", "roamer-pass"}, {"game_id", "draco"}, {"world_id", "2"}}, "", 200);
+    ASSERT_EQ(reply.value("error", true), false) << reply.dump();
+    auto planets = get("andromeda", "Player_Planets_Fetch", {{"game_id", "draco"}, {"world_id", "2"}},
+                       reply.value("token", ""), 200);
+    EXPECT_EQ(planets.size(), 1u);
+}
+
 TEST_F(AccountMethodsTest, RefusedRegistrationsAnswerTheReasonAndStoreNothing)
 {
     using R = kvs::RegistrationRules;

@@ -182,8 +182,9 @@ TEST_F(GameMethodsTest, MalformedParametersGetTheMethodsErrorShape)
         params.insert(extra.begin(), extra.end());
         EXPECT_EQ(postText("andromeda", "Dev_Player", params, ace, 200), reply);
     }
-    auto wrongGame = postText("andromeda", "Dev_Ranking", {{"game_id", "gemini"}, {"world_id", "1"}}, ace, 200);
-    EXPECT_EQ(wrongGame, R"({"isSystemError":false,"message":"Wrong game_id gemini"})");
+    auto unknownGame = postText("andromeda", "Dev_Ranking", {{"game_id", "nowhere"}, {"world_id", "1"}}, ace, 200);
+    EXPECT_EQ(unknownGame, R"({"isSystemError":false,"message":"Unknown game_id nowhere"})");
+    postText("andromeda", "Dev_Ranking", {{"game_id", "gemini"}, {"world_id", "1"}}, ace, 401);
 }
 
 TEST_F(GameMethodsTest, RankingListsTheWorldsCommandersInRankOrder)
