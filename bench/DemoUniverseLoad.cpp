@@ -6,7 +6,7 @@
 // - 64 logins at once: the server's peak memory (goal < 600 MB) and the median latency of other
 //   calls meanwhile (goal < 5 ms);
 // - DemoServer::start() on a database that exists already, the demo's own share of `karvost --demo`
-//   starting (whole-process timings: farm-bench, see server/README.md).
+//   starting (the whole client's start is timed from outside: server/README.md).
 // Usage: bench_DemoUniverseLoad [RUNS] (default 5). Not part of the test run.
 #include <fcntl.h>
 #include <signal.h>
