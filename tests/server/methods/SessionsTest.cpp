@@ -10,7 +10,27 @@
 namespace {
 
 using nlohmann::ordered_json;
-using SessionsTest = kvstest::GameServerFixture;
+class SessionsTest : public kvstest::GameServerFixture {
+protected:
+    // `count` logins of the demo player at once, each on its own connection.
+    std::vector<httplib::Result> loginsAtOnce(int count)
+    {
+        std::vector<std::future<httplib::Result>> logins;
+        for (int i = 0; i < count; ++i) {
+            logins.push_back(std::async(std::launch::async, [this] {
+                httplib::Client client(server_->baseUrl());
+                httplib::Params params = {{"user", options_.demoUser},
+                                          {"pass", options_.demoPassword},
+                                          {"game_id", "andromeda"},
+                                          {"world_id", "1"}};
+                return client.Get("/api/andromeda/?method=auth_login", params, {});
+            }));
+        }
+        std::vector<httplib::Result> results;
+        for (auto& login : logins) results.push_back(login.get());
+        return results;
+    }
+};
 
 TEST_F(SessionsTest, ASessionLivesWhileUsedAndEndsWhenLeftAlone)
 {
@@ -32,20 +52,9 @@ TEST_F(SessionsTest, ASessionLivesWhileUsedAndEndsWhenLeftAlone)
 
 TEST_F(SessionsTest, ConcurrentLoginsAllSucceedTakingTurnsAtTheHashes)
 {
-    std::vector<std::future<std::string>> logins;
-    for (int i = 0; i < 12; ++i) {
-        logins.push_back(std::async(std::launch::async, [this] {
-            httplib::Client client(server_->baseUrl());
-            httplib::Params params = {{"user", options_.demoUser},
-                                      {"pass", options_.demoPassword},
-                                      {"game_id", "andromeda"},
-                                      {"world_id", "1"}};
-            auto result = client.Get("/api/andromeda/?method=auth_login", params, {});
-            return result ? ordered_json::parse(result->body).value("token", "") : std::string();
-        }));
-    }
     std::set<std::string> tokens;
-    for (auto& login : logins) tokens.insert(login.get());
+    for (const auto& result : loginsAtOnce(12))
+        tokens.insert(result ? ordered_json::parse(result->body).value("token", "") : std::string());
     EXPECT_EQ(tokens.size(), 12u);
     EXPECT_FALSE(tokens.count(""));
 }
@@ -57,21 +66,9 @@ TEST_F(SessionsTest, ALoginThatGetsNoTurnAtTheHashesIsAskedToRetry)
     options_.limits.hashWait = std::chrono::milliseconds(0);
     server_ = std::make_unique<kvs::DemoServer>(options_);
     ASSERT_TRUE(server_->start());
-    std::vector<std::future<httplib::Result>> logins;
-    for (int i = 0; i < 8; ++i) {
-        logins.push_back(std::async(std::launch::async, [this] {
-            httplib::Client client(server_->baseUrl());
-            httplib::Params params = {{"user", options_.demoUser},
-                                      {"pass", options_.demoPassword},
-                                      {"game_id", "andromeda"},
-                                      {"world_id", "1"}};
-            return client.Get("/api/andromeda/?method=auth_login", params, {});
-        }));
-    }
     int busy = 0;
     int succeeded = 0;
-    for (auto& login : logins) {
-        auto result = login.get();
+    for (const auto& result : loginsAtOnce(8)) {
         ASSERT_TRUE(result);
         if (result->status == 503) {
             ++busy;
