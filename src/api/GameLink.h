@@ -41,6 +41,8 @@ public:
     // What a fleet send takes from the game when it is made: the cargo capacity, the speed and
     // speed motivation of the wizard, the space trip time.
     virtual FleetSendValues fleetSendValues() const = 0;
+    // The player's race id ("race_id" of the defence queue call); empty with no player.
+    virtual std::string raceId() const = 0;
 
     // One universe of the server list: its key (lower case) and world numbers.
     virtual void storeUniverse(const std::string& key, std::vector<std::string> worlds) = 0;

@@ -66,6 +66,7 @@ FleetSendValues ShellGameLink::fleetSendValues() const
     }
     return values;
 }
+std::string ShellGameLink::raceId() const { return PlayerManager::race(); }
 
 void ShellGameLink::storeUniverse(const std::string& key, std::vector<std::string> worlds)
 {
