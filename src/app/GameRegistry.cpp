@@ -2,6 +2,7 @@
 
 #include "account/AccountBehaviours.h"
 #include "api/ApiBehaviours.h"
+#include "fleet/FleetBehaviours.h"
 #include "messages/MessagesBehaviours.h"
 #include "shell/ShellBehaviours.h"
 #include "shell/ShellGameLink.h"
@@ -16,6 +17,7 @@ void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&
     registerShellBehaviours(registry, config);
     registerUiBehaviours(registry, config);
     registerAccountBehaviours(registry, config);
+    registerFleetBehaviours(registry, config);
     registerMessagesBehaviours(registry, config);
     registerStoreBehaviours(registry, config);
 }
