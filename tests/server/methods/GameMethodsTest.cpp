@@ -207,7 +207,7 @@ TEST_F(GameMethodsTest, RankingListsTheWorldsCommandersInRankOrder)
         EXPECT_EQ(entry.value("rank", 0u), index + 1);
         names.push_back(entry.value("name", ""));
     }
-    // The demo player's estate is worth 151 ranking points: between Orin Kade (154) and Sable Marr (117).
+    // The demo player's estate is worth 152 ranking points: between Orin Kade (154) and Sable Marr (117).
     const std::vector<std::string> expected = {"Vexa Thorn",    "Orin Kade",    options_.demoUser,
                                                "Sable Marr",    "Teodor Quill", "Lyra Voss",
                                                "Tie With Lyra", "Forty",        "Juno Hale"};
