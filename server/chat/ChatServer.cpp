@@ -117,6 +117,10 @@ bool ChatServer::start() {
         spdlog::error("chat server: cannot make the folder {}: {}", options_.dataDir, ec.message());
         return false;
     }
+    if (options_.port != 0 && !portFree(options_.port)) {
+        spdlog::error("chat server: port {} is taken", options_.port);
+        return false;
+    }
     // A port picked free may be taken again before the server binds it: then try another.
     for (int attempt = 0; attempt < startAttempts; attempt++) {
         int port = options_.port != 0 ? options_.port : freePort();
@@ -250,6 +254,20 @@ std::string ChatServer::findProgram(const std::string& program) {
         if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
     }
     return "";
+}
+
+bool ChatServer::portFree(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return free;
 }
 
 int ChatServer::freePort() {

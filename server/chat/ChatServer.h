@@ -30,6 +30,8 @@ class ChatServer {
     static std::string findProgram(const std::string& program);
     // A port on 127.0.0.1 that was free a moment ago; 0 when none could be had.
     static int freePort();
+    // Whether 127.0.0.1:port can be bound now.
+    static bool portFree(int port);
     // Whether a client stream to 127.0.0.1:port for `domain` gets a stream answer within `seconds`.
     static bool streamAnswers(int port, const std::string& domain, double seconds);
     // Whether process `pid` holds a socket listening on TCP `port`.

@@ -24,6 +24,8 @@
 #include "platform/sdl/SdlOffscreenTarget.h"
 #include "platform/sdl/SdlWindow.h"
 #include "server/DemoServer.h"
+#include "server/chat/ChatServer.h"
+#include "server/chat/ChatVerifyMethod.h"
 #include "shell/GameRegistry.h"
 
 namespace kvapp {
@@ -162,13 +164,33 @@ bool ClientApp::startDemo()
     // The commander ship pictures the demo serves are the client's own art.
     options.imageDir = (fs::path(m_options.assetDir) / "images" / "commander").string();
     m_demo = std::make_unique<kvs::DemoServer>(options);
+    kvs::ChatVerifyMethod::install(m_demo->methods());
     if (!m_demo->start()) {
         complain("the demo universe did not start (see the log in " + m_dataDir + ")");
         return false;
     }
     spdlog::info("demo universe at {} (database {})", m_demo->baseUrl(), options.dbPath);
     m_config = m_config->withDemo(m_demo->baseUrl());
+    startDemoChat();
     return true;
+}
+
+// The demo universe's chat server, when the configuration asks for it. Without it the chat is
+// unavailable and everything else goes on.
+void ClientApp::startDemoChat()
+{
+    if (!m_config->demoChat()) return;
+    kvs::ChatServerOptions options;
+    options.dataDir = (fs::path(m_dataDir) / "demo-chat").string();
+    options.domain = m_config->chat->domain;
+    options.roomsDomain = m_config->chat->roomsDomain;
+    options.verifyUrl = m_demo->baseUrl() + "/api/";
+    m_demoChat = std::make_unique<kvs::ChatServer>(options);
+    if (!m_demoChat->start()) {
+        spdlog::warn("the demo universe has no chat server: the chat is unavailable");
+        m_demoChat.reset();
+    }
+    m_config = m_config->withDemoChat(m_demoChat ? m_demoChat->port() : 0);
 }
 
 bool ClientApp::buildScreen()
@@ -280,6 +302,7 @@ void ClientApp::shutDown()
     m_loader.reset();
     m_services.reset();
     m_sdl.reset();
+    m_demoChat.reset();
     if (m_demo) {
         m_demo->stop();
         m_demo.reset();

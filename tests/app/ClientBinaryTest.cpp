@@ -184,6 +184,7 @@ TEST_F(ClientBinaryTest, StartFailuresNameTheirCause)
     std::string missingKey = writeFile(dir + "/missing.json", config.dump());
 
     json real = json::parse(std::ifstream(kvtest::assetDir() + "/config/demo.json"));
+    real.erase("chat");
     std::string text = real.dump();
     for (auto at = text.find("{demo}"); at != std::string::npos; at = text.find("{demo}"))
         text.replace(at, 6, "http://127.0.0.1:9");
