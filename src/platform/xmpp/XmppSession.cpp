@@ -4,8 +4,11 @@
 #include <cctype>
 #include <random>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gloox/client.h>
@@ -195,6 +198,9 @@ bool XmppSession::connect()
 void XmppSession::loop()
 {
     auto* tcp = dynamic_cast<gloox::ConnectionTCPBase*>(m_client->connectionImpl());
+    // A chat line is one small packet: it goes at once, not after the peer's delayed acknowledgement.
+    int noDelay = 1;
+    if (tcp) setsockopt(tcp->socket(), IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     m_lastTraffic = Clock::now();
     while (!m_disconnected) {
         if (m_stopping) {
