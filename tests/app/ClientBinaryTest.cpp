@@ -4,6 +4,8 @@
 #include <fstream>
 #include <set>
 
+#include <signal.h>
+
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
@@ -158,6 +160,23 @@ TEST_F(ClientBinaryTest, StandardInputGetsOneAnswerPerCommand)
     EXPECT_EQ(json::parse(second->readLine(kRunLimit).value_or("{}"))["text"], "Login");
     second->closeInput();
     EXPECT_EQ(second->wait(kRunLimit), 0) << "the end of the input quits";
+}
+
+TEST_F(ClientBinaryTest, TheDemoRunsItsChatServerAndStopsItAtTheEnd)
+{
+    auto child = kvtest::ChildProcess::start(
+        karvost(), {"--headless", "--demo", "--data-dir", dataDir, "--script", "-"}, kvtest::ChildProcess::headless());
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(child->writeLine("wait 0"));
+    ASSERT_EQ(child->readLine(kRunLimit), std::optional<std::string>("ok")) << child->errors();
+    int pid = 0;
+    std::ifstream(dataDir + "/demo-chat/prosody.pid") >> pid;
+    ASSERT_GT(pid, 0) << "is prosody installed? scripts/setup installs it";
+    EXPECT_EQ(::kill(pid, 0), 0) << "the chat server runs while the client does";
+
+    ASSERT_TRUE(child->writeLine("quit"));
+    EXPECT_EQ(child->wait(kRunLimit), 0) << child->errors();
+    EXPECT_NE(::kill(pid, 0), 0) << "the chat server ended with the client";
 }
 
 TEST_F(ClientBinaryTest, WithoutADisplayItTakesTheTourAgainAndAgain)
