@@ -146,7 +146,8 @@ TEST_F(XmppGamesServiceTest, AFourthPlayerDoesNotLandInAFullRoom)
     quickRoom(*bob);
     ASSERT_TRUE(pumpUntil(all, [&] { return bob->listener.connected.has_value(); }));
     quickRoom(*cid);
-    ASSERT_TRUE(pumpUntil(all, [&] { return ana->listener.saw("joined " + cid->account.userName); }));
+    ASSERT_TRUE(pumpUntil(
+        all, [&] { return ana->listener.saw("joined " + cid->account.userName) && cid->listener.connected; }));
     EXPECT_EQ(cid->listener.connected, std::optional<bool>(true));
     EXPECT_EQ(ana->service->connectedParticipants().size(), 3u);
 
