@@ -52,6 +52,15 @@ protected:
 
     static void quickRoom(ChatPeer& peer) { peer.service->createQuickRoom(1, 2, 0, peer.listener); }
 
+    // The first waits alone in a quick room, the second joins him there.
+    static bool meet(ChatPeer& first, ChatPeer& second)
+    {
+        quickRoom(first);
+        if (!pumpUntil({&first, &second}, [&] { return first.listener.saw("progress 50"); })) return false;
+        quickRoom(second);
+        return pumpUntil({&first, &second}, [&] { return first.listener.connected && second.listener.connected; });
+    }
+
     static std::vector<std::string> names(const std::vector<kv::GamesParticipant>& participants)
     {
         std::vector<std::string> list;
@@ -222,10 +231,7 @@ TEST_F(XmppGamesServiceTest, MessagesArriveWholeWithCommasAndUtf8AndNothingXmlCa
     auto ana = signedIn("Ana");
     auto bob = signedIn("Bob");
     std::vector<ChatPeer*> both{ana.get(), bob.get()};
-    quickRoom(*ana);
-    ASSERT_TRUE(pumpUntil(both, [&] { return ana->listener.saw("progress 50"); }));
-    quickRoom(*bob);
-    ASSERT_TRUE(pumpUntil(both, [&] { return ana->listener.connected && bob->listener.connected; }));
+    ASSERT_TRUE(meet(*ana, *bob));
 
     struct Case {
         std::string sent;
@@ -252,10 +258,7 @@ TEST_F(XmppGamesServiceTest, SigningOutLeavesTheRoomAndASecondSignInWorks)
     auto ana = signedIn("Ana");
     auto bob = signedIn("Bob");
     std::vector<ChatPeer*> both{ana.get(), bob.get()};
-    quickRoom(*ana);
-    ASSERT_TRUE(pumpUntil(both, [&] { return ana->listener.saw("progress 50"); }));
-    quickRoom(*bob);
-    ASSERT_TRUE(pumpUntil(both, [&] { return ana->listener.connected && bob->listener.connected; }));
+    ASSERT_TRUE(meet(*ana, *bob));
 
     bob->service->signOut();
     EXPECT_FALSE(bob->service->self());
