@@ -60,7 +60,8 @@ public:
     virtual std::optional<GamesParticipant> self() const = 0;
     // Everyone in the room, the local participant included.
     virtual std::vector<GamesParticipant> connectedParticipants() const = 0;
-    // Delivers `data` to every other participant; reliable messages arrive whole and in order.
+    // Delivers `data` to every other participant; reliable messages arrive whole and in order. A
+    // message longer than the service carries is not sent (and logged).
     virtual void sendToAll(bool reliable, const std::vector<std::uint8_t>& data) = 0;
     virtual void leaveRoom() = 0;
     virtual void signOut() = 0;

@@ -13,6 +13,8 @@ namespace {
 // Invitation rooms and rooms accepted from an invitation: one to two other players.
 constexpr int invitedMinOpponents = 1;
 constexpr int invitedMaxOpponents = 2;
+// Far above a chat line, far below what a server takes in one stanza before it closes the stream.
+constexpr std::size_t largestMessage = 16 * 1024;
 
 }  // namespace
 
@@ -144,6 +146,10 @@ void XmppGamesService::sendToAll(bool, const std::vector<std::uint8_t>& data)
 {
     // Room messages go over the stream, which is reliable and ordered either way.
     if (!m_inRoom || !m_session) return;
+    if (data.size() > largestMessage) {
+        spdlog::warn("chat: a message of {} bytes is too long to send", data.size());
+        return;
+    }
     XmppCommand command{XmppCommand::Kind::Send, m_room};
     command.text.assign(data.begin(), data.end());
     m_session->post(std::move(command));

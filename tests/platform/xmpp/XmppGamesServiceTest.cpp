@@ -244,7 +244,12 @@ TEST_F(XmppGamesServiceTest, MessagesArriveWholeWithCommasAndUtf8AndNothingXmlCa
         {"1,Ana,tab\tkept", "1,Ana,tab\tkept"},
         {"1,Ana,cut \xC3 byte", "1,Ana,cut \xEF\xBF\xBD byte"},
     };
+    cases.push_back({"1,Ana," + std::string(15000, 'w'), "1,Ana," + std::string(15000, 'w')});
     for (const auto& c : cases) ana->service->sendToAll(true, std::vector<std::uint8_t>(c.sent.begin(), c.sent.end()));
+    // A long line arrives whole (above); one too long for the server is not sent, and the stream goes on.
+    for (const std::string& text : {"1,Ana," + std::string(20000, 'x'), std::string("1,Ana,after")})
+        ana->service->sendToAll(true, std::vector<std::uint8_t>(text.begin(), text.end()));
+    cases.push_back({"", "1,Ana,after"});
     ASSERT_TRUE(pumpUntil(both, [&] { return bob->listener.messages.size() == cases.size(); }));
     for (std::size_t i = 0; i < cases.size(); i++)
         EXPECT_EQ(bob->listener.messages[i], ana->account.userName + ": " + cases[i].received) << i;
