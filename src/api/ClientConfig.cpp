@@ -74,7 +74,8 @@ std::vector<ClientConfig::Universe> readUniverses(const json& root)
     return universes;
 }
 
-// The optional "chat" section; a host other than "{demo}" needs a real port.
+// The optional "chat" section. Port 0 is the demo's chat server for the host "{demo}" (its port is
+// known only once it runs) and no chat for any other host.
 std::optional<ClientConfig::Chat> readChat(const json& root)
 {
     if (!root.contains("chat")) return std::nullopt;
@@ -85,10 +86,10 @@ std::optional<ClientConfig::Chat> readChat(const json& root)
     chat.domain = nonEmptyText(section, "domain", "chat.");
     chat.roomsDomain = nonEmptyText(section, "roomsDomain", "chat.");
     const json& port = member(section, "port", "chat.port");
-    bool demo = chat.host == ClientConfig::kDemoPlaceholder;
-    if (!port.is_number_integer() || port.get<long long>() < (demo ? 0 : 1) || port.get<long long>() > 65535)
-        throw ConfigFault{"key \"chat.port\" must be a whole number from 1 to 65535"};
+    if (!port.is_number_integer() || port.get<long long>() < 0 || port.get<long long>() > 65535)
+        throw ConfigFault{"key \"chat.port\" must be a whole number from 0 to 65535"};
     chat.port = port.get<int>();
+    if (chat.port == 0 && chat.host != ClientConfig::kDemoPlaceholder) return std::nullopt;
     return chat;
 }
 

@@ -50,7 +50,7 @@ public:
     std::string battleReportPage;
     std::string demoVideo;
     std::string purchaseToken;
-    std::optional<Chat> chat;  // none: the chat is unavailable
+    std::optional<Chat> chat;  // none (no section, or port 0 off the demo): the chat is unavailable
 
     const Universe* universe(const std::string& key) const;
 };

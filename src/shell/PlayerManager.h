@@ -4,18 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "fleet/Attack.h"
 #include "platform/Behaviour.h"
+#include "platform/SingleInstance.h"
+#include "shell/Attack.h"
 #include "shell/Planet.h"
 
 // Everything the client knows about the logged-in player between replies. It holds what the
 // views write; it fetches nothing itself.
-class PlayerManager : public kv::Behaviour {
+class PlayerManager : public kv::Behaviour, public kv::SingleInstance<PlayerManager> {
 public:
-    static PlayerManager* instance;
-
     PlayerManager();
-    ~PlayerManager() override;
     // The first one becomes `instance`; a later one destroys its node.
     void onCreate() override;
     void onDestroy() override;

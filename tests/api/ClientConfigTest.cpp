@@ -153,10 +153,11 @@ TEST(ClientConfigTest, EachBadKeyIsNamedWithTheFile)
         {[](auto& c) { c["chat"]["domain"] = ""; }, "conf.json: key \"chat.domain\" must not be empty"},
         {[](auto& c) { c["chat"].erase("roomsDomain"); }, "conf.json: missing key \"chat.roomsDomain\""},
         {[](auto& c) { c["chat"]["port"] = "5222"; },
-         "conf.json: key \"chat.port\" must be a whole number from 1 to 65535"},
-        {[](auto& c) { c["chat"]["port"] = 0; }, "conf.json: key \"chat.port\" must be a whole number from 1 to 65535"},
+         "conf.json: key \"chat.port\" must be a whole number from 0 to 65535"},
+        {[](auto& c) { c["chat"]["port"] = -1; },
+         "conf.json: key \"chat.port\" must be a whole number from 0 to 65535"},
         {[](auto& c) { c["chat"]["port"] = 70000; },
-         "conf.json: key \"chat.port\" must be a whole number from 1 to 65535"},
+         "conf.json: key \"chat.port\" must be a whole number from 0 to 65535"},
     };
     for (const auto& c : cases) {
         ordered_json config = withChat(goodConfig());
@@ -178,6 +179,11 @@ TEST(ClientConfigTest, TheChatSectionIsOptionalAndTheDemoFillsItIn)
     EXPECT_EQ(loaded->chat->domain, "game.example");
     EXPECT_EQ(loaded->chat->roomsDomain, "rooms.game.example");
     EXPECT_EQ(loaded->withDemoChat(4000).chat->host, "xmpp.example") << "not the demo's: left alone";
+
+    ordered_json off = withChat(goodConfig());
+    off["chat"]["port"] = 0;
+    ASSERT_EQ(load(off, &loaded), "");
+    EXPECT_FALSE(loaded->chat) << "port 0 off the demo: no chat";
 
     ordered_json demo = withChat(goodConfig());
     demo["chat"]["host"] = "{demo}";

@@ -5,7 +5,6 @@
 
 #include "platform/EventSource.h"
 #include "platform/Renderer.h"
-#include "platform/sdl/SdlEventTranslator.h"
 #include "platform/sdl/SdlFrameCapture.h"
 
 struct SDL_Renderer;
@@ -14,6 +13,7 @@ struct SDL_Window;
 namespace kv {
 
 class Resources;
+class SdlEventTranslator;
 class SdlRenderer;
 
 // The program's window: portrait, resizable, the canvas scaled to fit with bars on the spare
@@ -38,7 +38,7 @@ public:
 
     SdlRenderer& renderer() { return *m_renderer; }
     SDL_Window* handle() const { return m_window; }
-    const SdlEventTranslator& translator() const { return m_translator; }
+    const SdlEventTranslator& translator() const { return *m_translator; }
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* target, const Resources& resources);
@@ -47,7 +47,8 @@ private:
     SDL_Window* m_window;
     SDL_Renderer* m_target;
     std::unique_ptr<SdlRenderer> m_renderer;
-    SdlEventTranslator m_translator;
+    // Behind a pointer, so that SDL's headers stay out of the code that includes this one.
+    std::unique_ptr<SdlEventTranslator> m_translator;
     SdlFrameCapture m_lastFrame;
     Scene* m_lastScene = nullptr;
     bool m_closeRequested = false;

@@ -1,4 +1,6 @@
-#include "ui/TimerThread.h"
+#include "platform/TimerThread.h"
+
+namespace kv {
 
 TimerThread::TimerThread(std::chrono::milliseconds interval, std::function<void()> onTick)
     : m_interval(interval), m_onTick(std::move(onTick)), m_thread([this] { run(); })
@@ -28,3 +30,5 @@ void TimerThread::run()
         next += m_interval;
     }
 }
+
+}  // namespace kv

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "fleet/Attack.h"
+#include "shell/Attack.h"
 
 namespace {
 

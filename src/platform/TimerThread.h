@@ -6,7 +6,9 @@
 #include <mutex>
 #include <thread>
 
-#include "ui/RepeatingTimer.h"
+#include "platform/RepeatingTimer.h"
+
+namespace kv {
 
 // A repeating timer that fires on its own thread, every `interval` from its start (late ticks do
 // not drift the ones after them). The callback runs on that thread: it must touch only state made
@@ -31,3 +33,5 @@ private:
     bool m_stopping = false;
     std::thread m_thread;
 };
+
+}  // namespace kv
