@@ -99,11 +99,12 @@ bool ClientApp::setUp()
         complain("SDL could not start (see the log)");
         return false;
     }
-    m_services = ClientServices::create(m_dataDir, m_options.assetDir, &error);
+    m_services = ClientServices::create(m_dataDir, m_options.assetDir, chatSettings(*m_config), &error);
     if (!m_services) {
         complain(error);
         return false;
     }
+    wireGamesService(m_services->games());
     return buildScreen() && buildRenderer();
 }
 

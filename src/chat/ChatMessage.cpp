@@ -37,6 +37,14 @@ std::string ChatMessage::method(int playerPosition, std::string_view methodName)
            kv::xmlSafeText(methodName);
 }
 
+std::string ChatMessage::clipped(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes) return std::string(text);
+    std::size_t end = maxBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) end--;
+    return std::string(text.substr(0, end));
+}
+
 std::optional<ChatMessage> ChatMessage::decode(std::string_view bytes)
 {
     auto first = bytes.find(separator);

@@ -25,4 +25,6 @@ struct ChatMessage {
     // The message in `bytes`; none when its kind is not a whole number or a field its kind needs is
     // missing. Kinds other than 0, 1 and 6 decode (their fields as they come) for the caller to ignore.
     static std::optional<ChatMessage> decode(std::string_view bytes);
+    // At most `maxBytes` of `text`, cut where a UTF-8 character begins.
+    static std::string clipped(std::string_view text, std::size_t maxBytes);
 };

@@ -64,7 +64,7 @@ ChatPeer::ChatPeer(const kv::XmppSettings& settings, kv::GamesAccount account)
     : account(std::move(account)), service(std::make_unique<kv::XmppGamesService>(scheduler, settings))
 {
     service->setAccountSource([this] { return std::optional<kv::GamesAccount>(this->account); });
-    service->setScreens(&screens);
+    service->setScreens([this] { return &screens; });
     service->configure([this](const kv::GamesInvitation& invitation, bool) { invitations.push_back(invitation); });
     if (std::getenv("KARVOST_CHAT_DEBUG")) {
         spdlog::set_level(spdlog::level::debug);

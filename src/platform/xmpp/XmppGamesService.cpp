@@ -77,12 +77,13 @@ void XmppGamesService::createQuickRoom(int minOpponents, int maxOpponents, int v
 void XmppGamesService::createWithInvitationScreen(int minOpponents, int maxOpponents, int variant,
                                                   GamesServiceListener& listener)
 {
-    if (!m_signedIn || !m_screens) {
+    GamesServiceScreens* screens = m_screens ? m_screens() : nullptr;
+    if (!m_signedIn || !screens) {
         later([&listener] { listener.OnRoomConnected(false); });
         return;
     }
     std::weak_ptr<int> alive = m_alive;
-    m_screens->showInvitationScreen(
+    screens->showInvitationScreen(
         minOpponents, maxOpponents,
         [this, alive, minOpponents, maxOpponents, variant, &listener](const std::vector<std::string>& names) {
             if (alive.expired()) return;
@@ -96,9 +97,10 @@ void XmppGamesService::createWithInvitationScreen(int minOpponents, int maxOppon
 
 void XmppGamesService::acceptFromInbox(GamesServiceListener& listener)
 {
-    if (!m_screens) return;
+    GamesServiceScreens* screens = m_screens ? m_screens() : nullptr;
+    if (!screens) return;
     std::weak_ptr<int> alive = m_alive;
-    m_screens->showInbox(m_invitations, [this, alive, &listener](const std::string& id) {
+    screens->showInbox(m_invitations, [this, alive, &listener](const std::string& id) {
         if (!alive.expired()) acceptInvitation(id, listener);
     });
 }
@@ -132,7 +134,7 @@ void XmppGamesService::declineInvitation(const std::string& invitationId)
 
 void XmppGamesService::showWaitingRoom()
 {
-    if (m_screens) m_screens->showWaitingRoom();
+    if (GamesServiceScreens* screens = m_screens ? m_screens() : nullptr) screens->showWaitingRoom();
 }
 
 std::optional<GamesParticipant> XmppGamesService::self() const { return m_inRoom ? m_self : std::nullopt; }

@@ -32,8 +32,10 @@ public:
 
     // Who signs in, asked at each sign-in.
     void setAccountSource(AccountSource source) { m_accountSource = std::move(source); }
-    // Where the invitation screen, the inbox and the waiting room are drawn; none: closed at once.
-    void setScreens(GamesServiceScreens* screens) { m_screens = screens; }
+    // Where the invitation screen, the inbox and the waiting room are drawn, asked each time they
+    // are needed (the game's panels come and go with its screen); none: closed at once.
+    using ScreensSource = std::function<GamesServiceScreens*()>;
+    void setScreens(ScreensSource screens) { m_screens = std::move(screens); }
     const XmppSettings& settings() const { return m_settings; }
     // Invitations not yet accepted or declined, oldest first.
     const std::vector<GamesInvitation>& invitations() const { return m_invitations; }
@@ -75,7 +77,7 @@ private:
     Scheduler& m_scheduler;
     XmppSettings m_settings;
     AccountSource m_accountSource;
-    GamesServiceScreens* m_screens = nullptr;
+    ScreensSource m_screens;
     InvitationCallback m_onInvitation;
     bool m_available = false;
     bool m_active = false;
