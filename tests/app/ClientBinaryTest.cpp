@@ -218,6 +218,25 @@ TEST_F(ClientBinaryTest, BetweenCommandsFromStandardInputRepliesAreApplied)
     EXPECT_EQ(child->wait(kRunLimit), 0) << child->errors();
 }
 
+TEST_F(ClientBinaryTest, WithoutProsodyTheDemoRunsAndTheChatSaysItIsUnavailable)
+{
+    auto options = kvtest::ChildProcess::headless();
+    options.setEnv.emplace_back("PATH", dir + "/no-programs-here");
+    auto child = kvtest::ChildProcess::start(karvost(),
+                                             {"--headless", "--demo", "--data-dir", dataDir, "--script", "-"}, options);
+    ASSERT_TRUE(child);
+    auto ask = [&](const std::string& command) {
+        EXPECT_TRUE(child->writeLine(command)) << command;
+        return child->readLine(kRunLimit).value_or("<no answer>");
+    };
+    EXPECT_EQ(ask("waitfor loginView visible 30"), "ok") << child->errors();
+    EXPECT_EQ(json::parse(ask("dump ChatUnavailable"))["active"], true);
+    EXPECT_EQ(json::parse(ask("dump BtnCon"))["active"], false);
+    EXPECT_EQ(ask("quit"), "ok");
+    EXPECT_EQ(child->wait(kRunLimit), 0) << child->errors();
+    EXPECT_NE(child->errors().find("the chat is unavailable"), std::string::npos) << child->errors();
+}
+
 TEST_F(ClientBinaryTest, WithoutADisplayItTakesTheTourAgainAndAgain)
 {
     // The tour registers a new commander each time: a second run on the same folder must work too.
