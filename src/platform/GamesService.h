@@ -63,7 +63,9 @@ public:
     // Delivers `data` to every other participant; reliable messages arrive whole and in order. A
     // message longer than the service carries is not sent (and logged).
     virtual void sendToAll(bool reliable, const std::vector<std::uint8_t>& data) = 0;
+    // Leaves the room; the listener hears OnLeftRoom afterwards.
     virtual void leaveRoom() = 0;
+    // Leaves the room without a word to its listener, and signs out.
     virtual void signOut() = 0;
 };
 

@@ -169,7 +169,10 @@ void XmppGamesService::leaveRoom()
 
 void XmppGamesService::signOut()
 {
-    leaveRoom();
+    // Signing out says nothing to the room's listener: the one signing out knows, and may be on
+    // its way out itself.
+    if (m_session && m_listener) m_session->post(XmppCommand{XmppCommand::Kind::Leave, m_room});
+    closeRoom();
     endSession();
     m_invitations.clear();
     if (!m_signInWaiting.empty()) later([this] { finishSignIn(false); });

@@ -269,7 +269,7 @@ TEST_F(XmppGamesServiceTest, SigningOutLeavesTheRoomAndASecondSignInWorks)
     EXPECT_FALSE(bob->service->self());
     EXPECT_EQ(bob->service->localUserName(), "");
     ASSERT_TRUE(pumpUntil(both, [&] { return ana->listener.saw("gone " + bob->account.userName); }));
-    EXPECT_TRUE(bob->listener.saw("left"));
+    EXPECT_FALSE(bob->listener.saw("left")) << "who signs out knows";
     EXPECT_EQ(bob->signIn(), std::optional<bool>(true));
 }
 
