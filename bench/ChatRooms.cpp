@@ -13,7 +13,6 @@
 
 #include "server/DemoServer.h"
 #include "server/chat/ChatServer.h"
-#include "server/chat/ChatVerifyMethod.h"
 #include "support/ChatPeer.h"
 #include "support/ChatServerConnection.h"
 #include "support/TestPaths.h"
@@ -58,7 +57,6 @@ private:
         kvs::ServerOptions options;
         options.dbPath = dir + "/demo.sqlite";
         m_demo = std::make_unique<kvs::DemoServer>(options);
-        kvs::ChatVerifyMethod::install(m_demo->methods());
         if (!m_demo->start()) return;
         kvs::ChatServerOptions chat;
         chat.dataDir = dir + "/chat";

@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include "server/DemoServer.h"
-#include "server/chat/ChatVerifyMethod.h"
 
 namespace kvs {
 
@@ -22,7 +21,6 @@ void ChatCommandLine::addOptions(CLI::App& app) {
 }
 
 void ChatCommandLine::prepare(DemoServer& server) {
-    ChatVerifyMethod::install(server.methods());
     if (options_.dataDir.empty()) options_.dataDir = server.options().dbPath + ".chat";
 }
 

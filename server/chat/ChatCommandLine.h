@@ -19,7 +19,7 @@ class DemoServer;
 class ChatCommandLine {
   public:
     void addOptions(CLI::App& app);
-    // Adds the chat's sign-in method; before the demo universe starts.
+    // Settles the chat server's folder next to the database; before the demo universe starts.
     void prepare(DemoServer& server);
     // Starts the chat server for the running demo universe and prints where it is, or that the
     // chat is unavailable. The demo universe goes on either way.

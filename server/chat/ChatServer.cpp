@@ -182,6 +182,11 @@ bool ChatServer::spawn(const std::string& program, const std::string& configFile
         // Only async-signal-safe calls here. The server goes with us if we die without stopping it.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(127);
+        // karvost-server blocks the stop signals in all its threads to wait for them itself; the
+        // mask would pass to the child and keep it from ever hearing our stop.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         int null = open("/dev/null", O_RDONLY);
         int log = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
         if (null >= 0) dup2(null, 0);

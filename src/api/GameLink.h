@@ -36,6 +36,8 @@ public:
     // back; "An error occured": it closes its options.
     virtual void shipyardRequired() = 0;
     virtual void closeMissionOptions() = 0;
+    // The player's race id ("race_id" of the defence queue call); empty with no player.
+    virtual std::string raceId() const = 0;
 
     // One universe of the server list: its key (lower case) and world numbers.
     virtual void storeUniverse(const std::string& key, std::vector<std::string> worlds) = 0;

@@ -29,7 +29,6 @@
 #include "platform/sdl/SdlWindow.h"
 #include "server/DemoServer.h"
 #include "server/chat/ChatServer.h"
-#include "server/chat/ChatVerifyMethod.h"
 
 namespace kvapp {
 
@@ -168,7 +167,6 @@ bool ClientApp::startDemo()
     // The commander ship pictures the demo serves are the client's own art.
     options.imageDir = (fs::path(m_options.assetDir) / "images" / "commander").string();
     m_demo = std::make_unique<kvs::DemoServer>(options);
-    kvs::ChatVerifyMethod::install(m_demo->methods());
     if (!m_demo->start()) {
         complain("the demo universe did not start (see the log in " + m_dataDir + ")");
         return false;

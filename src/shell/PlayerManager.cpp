@@ -16,3 +16,5 @@ void PlayerManager::onCreate()
 }
 
 void PlayerManager::onDestroy() { releaseInstance(); }
+
+std::string PlayerManager::race() { return instance ? instance->raceId : std::string(); }

@@ -52,6 +52,8 @@ void ShellGameLink::closeMissionOptions()
     if (GameManager::instance) GameManager::instance->onCloseMissionOptions.fire();
 }
 
+std::string ShellGameLink::raceId() const { return PlayerManager::race(); }
+
 void ShellGameLink::storeUniverse(const std::string& key, std::vector<std::string> worlds)
 {
     if (!GameManager::instance) {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "server/chat/ChatServer.h"
+#include "support/ChildProcess.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -66,6 +67,27 @@ TEST(ChatServerTest, ATakenPortIsRefusedNotShared)
     EXPECT_FALSE(second.start());
     EXPECT_FALSE(second.running());
     EXPECT_TRUE(ChatServer::streamAnswers(first.port(), "karvost.localhost", 2));
+}
+
+// The program with its chat server, stopped as a terminal or a service manager stops it.
+TEST(ChatServerTest, KarvostServerStopsItsChatServerWhenItIsStopped)
+{
+    std::string dir = kvtest::makeTempDir("kv-chat-program");
+    auto server = kvtest::ChildProcess::start(kvtest::binaryDir() + "/server/karvost-server",
+                                              {"--port", "0", "--db", dir + "/demo.sqlite"}, {});
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(server->readLine(30)) << server->errors();
+    auto chatLine = server->readLine(30);
+    ASSERT_TRUE(chatLine && chatLine->rfind("karvost-server chat on 127.0.0.1:", 0) == 0) << server->errors();
+    int pid = pidFile(dir + "/demo.sqlite.chat");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), 0);
+
+    ASSERT_EQ(::kill(server->pid(), SIGTERM), 0);
+    EXPECT_EQ(server->wait(30), 0) << server->errors();
+    EXPECT_NE(::kill(pid, 0), 0) << "the chat server is gone";
+    EXPECT_EQ(server->errors().find("did not stop"), std::string::npos) << "it stopped when asked:\n"
+                                                                        << server->errors();
 }
 
 }  // namespace
