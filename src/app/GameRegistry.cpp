@@ -8,6 +8,7 @@
 #include "api/NetworkManager.h"
 #include "chat/ChatBehaviours.h"
 #include "chat/ChatScreens.h"
+#include "fleet/FleetBehaviours.h"
 #include "platform/xmpp/XmppAddress.h"
 #include "platform/xmpp/XmppGamesService.h"
 #include "shell/PlayerManager.h"
@@ -23,6 +24,7 @@ void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&
     registerShellBehaviours(registry, config);
     registerUiBehaviours(registry, config);
     registerAccountBehaviours(registry, config);
+    registerFleetBehaviours(registry, config);
     registerChatBehaviours(registry, config);
 }
 
