@@ -12,6 +12,7 @@
 #include "server/db/Database.h"
 #include "server/http/HttpServer.h"
 #include "server/methods/AccountMethods.h"
+#include "server/methods/ChatMethods.h"
 #include "server/methods/FleetMethods.h"
 #include "server/methods/MessageMethods.h"
 #include "server/methods/NewsMethods.h"
@@ -34,6 +35,7 @@ DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {
     PlanetMethods::install(methods_);
     FleetMethods::install(methods_);
     NewsMethods::install(methods_);
+    ChatMethods::install(methods_);
     MessageMethods::install(methods_);
     StoreMethods::install(methods_);
     RecyclingMethods::install(methods_);
