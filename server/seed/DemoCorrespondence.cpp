@@ -24,10 +24,11 @@ struct Letter {
 constexpr std::int64_t hour = 3600;
 
 constexpr Letter letters[] = {
-    {2, "Welcome to Karvost", "Welcome, commander. Your three planets await your orders.", 30 * hour},
+    {2, "Welcome to Karvost", "Administration: Welcome, commander. Your three planets await your orders.",
+     30 * hour},
     {1, "A word from Vexa Thorn",
-     "Your mines hum loud enough to hear from Iron Nebula space. Keep them humming.", 20 * hour},
-    {1, "Orin Kade", "Next time my fighters will not turn back.", 5 * hour},
+     "Vexa Thorn: Your mines hum loud enough to hear from Iron Nebula space. Keep them humming.", 20 * hour},
+    {1, "Orin Kade", "Orin Kade: Next time my fighters will not turn back.", 5 * hour},
     {4, "Fleet back home", "Your transport fleet is back from 1:17:6 with 1200 metal and 800 crystal.",
      8 * hour},
     {7, "Store purchase", "1000 credits were added to your account to start with.", 29 * hour},
