@@ -141,16 +141,16 @@ void MessageWindow::getMessages(int x)
         GameManager::instance->loadingSpinnyThing->setActive(true);
     s->network.getPlayerMessages(s->token, s->network.gameId, s->network.server, std::to_string(x),
                                  whileAlive([this, reports, round](const kv::JsonValue& response) {
+                                     if (round != m_round) return;
                                      if (reports)
-                                         onReports(response, round);
+                                         reportHandler(response);
                                      else
-                                         onMessages(response, round);
+                                         messageHandler(response);
                                  }));
 }
 
-void MessageWindow::onMessages(const kv::JsonValue& response, unsigned round)
+void MessageWindow::messageHandler(const kv::JsonValue& response)
 {
-    if (round != m_round) return;
     hideIndicator();
     clearList();
     for (const auto& message : response.elements()) addMessageRow(message);
@@ -187,9 +187,8 @@ void MessageWindow::addMessageRow(const kv::JsonValue& message)
     fitList();
 }
 
-void MessageWindow::onReports(const kv::JsonValue& response, unsigned round)
+void MessageWindow::reportHandler(const kv::JsonValue& response)
 {
-    if (round != m_round) return;
     hideIndicator();
     clearList();
     destroyReportButtons();

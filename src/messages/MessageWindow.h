@@ -57,6 +57,10 @@ public:
 
     // Lists folder `x` (a code of Constants).
     void getMessages(int x);
+    // The replies of a folder: one row per message; for the battle reports, one button per report
+    // after the sample battle.
+    void messageHandler(const kv::JsonValue& response);
+    void reportHandler(const kv::JsonValue& response);
 
     // The address of the report page for a report message's JSON text: "NO LINK" when it holds
     // no report link, empty when the link has no end.
@@ -70,8 +74,6 @@ public:
 
 private:
     void showCounts(const kv::JsonValue& response);
-    void onMessages(const kv::JsonValue& response, unsigned round);
-    void onReports(const kv::JsonValue& response, unsigned round);
     void addReportButton(const std::string& name, const std::string& link, const std::string* label);
     void addMessageRow(const kv::JsonValue& message);
     void clearList();
