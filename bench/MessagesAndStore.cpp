@@ -3,10 +3,12 @@
 // the main-thread work the live credits label and the recycling panel's poll add each second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +29,9 @@
 namespace {
 
 constexpr int kMessages = 50;
+
+double fewest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double most(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 constexpr int kFramesPerSecond = 60;
 
 // A folder's reply; `round` makes every text new, as for a folder never listed before.
@@ -90,15 +95,17 @@ struct Client {
     }
 };
 
-void BM_FolderOfFiftyToScreen(benchmark::State& state)
+// A folder of 50 messages from its reply to its rows (made, laid out and started) and, with
+// `draw`, to the screen: a software draw of the whole frame, every row's text new.
+void listFolders(benchmark::State& state, bool draw)
 {
     Client client;
-    auto target = kv::SdlOffscreenTarget::create(client.headless.test.resources);
-    if (!target) return state.SkipWithError("no offscreen target");
+    auto target = draw ? kv::SdlOffscreenTarget::create(client.headless.test.resources) : nullptr;
+    if (draw && !target) return state.SkipWithError("no offscreen target");
     client.show("mainMessageWindow");
     MessageWindow* window = MessageWindow::instance;
     if (!window) return state.SkipWithError("no message window");
-    target->draw(client.scene);
+    if (target) target->draw(client.scene);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -106,11 +113,18 @@ void BM_FolderOfFiftyToScreen(benchmark::State& state)
         state.ResumeTiming();
         window->messageHandler(*kv::JsonValue::parse(reply));
         client.loop.runFrame();
-        target->draw(client.scene);
+        if (target) target->draw(client.scene);
     }
     state.counters["rows"] = static_cast<double>(kMessages);
 }
-BENCHMARK(BM_FolderOfFiftyToScreen)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_FolderOfFiftyToScreen(benchmark::State& state) { listFolders(state, true); }
+BENCHMARK(BM_FolderOfFiftyToScreen)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", fewest)
+    ->ComputeStatistics("max", most)
+    ->ReportAggregatesOnly(true);
 
 // A draw of the open window with an empty folder: what any frame of it costs.
 void BM_EmptyWindowDraw(benchmark::State& state)
@@ -121,25 +135,21 @@ void BM_EmptyWindowDraw(benchmark::State& state)
     client.show("mainMessageWindow");
     for (auto _ : state) target->draw(client.scene);
 }
-BENCHMARK(BM_EmptyWindowDraw)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_EmptyWindowDraw)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", fewest)
+    ->ComputeStatistics("max", most)
+    ->ReportAggregatesOnly(true);
 
-// The same without the draw: the reply read and the rows made, laid out and started.
-void BM_FolderOfFiftyToRows(benchmark::State& state)
-{
-    Client client;
-    client.show("mainMessageWindow");
-    MessageWindow* window = MessageWindow::instance;
-    if (!window) return state.SkipWithError("no message window");
-    int round = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::string reply = folderText(++round);
-        state.ResumeTiming();
-        window->messageHandler(*kv::JsonValue::parse(reply));
-        client.loop.runFrame();
-    }
-}
-BENCHMARK(BM_FolderOfFiftyToRows)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+// The same without the draw.
+void BM_FolderOfFiftyToRows(benchmark::State& state) { listFolders(state, false); }
+BENCHMARK(BM_FolderOfFiftyToRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", fewest)
+    ->ComputeStatistics("max", most)
+    ->ReportAggregatesOnly(true);
 
 // One second of the planet view's credits label and the recycling panel's poll, with three
 // batches: both requests, both replies read and applied (the rows rebuilt), the label's updates of
@@ -170,7 +180,12 @@ void BM_CreditsAndRecyclePollPerSecond(benchmark::State& state)
     }
     benchmark::DoNotOptimize(credits);
 }
-BENCHMARK(BM_CreditsAndRecyclePollPerSecond)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CreditsAndRecyclePollPerSecond)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", fewest)
+    ->ComputeStatistics("max", most)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

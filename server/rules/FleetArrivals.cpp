@@ -51,6 +51,18 @@ std::vector<FleetStore::Ships> survivingShips(const Battle::Side& side) {
     return ships;
 }
 
+// What the report page shows of both sides before and after the fight.
+nlohmann::ordered_json battleDetails(const std::string& mission, const Battle::Side& attacker,
+                                     const Battle::Side& defender, const Battle::Outcome& outcome) {
+    nlohmann::ordered_json details;
+    details["mission"] = mission;
+    details["attacker_ships"] = Battle::count(attacker);
+    details["attacker_survivors"] = Battle::count(outcome.attacker);
+    details["defender_units"] = Battle::count(defender);
+    details["defender_survivors"] = Battle::count(outcome.defender);
+    return details;
+}
+
 }  // namespace
 
 std::optional<bool> FleetArrivals::due(std::string_view universeKey, int world, std::int64_t now) {
@@ -388,12 +400,7 @@ bool FleetArrivals::fight(std::string_view universeKey, int world, const FleetSt
     auto attackerName = accounts.name(fleet.accountId);
     auto defenderName = accounts.name(defenderId);
     if (!attackerName || !defenderName) return false;
-    nlohmann::ordered_json details;
-    details["mission"] = fleet.mission;
-    details["attacker_ships"] = Battle::count(attackerBefore);
-    details["attacker_survivors"] = Battle::count(outcome.attacker);
-    details["defender_units"] = Battle::count(defender);
-    details["defender_survivors"] = Battle::count(outcome.defender);
+    nlohmann::ordered_json details = battleDetails(fleet.mission, attackerBefore, defender, outcome);
     details["loot"] = {lootMetal, lootCrystal, lootGas};
     details["debris"] = outcome.debris;
     std::string winner = outcome.winner == "attacker"   ? *attackerName
@@ -454,12 +461,7 @@ bool FleetArrivals::fightRenegades(std::string_view universeKey, int world, cons
                        std::to_string(upgradePoints) + " upgrade points.";
     auto attackerName = AccountStore(db_).name(fleet.accountId);
     if (!attackerName) return false;
-    nlohmann::ordered_json details;
-    details["mission"] = fleet.mission;
-    details["attacker_ships"] = Battle::count(attackerBefore);
-    details["attacker_survivors"] = Battle::count(outcome.attacker);
-    details["defender_units"] = Battle::count(renegades);
-    details["defender_survivors"] = Battle::count(outcome.defender);
+    nlohmann::ordered_json details = battleDetails(fleet.mission, attackerBefore, renegades, outcome);
     details["upgrade_points"] = upgradePoints;
     std::int64_t sides[] = {fleet.accountId};
     if (!BattleReporting(db_).file(

@@ -16,19 +16,16 @@
 #include <nlohmann/json.hpp>
 
 #include "server/ServerOptions.h"
-#include "support/ChildProcess.h"
-#include "support/TestPaths.h"
+#include "support/DemoClientTest.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// Generous: the sanitizer build is several times slower than a plain one.
-constexpr double kRunLimit = 120;
 constexpr const char* kOk = "dynamicView/Window/leftBtnUI";
 
-class StoreAndMessagesFlowTest : public ::testing::Test {
+class StoreAndMessagesFlowTest : public kvtest::DemoClientTest {
 protected:
     void SetUp() override
     {
@@ -39,35 +36,20 @@ protected:
         auto options = kvtest::ChildProcess::headless();
         const char* path = std::getenv("PATH");
         options.setEnv.emplace_back("PATH", dir + "/bin:" + (path ? path : "/usr/bin:/bin"));
-        client = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost",
-                                             {"--headless", "--demo", "--data-dir", dir + "/data", "--script", "-"},
-                                             options);
-        ASSERT_TRUE(client);
+        startClient(options);
+        if (!client) return;
         ASSERT_EQ(ask("waitfor loginView visible 30"), "ok");
         ASSERT_EQ(ask(std::string("type username ") + kvs::ServerOptions::defaultDemoUser), "ok");
         ASSERT_EQ(ask(std::string("type password ") + kvs::ServerOptions::defaultDemoPassword), "ok");
         ASSERT_EQ(ask("click login"), "ok");
         ASSERT_EQ(ask("waitfor PlanetList/Content/Planet[3] visible 30"), "ok") << client->errors();
-    }
-    void TearDown() override
-    {
-        if (!client) return;
-        client->writeLine("quit");
-        client->wait(kRunLimit);
+        // A row takes its planet when it has started: only then does a tap open that planet.
+        for (const char* row : {"Planet[1]", "Planet[2]", "Planet[3]"})
+            ASSERT_EQ(ask(std::string("waitfor PlanetList/Content/") + row +
+                          "/PlanetInfoHolder/PlanetInfo/NamePlate/PlanetName text~=( 30"),
+                      "ok");
     }
 
-    std::string ask(const std::string& command)
-    {
-        EXPECT_TRUE(client->writeLine(command)) << command;
-        return client->readLine(kRunLimit).value_or("<no answer>");
-    }
-    json dump(const std::string& path)
-    {
-        std::string line = ask("dump " + path);
-        json parsed = json::parse(line, nullptr, false);
-        EXPECT_FALSE(parsed.is_discarded()) << line;
-        return parsed;
-    }
     // Confirms the dialog's question and waits for the server's answer in it.
     void confirm(const std::string& question, const std::string& answer)
     {
@@ -89,9 +71,7 @@ protected:
         return "";
     }
 
-    std::string dir = kvtest::makeTempDir("karvost-store");
     std::string opened = dir + "/opened.txt";
-    std::unique_ptr<kvtest::ChildProcess> client;
 };
 
 TEST_F(StoreAndMessagesFlowTest, AMessageIsReadAndABattleReportOpensInTheBrowser)
