@@ -97,7 +97,7 @@ TEST_F(MessagesTest, TheIconAsksAtOnceThenEveryFiftySecondsAndNeverWithoutASessi
     client->advance(1);
     settle();
     ASSERT_EQ(folderCalls("").size(), 1u);
-    const auto& call = folderCalls("")[0];
+    const kvtest::RecordedRequest call = folderCalls("")[0];
     EXPECT_EQ(call.query, (kv::FormFields{{"method", "Player_Messages_fetch"},
                                           {"game_id", "borealis"},
                                           {"world_id", "1"},
