@@ -11,6 +11,7 @@
 # and free of cycles (the check fails on a cycle).
 set(KARVOST_SUBSYSTEM_USES
     "account:ui"  # the universe and world choices are popups built on ui's DynamicPopUp
+    "economy:ui"  # the action popup is a DynamicPopUp; the rows' cancel goes through the dialog; planet texts
 )
 
 
