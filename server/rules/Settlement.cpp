@@ -1,6 +1,7 @@
 #include "server/rules/Settlement.h"
 
 #include "server/rules/DailyCapsules.h"
+#include "server/rules/ProcessEngine.h"
 #include "server/rules/RaidSchedule.h"
 
 namespace kvs {
@@ -13,6 +14,13 @@ struct Step {
 };
 
 constexpr Step steps[] = {
+    // Queue steps first: at the same second a process comes before a fleet.
+    {[](Database& db, const Settlement::Scope& s) {
+         return ProcessEngine::due(db, s.universeKey, s.world, s.now);
+     },
+     [](Database& db, const Settlement::Scope& s) {
+         return ProcessEngine::settleWorld(db, s.universeKey, s.world, s.now);
+     }},
     {[](Database& db, const Settlement::Scope& s) {
          return RaidSchedule(db).due(s.universeKey, s.world, s.now);
      },
