@@ -8,8 +8,9 @@ namespace kvs {
 class Database;
 
 // What the demo player gets on top of its estate so that every economy list is playable at once
-// (rule book 9.1): a Starport on the homeworld with upgrade points to spend, premium time (three
-// places in every queue) and one building upgrade under way. Runs inside the caller's transaction,
+// (rule book 9.1): a Starport on the homeworld with upgrade points to spend, stores and stocks
+// large enough for a shipyard's orders, premium time (three places in every queue) and one building
+// upgrade under way. Runs inside the caller's transaction,
 // after the estate.
 class DemoEconomy {
   public:

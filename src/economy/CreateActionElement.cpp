@@ -267,6 +267,7 @@ void CreateActionElement::refreshBuilding()
         show(demolish, true);
     }
     show(cancel, true);
+    setPressable(cancel, building->InProgress || !building->QueueId.empty());
     SetBuildingImage();
 }
 
@@ -293,6 +294,7 @@ void CreateActionElement::refreshUpgrade()
         if (!upgrade->CanUpgrade) setBuildColour(false);
     }
     show(cancel, true);
+    setPressable(cancel, upgrade->InProgress || !upgrade->QueueId.empty());
     SetBuildingImage();
 }
 
@@ -316,6 +318,7 @@ void CreateActionElement::refreshScience()
         if (!science->CanUpgrade) setBuildColour(false);
     }
     show(cancel, true);
+    setPressable(cancel, science->InProgress || !science->QueueId.empty());
     SetBuildingImage();
 }
 
@@ -357,6 +360,7 @@ void CreateActionElement::refreshDefence()
     show(upg, true);
     show(demolish, false);
     show(cancel, true);
+    setPressable(cancel, defence->InProgress || !defence->QueueId.empty());
     if (defence->InProgress) {
         setBuildColour(true);
         show(speedUp, true);
