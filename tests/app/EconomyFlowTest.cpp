@@ -22,15 +22,12 @@ using nlohmann::json;
 constexpr double kRunLimit = 120;
 const std::string kRows = "actionView/ListScroll/mainContainer/";
 
-// "HH:MM:SS" `seconds` earlier, at least 00:00:00.
-std::string earlier(const std::string& clock, int seconds)
+// The seconds of an "HH:MM:SS" text; -1 for anything else.
+int seconds(const std::string& clock)
 {
     int h = 0, m = 0, s = 0;
-    if (std::sscanf(clock.c_str(), "%d:%d:%d", &h, &m, &s) != 3) return "?";
-    int total = std::max(0, h * 3600 + m * 60 + s - seconds);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", total / 3600, total / 60 % 60, total % 60);
-    return text;
+    if (clock.size() != 8 || std::sscanf(clock.c_str(), "%d:%d:%d", &h, &m, &s) != 3) return -1;
+    return h * 3600 + m * 60 + s;
 }
 
 class EconomyFlowTest : public ::testing::Test {
@@ -106,8 +103,15 @@ TEST_F(EconomyFlowTest, TheDemoPlayerBuildsBoostsCancelsTrainsShipsAndACommander
     run("waitfor " + kRows + "Buildings_1/Upgrade/SpeedUp visible 30");
     run("click callGetBuildingTime");
     run("waitfor timeRemaining text~=: 30");
-    std::string shown = text("timeRemaining");
-    run("waitfor timeRemaining text=\"" + earlier(shown, 3) + "\" 30");
+    // The rows' answers add up as they come in; then the sum steps down once a second.
+    bool countsDown = false;
+    for (int tries = 0; tries < 10 && !countsDown; ++tries) {
+        int before = seconds(text("timeRemaining"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        int after = seconds(text("timeRemaining"));
+        countsDown = after < before && after >= before - 3 && after > 0;
+    }
+    EXPECT_TRUE(countsDown) << text("timeRemaining");
 
     // The boost: the server's question, then the credits are spent.
     run("click " + kRows + "Buildings_1/Upgrade/SpeedUp");
