@@ -27,6 +27,13 @@ std::optional<bool> AccountStore::nameTaken(std::string_view universeKey, int wo
     return query->hasRow();
 }
 
+std::optional<bool> AccountStore::isNamed(std::int64_t accountId, std::string_view name) {
+    auto query = db_.cached("SELECT 1 FROM accounts WHERE id = ? AND name = ?");
+    if (!query) return std::nullopt;
+    query->bind(1, accountId).bind(2, name);
+    return query->hasRow();
+}
+
 std::optional<std::int64_t> AccountStore::insert(const NewAccount& account, std::int64_t now) {
     auto insert = db_.cached(
         "INSERT INTO accounts (universe_key, world, name, password_hash, email, race, credits, stars, "
@@ -124,6 +131,24 @@ std::optional<std::vector<AccountStore::Ranked>> AccountStore::ranking(std::stri
     });
     if (!read) return std::nullopt;
     return ranked;
+}
+
+bool AccountStore::addWinnings(std::int64_t accountId, std::int64_t battlePoints, std::int64_t stars,
+                               std::int64_t upgradePoints) {
+    auto update = db_.cached(
+        "UPDATE accounts SET battle_points = battle_points + ?, stars = stars + ?, upgrade_points = "
+        "upgrade_points + ? WHERE id = ?");
+    return update &&
+           update->bind(1, battlePoints).bind(2, stars).bind(3, upgradePoints).bind(4, accountId).run();
+}
+
+std::optional<std::string> AccountStore::name(std::int64_t accountId) {
+    auto query = db_.cached("SELECT name FROM accounts WHERE id = ?");
+    if (!query) return std::nullopt;
+    query->bind(1, accountId);
+    std::string name;
+    if (!query->forEachRow([&](const Statement& row) { name = row.columnText(0); })) return std::nullopt;
+    return name;
 }
 
 }  // namespace kvs

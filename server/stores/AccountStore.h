@@ -66,6 +66,8 @@ class AccountStore {
     std::optional<std::optional<Login>> findLogin(std::string_view universeKey, int world,
                                                   std::string_view name);
     std::optional<bool> nameTaken(std::string_view universeKey, int world, std::string_view name);
+    // Whether the account has that name (in any case); nullopt on a database failure.
+    std::optional<bool> isNamed(std::int64_t accountId, std::string_view name);
     // A new account created at `now`; its id, or nullopt (logged) on a database failure, a taken name
     // included.
     std::optional<std::int64_t> insert(const NewAccount& account, std::int64_t now);
@@ -79,6 +81,11 @@ class AccountStore {
     std::optional<bool> chooseRace(std::int64_t accountId, int race);
     std::optional<std::int64_t> resourcePoints(std::int64_t accountId);
     bool setResourcePoints(std::int64_t accountId, std::int64_t points);
+    // Battle points, stars and upgrade points won.
+    bool addWinnings(std::int64_t accountId, std::int64_t battlePoints, std::int64_t stars,
+                     std::int64_t upgradePoints);
+    // The account's name; empty when there is none.
+    std::optional<std::string> name(std::int64_t accountId);
     // The accounts that have no planet, by id.
     std::optional<std::vector<Place>> withoutPlanet();
     // The first `limit` accounts of the world by ranking points (resource points ÷ 1,000 + battle

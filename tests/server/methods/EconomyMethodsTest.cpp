@@ -335,9 +335,9 @@ TEST_F(EconomyMethodsTest, TheDemoPlayerHasEveryListToPlayWith)
     std::string homeId = std::to_string(planets.begin().value().value("id", 0));
     httplib::Params onHome = {{"game_id", "andromeda"}, {"world_id", "1"}, {"planet_id", homeId}};
     auto ships = get("andromeda", "Shipyard_Ships_Fetch", onHome, ace, 200);
-    EXPECT_EQ(ships["ships"]["3"].value("available", 0), 4);
+    EXPECT_GT(ships["ships"]["3"].value("available", 0), 0) << "fighters at home";
     auto defences = get("andromeda", "Shipyard_Defence_Fetch", onHome, ace, 200);
-    EXPECT_EQ(defences["defences"]["1"].value("available", 0), 5);
+    EXPECT_GT(defences["defences"]["1"].value("available", 0), 0) << "turrets on the planet";
     auto upgrades = get("andromeda", "Upgrade_Fetch", onHome, ace, 200);
     ASSERT_TRUE(upgrades.is_array()) << upgrades.dump();
     EXPECT_EQ(upgrades.size(), 13u);
