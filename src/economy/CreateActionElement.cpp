@@ -24,6 +24,7 @@ namespace {
 
 constexpr kv::Color kWhite{1, 1, 1, 1};
 constexpr kv::Color kRed{1, 0, 0, 1};
+constexpr float kFaded = 0.35f;
 
 std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
 
@@ -148,14 +149,24 @@ void CreateActionElement::show(kv::Node* node, bool on)
     if (node) node->setActive(on);
 }
 
+// A button that cannot be pressed is drawn faded, so that the player sees it before trying.
 void CreateActionElement::setPressable(kv::Node* node, bool on)
 {
-    if (node && node->button()) node->button()->setInteractable(on);
+    if (!node || !node->button()) return;
+    node->button()->setInteractable(on);
+    if (kv::Image* picture = node->image()) {
+        kv::Color colour = picture->color();
+        colour.a = on ? 1.0f : kFaded;
+        picture->setColor(colour);
+    }
 }
 
 void CreateActionElement::setBuildColour(bool canOrder)
 {
-    if (upg->image()) upg->image()->setColor(canOrder ? kWhite : kRed);
+    if (!upg->image()) return;
+    kv::Color colour = canOrder ? kWhite : kRed;
+    colour.a = upg->image()->color().a;
+    upg->image()->setColor(colour);
 }
 
 void CreateActionElement::countOrder(int delta)
