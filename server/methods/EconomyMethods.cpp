@@ -169,17 +169,18 @@ Reply unitsOrder(MethodContext& ctx, const char* kind, const char* itemKey) {
     return orderReply(ctx, *engine, result, processOf(result, true));
 }
 
-// The commander ship orders: "commander_ship_id" and "planet_id".
-template <class Order>
-Reply commanderOrder(MethodContext& ctx, Order order, const char* accepted) {
+// The commander ship orders: "commander_ship_id" and "planet_id", then one of the engine's two.
+using CommanderOrder = ProcessEngine::Result (ProcessEngine::*)(std::int64_t, int, bool, std::int64_t);
+
+Reply commanderOrder(MethodContext& ctx, CommanderOrder order, bool buy, const char* accepted) {
     auto number = ctx.params.requiredInt("commander_ship_id");
     if (!number) return ctx.malformed(number.message());
     auto engine = engineFor(ctx);
     if (!engine) return Reply::systemError();
     PlanetArg planet = planetArg(ctx, *engine);
     if (planet.refusal) return *planet.refusal;
-    auto result =
-        order(*engine, planet.planet->id, static_cast<int>(std::clamp<std::int64_t>(*number, -1, 100)));
+    auto result = ((*engine).*order)(
+        planet.planet->id, static_cast<int>(std::clamp<std::int64_t>(*number, -1, 100)), buy, ctx.now);
     return orderReply(ctx, *engine, result, json{{"success", true}, {"message", accepted}});
 }
 
@@ -521,21 +522,11 @@ Reply EconomyMethods::commanderShips(MethodContext& ctx) {
 }
 
 Reply EconomyMethods::trainCommander(MethodContext& ctx) {
-    return commanderOrder(
-        ctx,
-        [&](ProcessEngine& e, std::int64_t planet, int n) {
-            return e.orderCommander(planet, n, false, ctx.now);
-        },
-        "Commander ship ordered.");
+    return commanderOrder(ctx, &ProcessEngine::orderCommander, false, "Commander ship ordered.");
 }
 
 Reply EconomyMethods::buyCommander(MethodContext& ctx) {
-    return commanderOrder(
-        ctx,
-        [&](ProcessEngine& e, std::int64_t planet, int n) {
-            return e.orderCommander(planet, n, true, ctx.now);
-        },
-        "Commander ship ordered.");
+    return commanderOrder(ctx, &ProcessEngine::orderCommander, true, "Commander ship ordered.");
 }
 
 Reply EconomyMethods::commanderUpgrades(MethodContext& ctx) {
@@ -564,21 +555,11 @@ Reply EconomyMethods::commanderUpgrades(MethodContext& ctx) {
 }
 
 Reply EconomyMethods::startCommanderUpgrade(MethodContext& ctx) {
-    return commanderOrder(
-        ctx,
-        [&](ProcessEngine& e, std::int64_t planet, int n) {
-            return e.orderCommanderUpgrade(planet, n, false, ctx.now);
-        },
-        "Upgrade ordered.");
+    return commanderOrder(ctx, &ProcessEngine::orderCommanderUpgrade, false, "Upgrade ordered.");
 }
 
 Reply EconomyMethods::buyCommanderUpgrade(MethodContext& ctx) {
-    return commanderOrder(
-        ctx,
-        [&](ProcessEngine& e, std::int64_t planet, int n) {
-            return e.orderCommanderUpgrade(planet, n, true, ctx.now);
-        },
-        "Upgrade ordered.");
+    return commanderOrder(ctx, &ProcessEngine::orderCommanderUpgrade, true, "Upgrade ordered.");
 }
 
 Reply EconomyMethods::cancelCommander(MethodContext& ctx) { return cancelOf(ctx, ProcessEngine::commander); }

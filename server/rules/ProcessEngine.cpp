@@ -353,6 +353,27 @@ bool ProcessEngine::closeGaps(std::string_view kind, std::int64_t planetId, std:
 
 // Orders.
 
+ProcessEngine::Result ProcessEngine::queueLevel(std::int64_t planetId, std::string_view kind, int item,
+                                                int level, const Cost& cost, std::int64_t seconds,
+                                                std::int64_t now) {
+    Process process;
+    process.planetId = planetId;
+    process.kind = std::string(kind);
+    process.itemId = item;
+    process.level = level;
+    process.startAt = queueStart(kind, planetId, now);
+    process.endAt = process.startAt + seconds;
+    process.metal = cost.metal;
+    process.crystal = cost.crystal;
+    process.gas = cost.gas;
+    auto id = enqueue(process);
+    if (!id) return failed();
+    Result r;
+    r.processId = *id;
+    r.level = level;
+    return r;
+}
+
 ProcessEngine::Result ProcessEngine::orderBuilding(std::int64_t planetId, int building, std::int64_t now) {
     Planet* p = planet(planetId);
     if (!p) return malformed(notYourPlanet);
@@ -364,22 +385,8 @@ ProcessEngine::Result ProcessEngine::orderBuilding(std::int64_t planetId, int bu
     if (queueFull(buildings, planetId, now)) return refused(queueFullText(buildings));
     Cost cost = ItemRules::buildingCost(building, next - 1);
     if (!pay(*p, cost, now)) return refused(notEnoughResources);
-    Process process;
-    process.planetId = planetId;
-    process.kind = buildings;
-    process.itemId = building;
-    process.level = next;
-    process.startAt = queueStart(buildings, planetId, now);
-    process.endAt = process.startAt + ItemRules::buildingSeconds(cost, levelsOf(*p));
-    process.metal = cost.metal;
-    process.crystal = cost.crystal;
-    process.gas = cost.gas;
-    auto id = enqueue(process);
-    if (!id) return failed();
-    Result r;
-    r.processId = *id;
-    r.level = next;
-    return r;
+    return queueLevel(planetId, buildings, building, next, cost,
+                      ItemRules::buildingSeconds(cost, levelsOf(*p)), now);
 }
 
 ProcessEngine::Result ProcessEngine::orderScience(std::int64_t planetId, int science, std::int64_t now) {
@@ -394,23 +401,8 @@ ProcessEngine::Result ProcessEngine::orderScience(std::int64_t planetId, int sci
     if (freeEnergy(*first) < kind->energy) return refused("Not enough energy.");
     Cost cost = ItemRules::scienceCost(science, next - 1);
     if (!pay(*first, cost, now)) return refused(notEnoughResources);
-    Process process;
-    process.planetId = first->id;
-    process.kind = sciences;
-    process.itemId = science;
-    process.level = next;
-    process.startAt = queueStart(sciences, 0, now);
-    process.endAt =
-        process.startAt + ItemRules::researchSeconds(cost, valueIn(first->levels, Catalogue::laboratory));
-    process.metal = cost.metal;
-    process.crystal = cost.crystal;
-    process.gas = cost.gas;
-    auto id = enqueue(process);
-    if (!id) return failed();
-    Result r;
-    r.processId = *id;
-    r.level = next;
-    return r;
+    std::int64_t seconds = ItemRules::researchSeconds(cost, valueIn(first->levels, Catalogue::laboratory));
+    return queueLevel(first->id, sciences, science, next, cost, seconds, now);
 }
 
 ProcessEngine::Result ProcessEngine::orderUpgrade(std::int64_t planetId, int ship, std::int64_t now) {
@@ -431,23 +423,8 @@ ProcessEngine::Result ProcessEngine::orderUpgrade(std::int64_t planetId, int shi
     if (!pay(*first, cost, now)) return refused(notEnoughResources);
     if (!store_.adjust(accountId_, 0, -ItemRules::upgradePoints(next - 1), 0)) return failed();
     account_.upgradePoints -= ItemRules::upgradePoints(next - 1);
-    Process process;
-    process.planetId = first->id;
-    process.kind = upgrades;
-    process.itemId = ship;
-    process.level = next;
-    process.startAt = queueStart(upgrades, 0, now);
-    process.endAt =
-        process.startAt + ItemRules::upgradeSeconds(cost, valueIn(first->levels, ItemRules::starport));
-    process.metal = cost.metal;
-    process.crystal = cost.crystal;
-    process.gas = cost.gas;
-    auto id = enqueue(process);
-    if (!id) return failed();
-    Result r;
-    r.processId = *id;
-    r.level = next;
-    return r;
+    std::int64_t seconds = ItemRules::upgradeSeconds(cost, valueIn(first->levels, ItemRules::starport));
+    return queueLevel(first->id, upgrades, ship, next, cost, seconds, now);
 }
 
 ProcessEngine::Result ProcessEngine::orderUnits(std::string_view kind, std::int64_t planetId, int item,

@@ -109,6 +109,9 @@ class ProcessEngine {
     bool pay(Planet& planet, const ItemRules::Cost& cost, std::int64_t now);
     std::int64_t queueStart(std::string_view kind, std::int64_t planetId, std::int64_t now) const;
     std::optional<std::int64_t> enqueue(Process process);
+    // Queues the paid level `level` of an item; its id and level, or a failure.
+    Result queueLevel(std::int64_t planetId, std::string_view kind, int item, int level,
+                      const ItemRules::Cost& cost, std::int64_t seconds, std::int64_t now);
     // The next moment the process has a step: its next unit, or its end.
     static std::int64_t nextStep(const Process& process);
     bool applyStep(Process& process, std::int64_t now);

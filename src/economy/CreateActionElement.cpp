@@ -498,38 +498,32 @@ void CreateActionElement::OnUpgCallback(const kv::JsonValue& response)
     if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
 }
 
-void CreateActionElement::OnScienceUpgradeResponse(const kv::JsonValue& response)
+// Sciences and ship upgrades: the record is in progress at the level the reply gives.
+template <typename Record>
+void CreateActionElement::levelOrdered(const kv::JsonValue& response, std::vector<std::shared_ptr<Record>>& list)
 {
     if (!orderReplied(response, true)) return;
     message("Success!", "oneButtonError");
     kv::JsonValue process = response["process"];
     std::string processId = ItemField::text(process["id"]);
     int level = ItemField::integer(process["level"]);
-    if (PlayerManager::instance)
-        forEachRecord(PlayerManager::instance->sciences, id, [&](Science& s) {
-            s.InProgress = true;
-            s.CanUpgrade = false;
-            s.QueueId = processId;
-            s.Level = level;
-        });
+    forEachRecord(list, id, [&](Record& record) {
+        record.InProgress = true;
+        record.CanUpgrade = false;
+        record.QueueId = processId;
+        record.Level = level;
+    });
     SetElement();
+}
+
+void CreateActionElement::OnScienceUpgradeResponse(const kv::JsonValue& response)
+{
+    if (PlayerManager::instance) levelOrdered(response, PlayerManager::instance->sciences);
 }
 
 void CreateActionElement::OnShipUpgradeResponse(const kv::JsonValue& response)
 {
-    if (!orderReplied(response, true)) return;
-    message("Success!", "oneButtonError");
-    kv::JsonValue process = response["process"];
-    std::string processId = ItemField::text(process["id"]);
-    int level = ItemField::integer(process["level"]);
-    if (PlayerManager::instance)
-        forEachRecord(PlayerManager::instance->upgrades, id, [&](Upgrade& u) {
-            u.InProgress = true;
-            u.CanUpgrade = false;
-            u.QueueId = processId;
-            u.Level = level;
-        });
-    SetElement();
+    if (PlayerManager::instance) levelOrdered(response, PlayerManager::instance->upgrades);
 }
 
 void CreateActionElement::OnShipTrainResponse(const kv::JsonValue& response)

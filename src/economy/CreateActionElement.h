@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "api/NetworkManager.h"
 #include "platform/Behaviour.h"
@@ -140,6 +141,8 @@ protected:
     void setLevel(const std::string& key, const std::string& parameter);
     void setLevels(const std::string& first, const std::string& second);
     void openChooser(int buildType);
+    template <typename Record>
+    void levelOrdered(const kv::JsonValue& response, std::vector<std::shared_ptr<Record>>& list);
     // Reply handlers of this row that do nothing once it is gone.
     CallbackEventHandler reply(void (CreateActionElement::*handler)(const kv::JsonValue&));
 
