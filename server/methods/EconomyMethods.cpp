@@ -154,6 +154,21 @@ Reply cancelOf(MethodContext& ctx, const char* kind) {
     return orderReply(ctx, *engine, result, json{{"success", true}});
 }
 
+// The orders of a level (buildings, research, upgrades): `itemKey` and "planet_id".
+using LevelOrder = ProcessEngine::Result (ProcessEngine::*)(std::int64_t, int, std::int64_t);
+
+Reply levelOrder(MethodContext& ctx, const char* itemKey, LevelOrder order) {
+    auto item = ctx.params.requiredInt(itemKey);
+    if (!item) return ctx.malformed(item.message());
+    auto engine = engineFor(ctx);
+    if (!engine) return Reply::systemError();
+    PlanetArg planet = planetArg(ctx, *engine);
+    if (planet.refusal) return *planet.refusal;
+    auto result = ((*engine).*order)(planet.planet->id,
+                                     static_cast<int>(std::clamp<std::int64_t>(*item, -1, 1000)), ctx.now);
+    return orderReply(ctx, *engine, result, processOf(result, false));
+}
+
 Reply unitsOrder(MethodContext& ctx, const char* kind, const char* itemKey) {
     auto item = ctx.params.requiredInt(itemKey);
     if (!item) return ctx.malformed(item.message());
@@ -290,15 +305,7 @@ Reply EconomyMethods::buildings(MethodContext& ctx) {
 }
 
 Reply EconomyMethods::construct(MethodContext& ctx) {
-    auto building = ctx.params.requiredInt("building_id");
-    if (!building) return ctx.malformed(building.message());
-    auto engine = engineFor(ctx);
-    if (!engine) return Reply::systemError();
-    PlanetArg planet = planetArg(ctx, *engine);
-    if (planet.refusal) return *planet.refusal;
-    auto result = engine->orderBuilding(
-        planet.planet->id, static_cast<int>(std::clamp<std::int64_t>(*building, -1, 1000)), ctx.now);
-    return orderReply(ctx, *engine, result, processOf(result, false));
+    return levelOrder(ctx, "building_id", &ProcessEngine::orderBuilding);
 }
 
 Reply EconomyMethods::cancelBuilding(MethodContext& ctx) { return cancelOf(ctx, ProcessEngine::buildings); }
@@ -331,15 +338,7 @@ Reply EconomyMethods::sciences(MethodContext& ctx) {
 }
 
 Reply EconomyMethods::research(MethodContext& ctx) {
-    auto science = ctx.params.requiredInt("science_id");
-    if (!science) return ctx.malformed(science.message());
-    auto engine = engineFor(ctx);
-    if (!engine) return Reply::systemError();
-    PlanetArg planet = planetArg(ctx, *engine);
-    if (planet.refusal) return *planet.refusal;
-    auto result = engine->orderScience(
-        planet.planet->id, static_cast<int>(std::clamp<std::int64_t>(*science, -1, 1000)), ctx.now);
-    return orderReply(ctx, *engine, result, processOf(result, false));
+    return levelOrder(ctx, "science_id", &ProcessEngine::orderScience);
 }
 
 Reply EconomyMethods::cancelScience(MethodContext& ctx) { return cancelOf(ctx, ProcessEngine::sciences); }
@@ -357,15 +356,7 @@ Reply EconomyMethods::upgrades(MethodContext& ctx) {
 }
 
 Reply EconomyMethods::startUpgrade(MethodContext& ctx) {
-    auto ship = ctx.params.requiredInt("ship_id");
-    if (!ship) return ctx.malformed(ship.message());
-    auto engine = engineFor(ctx);
-    if (!engine) return Reply::systemError();
-    PlanetArg planet = planetArg(ctx, *engine);
-    if (planet.refusal) return *planet.refusal;
-    auto result = engine->orderUpgrade(planet.planet->id,
-                                       static_cast<int>(std::clamp<std::int64_t>(*ship, -1, 1000)), ctx.now);
-    return orderReply(ctx, *engine, result, processOf(result, false));
+    return levelOrder(ctx, "ship_id", &ProcessEngine::orderUpgrade);
 }
 
 Reply EconomyMethods::cancelUpgrade(MethodContext& ctx) { return cancelOf(ctx, ProcessEngine::upgrades); }
