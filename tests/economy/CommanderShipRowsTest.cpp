@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/ActionViewFixture.h"
+#include "economy/ActionViewPopUp.h"
 #include "economy/CreateComShipElement.h"
 #include "economy/ItemHelp.h"
 #include "platform/Scene.h"
@@ -114,6 +115,30 @@ TEST_F(CommanderShipRowsTest, CancelStopsTheUpgradeThatRuns)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_THAT(sent[0].form, ::testing::Contains(std::pair<std::string, std::string>{"process_id", "92"}));
     EXPECT_TRUE(callsTo("Shipyard_Commanderships_Cancel").empty());
+}
+
+TEST_F(CommanderShipRowsTest, ThePopupsButtonsRunTheirOwnActionAndCloseIt)
+{
+    if (!ready()) GTEST_SKIP();
+    struct Case {
+        const char* button;
+        int first, second;
+    };
+    for (const Case& c : {Case{"Train", 1, 0}, Case{"Buy", 0, 1}, Case{"CancelBut", 0, 0}}) {
+        int first = 0, second = 0;
+        auto popup = std::make_shared<ActionViewPopUp>(*client->scene);
+        popup->SetButtonsCallbacks([&] { ++first; }, [&] { ++second; });
+        popup->SetButtonsNames("Train", "Buy");
+        popup->DescriptionText("Choose.");
+        popup->Create();
+        kv::Node* shown = client->scene->find("Action Popup");
+        ASSERT_TRUE(shown);
+        ASSERT_FALSE(client->router->tap(*shown->findDescendant(c.button)).has_value()) << c.button;
+        client->frame();
+        EXPECT_FALSE(client->scene->find("Action Popup")) << c.button << " closes the popup";
+        EXPECT_EQ(first, c.first) << c.button;
+        EXPECT_EQ(second, c.second) << c.button;
+    }
 }
 
 TEST_F(CommanderShipRowsTest, HelpByNumber)
