@@ -127,8 +127,8 @@ TEST_F(GameMethodsTest, APlayerCannotReadAnotherPlayersData)
     httplib::Params wholeQueue = world;
     wholeQueue.emplace("process_type", "buildings");
     // The demo player's own building under way is there; Bee's is not.
-    for (const auto& entry : get("andromeda", "Process_Queue", wholeQueue, ace, 200).at("processes"))
-        EXPECT_NE(entry.value("planet_id", 0), bee.planetId);
+    auto aceQueue = get("andromeda", "Process_Queue", wholeQueue, ace, 200);
+    for (const auto& entry : aceQueue.at("processes")) EXPECT_NE(entry.value("planet_id", 0), bee.planetId);
 
     auto acePlanets = get("andromeda", "Player_Planets_Fetch", world, ace, 200);
     ASSERT_EQ(acePlanets.size(), 3u) << "the demo player's three planets";
