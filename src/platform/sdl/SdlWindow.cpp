@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Scene.h"
+#include "platform/sdl/SdlFrameCapture.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace kv {
@@ -42,6 +43,7 @@ SdlWindow::~SdlWindow()
 {
     SDL_StopTextInput();
     m_renderer.reset();  // its textures belong to the renderer destroyed next
+    if (m_frame) SDL_DestroyTexture(m_frame);
     SDL_DestroyRenderer(m_target);
     SDL_DestroyWindow(m_window);
 }
@@ -71,8 +73,12 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out)
             if (what == SDL_WINDOWEVENT_CLOSE) m_closeRequested = true;
             if (what == SDL_WINDOWEVENT_SIZE_CHANGED) updateGeometry();
             // The scene did not change, but the picture on the screen must be made again.
-            bool redraw = what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED;
-            if (redraw && m_lastScene) m_lastScene->markChanged();
+            if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED) redrawWhole();
+            continue;
+        }
+        // The frame texture's pixels are lost with the device.
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            redrawWhole();
             continue;
         }
         m_translator.translate(event, out);
@@ -86,17 +92,57 @@ void SdlWindow::waitForEvents(double seconds)
     SDL_WaitEventTimeout(nullptr, ms);
 }
 
+void SdlWindow::redrawWhole()
+{
+    m_renderer->invalidate();
+    if (m_lastScene) m_lastScene->markChanged();
+}
+
+void SdlWindow::invalidate() { m_renderer->invalidate(); }
+
+bool SdlWindow::ensureFrameTexture()
+{
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_target, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (m_frame && w == m_frameW && h == m_frameH) return true;
+    if (m_frame) SDL_DestroyTexture(m_frame);
+    m_frame = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!m_frame) {
+        spdlog::error("no texture to keep frames in: {}", SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(m_frame, SDL_BLENDMODE_NONE);
+    m_frameW = w;
+    m_frameH = h;
+    m_renderer->invalidate();
+    return true;
+}
+
 void SdlWindow::draw(Scene& scene)
 {
     m_lastScene = &scene;
-    SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
-    SDL_RenderClear(m_target);
+    // The back buffer holds nothing after presenting: frames are made in a texture that keeps them.
+    if (!ensureFrameTexture()) return;
+    SDL_SetRenderTarget(m_target, m_frame);
     m_renderer->draw(scene);
-    // After presenting, the back buffer's content is undefined: keep the frame now.
-    m_lastFrame.capture(m_target);
+    SDL_SetRenderTarget(m_target, nullptr);
+    if (m_renderer->lastDamage().empty()) return;
+    SDL_RenderCopy(m_target, m_frame, nullptr, nullptr);
     SDL_RenderPresent(m_target);
+    ++m_presented;
 }
 
-bool SdlWindow::saveScreenshot(const std::string& path) { return m_lastFrame.savePng(path); }
+bool SdlWindow::saveScreenshot(const std::string& path)
+{
+    if (!m_frame || m_presented == 0) {
+        spdlog::warn("no frame has been drawn yet, no screenshot written to {}", path);
+        return false;
+    }
+    SdlFrameCapture frame;
+    SDL_SetRenderTarget(m_target, m_frame);
+    bool captured = frame.capture(m_target);
+    SDL_SetRenderTarget(m_target, nullptr);
+    return captured && frame.savePng(path);
+}
 
 }  // namespace kv

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/EventSource.h"
 #include "platform/Renderer.h"
 #include "platform/sdl/SdlEventTranslator.h"
-#include "platform/sdl/SdlFrameCapture.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace kv {
@@ -17,8 +18,11 @@ class Resources;
 class SdlRenderer;
 
 // The program's window: portrait, resizable, the canvas scaled to fit with bars on the spare
-// sides. It is where input comes from and where frames go. A resize or an uncovered window asks
-// the last drawn scene to be drawn again, so that scene must outlive the window's event polling.
+// sides. It is where input comes from and where frames go. Frames are drawn into a texture of the
+// window's size that keeps them, so a frame draws only what changed and one with nothing changed
+// is neither drawn nor presented; the texture is read only for a screenshot. A resize or an
+// uncovered window has the last drawn scene drawn again whole, so that scene must outlive the
+// window's event polling.
 class SdlWindow : public EventSource, public Renderer {
 public:
     // Needs SDL's video system (SdlLibraries, not headless). Null (logged) when no window opens.
@@ -33,24 +37,31 @@ public:
     bool closeRequested() const override { return m_closeRequested; }
 
     void draw(Scene& scene) override;
-    // Writes the last drawn frame, as it was before it was shown.
+    void invalidate() override;
+    // Writes the last drawn frame.
     bool saveScreenshot(const std::string& path) override;
 
     SdlRenderer& renderer() { return *m_renderer; }
+    std::uint64_t framesPresented() const { return m_presented; }
     SDL_Window* handle() const { return m_window; }
     const SdlEventTranslator& translator() const { return m_translator; }
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* target, const Resources& resources);
     void updateGeometry();
+    bool ensureFrameTexture();
+    void redrawWhole();
 
     SDL_Window* m_window;
     SDL_Renderer* m_target;
     std::unique_ptr<SdlRenderer> m_renderer;
     SdlEventTranslator m_translator;
-    SdlFrameCapture m_lastFrame;
+    SDL_Texture* m_frame = nullptr;  // the output's pixels between frames
+    int m_frameW = 0;
+    int m_frameH = 0;
     Scene* m_lastScene = nullptr;
     bool m_closeRequested = false;
+    std::uint64_t m_presented = 0;
 };
 
 }  // namespace kv
