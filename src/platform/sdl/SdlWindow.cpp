@@ -20,7 +20,17 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Resources& resources, int wid
         spdlog::error("no window: {}", SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* target = SDL_CreateRenderer(window, -1, 0);
+    // SDL's software renderer unless SDL_RENDER_DRIVER names another: frames change in small rects,
+    // which it draws for next to nothing, while a GL renderer presents the whole window each time
+    // (and without a GPU, as under Xvfb, emulates that in software at ten times the cost). Its
+    // pixels are also those of the offscreen drawing, screenshot for screenshot.
+    const char* hinted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    Uint32 flags = hinted && *hinted ? 0 : SDL_RENDERER_SOFTWARE;
+    // Left alone, SDL puts the software renderer's window surface on the screen through a GL
+    // texture, which brings the whole GL cost back; the window system's own framebuffer it is.
+    if (flags == SDL_RENDERER_SOFTWARE && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* target = SDL_CreateRenderer(window, -1, flags);
     if (!target) {
         spdlog::error("no renderer for the window: {}", SDL_GetError());
         SDL_DestroyWindow(window);
