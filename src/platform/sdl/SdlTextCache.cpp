@@ -67,12 +67,14 @@ SdlTextTexture SdlTextCache::get(const SdlTextKey& key, int boxHeight)
 {
     if (key.text.empty() || key.pixelSize <= 0 || !m_ttfReady) return {};
     // A line that does not wrap may run past its box, but what lies beyond the output is not seen.
-    int lineWidth = key.wrapWidth > 0 ? key.wrapWidth : m_outputWidth;
-    std::size_t limit = TextBound::maxCharacters(key.pixelSize, lineWidth, std::max(boxHeight, m_outputHeight));
-    if (!TextBound::exceeds(key.text, limit)) return find(key);
-    SdlTextKey cut = key;
-    cut.text = TextBound::cut(key.text, limit);
-    return find(cut);
+    bool wrapped = key.wrapWidth > 0;
+    auto limits =
+        TextBound::limits(key.pixelSize, wrapped ? key.wrapWidth : m_outputWidth, std::max(boxHeight, m_outputHeight));
+    auto cut = TextBound::cut(key.text, limits, wrapped);
+    if (!cut) return find(key);
+    SdlTextKey shorter = key;
+    shorter.text = std::move(*cut);
+    return find(shorter);
 }
 
 SdlTextTexture SdlTextCache::find(const SdlTextKey& key)
