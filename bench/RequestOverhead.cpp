@@ -16,6 +16,7 @@
 #include "api/RequestTask.h"
 #include "platform/HttpClient.h"
 #include "platform/JsonValue.h"
+#include "shell/ShellGameLink.h"
 
 namespace {
 
@@ -68,7 +69,8 @@ void ReplyHandling(benchmark::State& state, RequestTask::Form form)
 {
     using Clock = std::chrono::steady_clock;
     ClientConfig config;
-    NetworkManager network(config);  // no shell: a matched row would only be logged
+    ShellGameLink link;  // no shell in the scene: a matched row would only be logged
+    NetworkManager network(config, link);
     const kv::HttpResponse response = completedTransfer();
     auto task = std::make_shared<RequestTask>();
     task->form = form;

@@ -1,5 +1,8 @@
+#include "account/AccountBehaviours.h"
+
 #include <memory>
 
+#include "account/LoginViewController.h"
 #include "account/MenuController.h"
 #include "account/News.h"
 #include "account/RaceRechoosePanel.h"
@@ -7,11 +10,10 @@
 #include "account/StartingPopup_Parent.h"
 #include "account/UniverseSelector.h"
 #include "platform/BehaviourRegistry.h"
-#include "shell/GameRegistry.h"
 
-// Registration and race choice, the start-up popup, the universe selector, the main menu and news.
 void registerAccountBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config)
 {
+    registry.add<LoginViewController>("LoginViewController");
     registry.add<RegisterView_Parent>("RegisterView_Parent");
     registry.add<RaceRechoosePanel>("RaceRechoosePanel");
     registry.add<StartingPopup_Parent>("StartingPopup_Parent");

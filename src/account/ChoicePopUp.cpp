@@ -58,7 +58,10 @@ void ChoicePopUp::addButton(int index, const std::string& label)
     button->setAnchoredPosition(buttonPosition(index));
     // The popup outlives nothing it built: the backdrop holds it while the buttons exist.
     std::weak_ptr<DynamicPopUp> weak = weak_from_this();
-    button->button()->onClick.add([this, weak, label] {
-        if (auto self = weak.lock()) choose(label);
-    });
+    button->button()
+        ->onClick
+        .add([this, weak, label] {
+            if (auto self = weak.lock()) choose(label);
+        })
+        .release();
 }

@@ -21,26 +21,7 @@
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 
-LoginViewController* LoginViewController::instance = nullptr;
-
 namespace {
-
-std::string inputText(const kv::Node* node) { return node && node->inputField() ? node->inputField()->text() : ""; }
-
-void setInputText(kv::Node* node, const std::string& text)
-{
-    if (node && node->inputField()) node->inputField()->setText(text);
-}
-
-void setLabel(kv::Node* node, const std::string& text)
-{
-    if (node && node->text()) node->text()->setText(text);
-}
-
-void setShown(kv::Node* node, bool on)
-{
-    if (node) node->setActive(on);
-}
 
 void save(const std::string& key, const std::string& value)
 {
@@ -62,45 +43,37 @@ void beep()
 
 }  // namespace
 
-LoginViewController::~LoginViewController()
-{
-    if (instance == this) instance = nullptr;
-}
-
 void LoginViewController::onCreate()
 {
-    instance = this;
-    username = field("username", "LoginPanel/username");
-    password = field("password", "LoginPanel/password");
-    rememberMe = field("rememberMe", "LoginPanel/rememberMe");
-    messagePanel = field("messagePanel", "messagePanel");
-    messagePanelText = field("messagePanelText", "messagePanelText");
-    messageIcon = field("messageIcon", "messagePanel/messageIcon");
-    registerWindow = field("registerWindow", "/registrationView");
-    logo = field("logo", "LogoPanel/Logo");
+    claimInstance(this);
+    username = require<kv::InputField>("username");
+    password = require<kv::InputField>("password");
+    rememberMe = require<kv::Toggle>("rememberMe");
+    m_showPassword = require<kv::Toggle>("setShowPassword");
+    messagePanel = require("messagePanel");
+    messagePanelText = require<kv::Text>("messagePanelText");
+    messageIcon = require("messageIcon");
+    registerWindow = requireInScene("registrationView");
 
-    wireButton("login", [this] { login(); });
-    wireButton("Register", [this] { Register(); });
-    wireButton("OnLanguage", [this] { OnLanguage(); });
-    wireButton("OnUniverse", [this] { OnUniverse(); });
+    wire("login", [this] { login(); });
+    wire("Register", [this] { Register(); });
+    wire("OnLanguage", [this] { OnLanguage(); });
+    wire("OnUniverse", [this] { OnUniverse(); });
     // Wired here, once: showing the view again adds no second count per click.
-    if (logo && logo->button()) logo->button()->onClick.add([this] { logoClick(); });
+    wire("Logo", [this] { logoClick(); });
     wireToggle(rememberMe, [this] { checkRememberMe(); });
-    wireToggle(named("setShowPassword"), [this] { setShowPassword(); });
+    wireToggle(m_showPassword, [this] { setShowPassword(); });
 
-    if (GameManager::instance)
-        GameManager::instance->loginViewLogin = [] {
-            if (instance) instance->login();
-        };
+    if (GameManager::instance) keep(GameManager::instance->onResetLogin.add([this] { login(); }));
 }
 
 void LoginViewController::onShow()
 {
     LocalizedText::localizeShown(scene());
-    setLabel(messagePanelText, "");
+    messagePanelText->setText("");
     SetBg();
-    setShown(messagePanel, false);
-    setShown(messageIcon, false);
+    messagePanel->setActive(false);
+    messageIcon->setActive(false);
 }
 
 void LoginViewController::onStart()
@@ -111,43 +84,11 @@ void LoginViewController::onStart()
     initGamesService();
 }
 
-void LoginViewController::onDestroy()
-{
-    if (instance != this) return;
-    instance = nullptr;
-    if (GameManager::instance) GameManager::instance->loginViewLogin = nullptr;
-}
+void LoginViewController::onDestroy() { releaseInstance(); }
 
-kv::Node* LoginViewController::named(const std::string& name)
+void LoginViewController::wireToggle(kv::Toggle* toggle, std::function<void()> action)
 {
-    if (kv::Node* found = node().findDescendant(name)) return found;
-    return require(name);
-}
-
-kv::Node* LoginViewController::field(const std::string& key, const std::string& fallbackPath)
-{
-    return require(param(key, fallbackPath));
-}
-
-void LoginViewController::wireButton(const std::string& name, std::function<void()> action)
-{
-    kv::Node* control = named(name);
-    if (!control) return;
-    if (!control->button()) {
-        spdlog::error("Layout: '{}' of the login view is no button", control->path());
-        return;
-    }
-    control->button()->onClick.add(std::move(action));
-}
-
-void LoginViewController::wireToggle(kv::Node* toggle, std::function<void()> action)
-{
-    if (!toggle) return;
-    if (!toggle->toggle()) {
-        spdlog::error("Layout: '{}' of the login view is no toggle", toggle->path());
-        return;
-    }
-    toggle->toggle()->onValueChanged.add([action = std::move(action)](bool) { action(); });
+    keep(toggle->onValueChanged.add(whileAlive([action = std::move(action)](bool) { action(); })));
 }
 
 void LoginViewController::rememberLogin(const std::string& name, const std::string& pass)
@@ -161,10 +102,10 @@ void LoginViewController::prefill()
     std::string remembered = load("pNam");
     bool on = !remembered.empty();
     if (on) {
-        setInputText(username, remembered);
-        setInputText(password, load("pAs"));
+        username->setText(remembered);
+        password->setText(load("pAs"));
     }
-    if (rememberMe && rememberMe->toggle()) rememberMe->toggle()->setIsOn(on);
+    rememberMe->setIsOn(on);
 }
 
 // The chat will bring a games service; until then there is nothing to start, and nothing in the
@@ -173,8 +114,8 @@ void LoginViewController::initGamesService() { spdlog::debug("Games service: non
 
 void LoginViewController::login()
 {
-    std::string name = inputText(username);
-    std::string pass = inputText(password);
+    std::string name = username->text();
+    std::string pass = password->text();
     save("userName", name);
     save("userPass", pass);
     NetworkManager* network = NetworkManager::instance;
@@ -182,19 +123,18 @@ void LoginViewController::login()
         spdlog::error("No NetworkManager: no login sent");
         return;
     }
-    network->login(name, pass, network->gameId, network->server, [](const kv::JsonValue& response) {
-        if (instance) instance->onLogin(response);
-    });
+    network->login(name, pass, network->gameId, network->server,
+                   whileAlive([this](const kv::JsonValue& response) { onLogin(response); }));
     if (SoundManager::instance) SoundManager::instance->comm();
 }
 
 void LoginViewController::Register()
 {
     if (GameManager::instance) {
-        GameManager::instance->regUser = inputText(username);
-        GameManager::instance->regPass = inputText(password);
+        GameManager::instance->regUser = username->text();
+        GameManager::instance->regPass = password->text();
     }
-    setShown(registerWindow, true);
+    registerWindow->setActive(true);
     beep();
 }
 
@@ -211,11 +151,10 @@ void LoginViewController::onLogin(const kv::JsonValue& response)
         return;
     }
     auto* shell = GameManager::instance;
-    reply->startSession(platform().clock);
-    setShown(messagePanel, true);
-    bool remember = rememberMe && rememberMe->toggle() && rememberMe->toggle()->isOn();
-    if (remember)
-        rememberLogin(inputText(username), inputText(password));
+    GameManager::startSession(*reply, platform().clock);
+    messagePanel->setActive(true);
+    if (rememberMe->isOn())
+        rememberLogin(username->text(), password->text());
     else
         rememberLogin("", "");
     spdlog::info("Logged in");
@@ -225,11 +164,11 @@ void LoginViewController::onLogin(const kv::JsonValue& response)
 
 void LoginViewController::assignRaceIfWaiting()
 {
-    auto* registration = registerWindow ? registerWindow->behaviour<RegisterView_Parent>() : nullptr;
+    auto* registration = registerWindow->behaviour<RegisterView_Parent>();
     if (registration && registerWindow->shown() && registration->settingRace) registration->assignRace();
 }
 
-void LoginViewController::WrongUsernameOrPassword() { setLabel(messagePanelText, kWrongLogin); }
+void LoginViewController::WrongUsernameOrPassword() { messagePanelText->setText(kWrongLogin); }
 
 void LoginViewController::OnLanguage()
 {
@@ -247,15 +186,14 @@ void LoginViewController::OnUniverse()
 void LoginViewController::setShowPassword()
 {
     showPasswords = !showPasswords;
-    if (password && password->inputField()) password->inputField()->setPassword(!showPasswords);
+    password->setPassword(!showPasswords);
     // The check box follows when the flip comes from code rather than a tap.
-    if (kv::Node* toggle = node().findDescendant("setShowPassword"); toggle && toggle->toggle())
-        toggle->toggle()->setIsOnWithoutNotify(showPasswords);
+    m_showPassword->setIsOnWithoutNotify(showPasswords);
 }
 
 void LoginViewController::checkRememberMe()
 {
-    if (rememberMe && rememberMe->toggle() && !rememberMe->toggle()->isOn()) rememberLogin("", "");
+    if (!rememberMe->isOn()) rememberLogin("", "");
 }
 
 void LoginViewController::logoClick()

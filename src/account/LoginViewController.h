@@ -5,24 +5,26 @@
 
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
+#include "platform/SingleInstance.h"
 
 namespace kv {
+class InputField;
 class Node;
-}
+class Text;
+class Toggle;
+}  // namespace kv
 
 // The login view: pre-fills the remembered login, sends the login and takes its reply (session
 // token, player data, remember-me, the switch to the game view), and offers registration, the
 // universe and world lists, showing the password and an easter egg on the logo. It is also the
 // login that the session expiry runs again. Whether a login is good is the server's call.
 //
-// Layout parameters (node paths below the view unless they start with "/"): `username`,
-// `password`, `rememberMe`, `messagePanel`, `messagePanelText`, `messageIcon`, `registerWindow`
-// (by default "/registrationView") and `logo` ("LogoPanel/Logo"); the buttons `login`,
-// `Register`, `OnLanguage`, `OnUniverse` and the toggle `setShowPassword` are found by name.
-class LoginViewController : public kv::Behaviour {
+// Its nodes, by name below the view: the fields `username` and `password`, the toggles
+// `rememberMe` and `setShowPassword`, `messagePanel`, `messagePanelText`, `messageIcon`, the
+// buttons `login`, `Register`, `OnLanguage`, `OnUniverse` and `Logo`; the registration view
+// `registrationView` elsewhere on the screen.
+class LoginViewController : public kv::Behaviour, public kv::SingleInstance<LoginViewController> {
 public:
-    static LoginViewController* instance;
-
     static constexpr const char* kWrongLogin = "Incorrect Username / Password ";
     static constexpr const char* kCannotConnect = "Cannot connect to server";
     static constexpr const char* kEasterEggType = "notEnoughResources";
@@ -34,8 +36,6 @@ public:
         "You must construct additional pylons.",
     };
 
-    ~LoginViewController() override;
-
     // Finds the nodes, wires the controls once and becomes the shell's re-login.
     void onCreate() override;
     void onShow() override;
@@ -43,14 +43,13 @@ public:
     void onStart() override;
     void onDestroy() override;
 
-    kv::Node* username = nullptr;
-    kv::Node* password = nullptr;
-    kv::Node* rememberMe = nullptr;
+    kv::InputField* username = nullptr;
+    kv::InputField* password = nullptr;
+    kv::Toggle* rememberMe = nullptr;
     kv::Node* messagePanel = nullptr;
-    kv::Node* messagePanelText = nullptr;
+    kv::Text* messagePanelText = nullptr;
     kv::Node* messageIcon = nullptr;
     kv::Node* registerWindow = nullptr;
-    kv::Node* logo = nullptr;
 
     int easterEggCount = 0;
     bool showPasswords = false;
@@ -67,13 +66,12 @@ public:
     void SetBg();
 
 private:
-    kv::Node* named(const std::string& name);
-    kv::Node* field(const std::string& key, const std::string& fallbackPath);
-    void wireButton(const std::string& name, std::function<void()> action);
-    void wireToggle(kv::Node* toggle, std::function<void()> action);
+    void wireToggle(kv::Toggle* toggle, std::function<void()> action);
     void rememberLogin(const std::string& name, const std::string& pass);
     void prefill();
     void initGamesService();
     void showMessage(const std::string& text, const std::string& type);
     void assignRaceIfWaiting();
+
+    kv::Toggle* m_showPassword = nullptr;
 };

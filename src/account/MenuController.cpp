@@ -10,56 +10,29 @@
 #include "shell/LocalizedText.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
-#include "ui/GameViewController.h"
-
-MenuController* MenuController::instance = nullptr;
-
-MenuController::~MenuController()
-{
-    if (instance == this) instance = nullptr;
-}
-
-kv::Node* MenuController::element(const std::string& name)
-{
-    std::string path = param(name);
-    if (!path.empty()) return require(path);
-    if (kv::Node* found = node().findDescendant(name)) return found;
-    return require(name);
-}
 
 void MenuController::onCreate()
 {
-    instance = this;
-    playerName = element("playerName");
-    currLangUI = element("currLangUI");
-    kv::Node* language = param("currentLanguage").empty() ? currLangUI : element("currentLanguage");
-    currentLanguage = language ? language->behaviour<LocalizedText>() : nullptr;
-    if (language && !currentLanguage)
-        spdlog::error("Layout: the menu's language text '{}' has no LocalizedText", language->path());
+    claimInstance(this);
+    playerName = require<kv::Text>("playerName");
+    currLangUI = require<kv::Text>("currLangUI");
+    currentLanguage = currLangUI->node().behaviour<LocalizedText>();
+    if (!currentLanguage)
+        spdlog::error("Layout: the menu's language text '{}' has no LocalizedText", currLangUI->node().path());
 
-    auto wire = [this](const std::string& name, std::function<void()> action) {
-        kv::Node* button = element(name);
-        if (button && button->button()) button->button()->onClick.add(std::move(action));
-    };
     wire("OnLeftLanguageButton", [this] { OnLeftLanguageButton(); });
     wire("OnRightLanguageButton", [this] { OnRightLanguageButton(); });
     wire("LogOut", [this] { LogOut(); });
-    wire("closeWindow", [this] { closeWindow(); });
+    wire("closeMenu", [this] { closeWindow(); });
 
     if (GameManager::instance)
-        GameManager::instance->menuLogOutForReset = [] {
-            if (!instance) return;
-            instance->resetLogin = true;
-            instance->LogOut();
-        };
+        keep(GameManager::instance->onResetLogOut.add([this] {
+            resetLogin = true;
+            LogOut();
+        }));
 }
 
-void MenuController::onDestroy()
-{
-    if (instance != this) return;
-    instance = nullptr;
-    if (GameManager::instance) GameManager::instance->menuLogOutForReset = nullptr;
-}
+void MenuController::onDestroy() { releaseInstance(); }
 
 void MenuController::onShow()
 {
@@ -73,8 +46,7 @@ void MenuController::onShow()
 void MenuController::SetInfo()
 {
     showLanguage();
-    if (playerName && playerName->text())
-        playerName->text()->setText(PlayerManager::instance ? PlayerManager::instance->PlayerName : "");
+    playerName->setText(PlayerManager::instance ? PlayerManager::instance->PlayerName : "");
 }
 
 void MenuController::showLanguage()
@@ -82,7 +54,7 @@ void MenuController::showLanguage()
     const auto& languages = LanguageManager::Instance().languages;
     if (currentLanguageId < 0 || currentLanguageId >= static_cast<int>(languages.size())) return;
     currentLanguageText = languages[currentLanguageId];
-    if (currLangUI && currLangUI->text()) currLangUI->text()->setText(currentLanguageText);
+    currLangUI->setText(currentLanguageText);
     if (currentLanguage) currentLanguage->LocalizedID(currentLanguageText);
 }
 
@@ -107,7 +79,7 @@ void MenuController::LogOut()
     if (shell && shell->CurrentView) {
         shell->dontClearPlanets = false;
         if (PlayerManager::instance) PlayerManager::instance->SessionToken.clear();
-        if (GameViewController::instance) GameViewController::instance->deletePlanets();
+        shell->DropPlanetRows();
     }
     node().setActive(false);
 }

@@ -3,31 +3,29 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/SingleInstance.h"
 
 namespace kv {
 class Node;
-}
+class Text;
+}  // namespace kv
 class LocalizedText;
 
 // The main menu: the commander's name, the language switch and the log-out. The log-out closes
 // the application, except when the session expiry runs it (resetLogin set): then it only ends the
-// session, and the shell logs in again. Registers itself as the shell's menuLogOutForReset.
+// session, and the shell logs in again (it connects to the shell's onResetLogOut).
 //
-// Layout parameters (paths below the menu): `playerName`, `currLangUI` (the code text),
-// `currentLanguage` (the node whose LocalizedText shows the language; by default currLangUI) and
-// the buttons `OnLeftLanguageButton`, `OnRightLanguageButton`, `LogOut`, `closeWindow`.
-class MenuController : public kv::Behaviour {
+// Its nodes, by name below the menu: `playerName`, `currLangUI` (the code text, whose
+// LocalizedText shows the language) and the buttons `OnLeftLanguageButton`,
+// `OnRightLanguageButton`, `LogOut`, `closeMenu`.
+class MenuController : public kv::Behaviour, public kv::SingleInstance<MenuController> {
 public:
-    static MenuController* instance;
-
-    ~MenuController() override;
-
     void onCreate() override;
     void onShow() override;
     void onDestroy() override;
 
-    kv::Node* playerName = nullptr;
-    kv::Node* currLangUI = nullptr;
+    kv::Text* playerName = nullptr;
+    kv::Text* currLangUI = nullptr;
     LocalizedText* currentLanguage = nullptr;
 
     int currentLanguageId = 0;
@@ -44,7 +42,6 @@ public:
     void closeWindow();
 
 private:
-    kv::Node* element(const std::string& name);
     void showLanguage();
     void step(int by);
 };

@@ -1,28 +1,15 @@
 #include "account/News.h"
 
-#include <memory>
-
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 
-News::~News()
-{
-    if (m_alive) *m_alive = nullptr;
-}
-
 void News::onCreate()
 {
-    m_alive = std::make_shared<News*>(this);
-    kv::Node* button = require("getNews");
-    if (button && button->button()) button->button()->onClick.add([this] { getNews(); });
-}
-
-void News::onDestroy()
-{
-    if (m_alive) *m_alive = nullptr;
+    m_text = require<kv::Text>("NewsText");
+    wire("getNews", [this] { getNews(); });
 }
 
 void News::getNews()
@@ -31,10 +18,8 @@ void News::getNews()
         spdlog::error("No NetworkManager to fetch the news");
         return;
     }
-    std::weak_ptr<News*> alive = m_alive;
-    NetworkManager::instance->getLatestNews(kUniverse, kLimit, [alive](const kv::JsonValue& response) {
-        if (auto news = alive.lock(); news && *news) (*news)->onNewsReceived(response);
-    });
+    NetworkManager::instance->getLatestNews(
+        kUniverse, kLimit, whileAlive([this](const kv::JsonValue& response) { onNewsReceived(response); }));
 }
 
 void News::onNewsReceived(const kv::JsonValue& response)
@@ -42,12 +27,7 @@ void News::onNewsReceived(const kv::JsonValue& response)
     // Read first: a reply without the item or its content stops here with nothing changed.
     std::string content = response.at(0)["content"].text();
     parsedJSON = plainText(content);
-    kv::Node* shown = scene().findWithTag(kTextTag);
-    if (!shown || !shown->text()) {
-        spdlog::error("No text element tagged {} for the news", kTextTag);
-        return;
-    }
-    shown->text()->setText(parsedJSON);
+    m_text->setText(parsedJSON);
 }
 
 std::string News::plainText(const std::string& html)

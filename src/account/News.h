@@ -5,19 +5,19 @@
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
 
-// The latest news item of the server, shown in the text element tagged "NewsText" as plain text.
-// A button below this node named "getNews" asks for it. A reply without the item or its content
+namespace kv {
+class Text;
+}
+
+// The latest news item of the server, shown as plain text in the text element "NewsText" below
+// this node. The button "getNews" below it asks for it. A reply without the item or its content
 // leaves the text as it was.
 class News : public kv::Behaviour {
 public:
-    static constexpr const char* kTextTag = "NewsText";
     static constexpr const char* kUniverse = "mobile";
     static constexpr const char* kLimit = "1";
 
-    ~News() override;
-
     void onCreate() override;
-    void onDestroy() override;
 
     // The last news text shown.
     std::string parsedJSON;
@@ -30,5 +30,5 @@ public:
     static std::string plainText(const std::string& html);
 
 private:
-    std::shared_ptr<News*> m_alive;
+    kv::Text* m_text = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "account/RaceRechoosePanel.h"
 
-#include <memory>
 #include <string>
 
 #include <spdlog/spdlog.h>
@@ -9,23 +8,9 @@
 #include "platform/Node.h"
 #include "shell/PlayerManager.h"
 
-RaceRechoosePanel::~RaceRechoosePanel()
-{
-    if (m_alive) *m_alive = nullptr;
-}
-
 void RaceRechoosePanel::onCreate()
 {
-    m_alive = std::make_shared<RaceRechoosePanel*>(this);
-    for (int race = 1; race <= 3; ++race) {
-        kv::Node* button = require("chooseRace" + std::to_string(race));
-        if (button && button->button()) button->button()->onClick.add([this, race] { chooseRace(race); });
-    }
-}
-
-void RaceRechoosePanel::onDestroy()
-{
-    if (m_alive) *m_alive = nullptr;
+    for (int race = 1; race <= 3; ++race) wire("chooseRace" + std::to_string(race), [this, race] { chooseRace(race); });
 }
 
 void RaceRechoosePanel::chooseRace(int x)
@@ -39,11 +24,8 @@ void RaceRechoosePanel::chooseRace(int x)
         return;
     }
     // The request outlives the panel when the screen goes away first.
-    std::weak_ptr<RaceRechoosePanel*> alive = m_alive;
     network->setRace(player ? player->SessionToken : "", network->gameId, network->server, race,
-                     [alive](const kv::JsonValue& response) {
-                         if (auto panel = alive.lock(); panel && *panel) (*panel)->raceCallback(response);
-                     });
+                     whileAlive([this](const kv::JsonValue& response) { raceCallback(response); }));
 }
 
 void RaceRechoosePanel::raceCallback(const kv::JsonValue& response)

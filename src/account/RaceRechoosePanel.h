@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
 
@@ -10,15 +8,9 @@
 // accepts one and stays open for another try otherwise.
 class RaceRechoosePanel : public kv::Behaviour {
 public:
-    ~RaceRechoosePanel() override;
-
     void onCreate() override;
-    void onDestroy() override;
 
     // PlayerManager's race holds `x` from the click on, whatever the server answers.
     void chooseRace(int x);
     void raceCallback(const kv::JsonValue& response);
-
-private:
-    std::shared_ptr<RaceRechoosePanel*> m_alive;
 };

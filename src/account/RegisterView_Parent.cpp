@@ -10,21 +10,7 @@
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 
-RegisterView_Parent* RegisterView_Parent::instance = nullptr;
-
 namespace {
-
-std::string textOf(const kv::Node* node)
-{
-    if (!node) return "";
-    if (node->inputField()) return node->inputField()->text();
-    return node->text() ? node->text()->text() : "";
-}
-
-void setInput(kv::Node* node, const std::string& text)
-{
-    if (node && node->inputField()) node->inputField()->setText(text);
-}
 
 std::string sessionToken() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : ""; }
 
@@ -35,50 +21,19 @@ void beep()
 
 }  // namespace
 
-RegisterView_Parent::~RegisterView_Parent()
-{
-    if (instance == this) instance = nullptr;
-}
-
-// One of the view's own nodes: the path its parameter gives, or the first node of that name below it.
-kv::Node* RegisterView_Parent::field(const std::string& name)
-{
-    std::string path = param(name);
-    if (!path.empty()) return require(path);
-    if (kv::Node* found = node().findDescendant(name)) return found;
-    return require(name);
-}
-
-// A node of the login view: the path its parameter gives, or the one node of that name.
-kv::Node* RegisterView_Parent::loginField(const std::string& name)
-{
-    std::string path = param(name);
-    if (!path.empty()) return require(path);
-    if (kv::Node* found = scene().find(name)) return found;
-    return require("/" + name);
-}
-
-void RegisterView_Parent::wire(const std::string& name, std::function<void()> action)
-{
-    kv::Node* button = field(name);
-    if (button && button->button()) button->button()->onClick.add(std::move(action));
-}
-
 void RegisterView_Parent::onCreate()
 {
     if (instance && instance != this) spdlog::warn("A second registration view on '{}'", node().path());
-    instance = this;
-    email = field("email");
-    userText = field("userText");
-    passText = field("passText");
-    emailPanel = field("emailPanel");
-    racePanel = field("racePanel");
-    username = loginField("username");
-    password = loginField("password");
+    claimInstance(this);
+    email = require<kv::InputField>("email");
+    userText = require<kv::InputField>("userText");
+    passText = require<kv::InputField>("passText");
+    emailPanel = require("emailPanel");
+    racePanel = require("racePanel");
 
     wire("submitRegistration", [this] { submitRegistration(); });
     for (int race = 1; race <= 3; ++race) wire("setRace" + std::to_string(race), [this, race] { setRace(race); });
-    wire("closeWindow", [this] { closeWindow(); });
+    wire("closeRegistration", [this] { closeWindow(); });
     wire("AccountTab", [this] {
         beep();
         showPanel(true);
@@ -88,30 +43,24 @@ void RegisterView_Parent::onCreate()
         showPanel(false);
     });
     // The re-login of the request layer ends here as well as the login view's own login.
-    if (NetworkManager::instance)
-        NetworkManager::instance->hooks.loggedIn = [] {
-            if (instance) instance->loggedIn();
-        };
+    if (GameManager::instance) keep(GameManager::instance->onLoggedInAgain.add([this] { loggedIn(); }));
 }
 
 void RegisterView_Parent::onShow()
 {
     showPanel(true);
-    setInput(userText, textOf(username));
-    setInput(passText, textOf(password));
+    if (auto* login = LoginViewController::instance) {
+        userText->setText(login->username->text());
+        passText->setText(login->password->text());
+    }
 }
 
-void RegisterView_Parent::onDestroy()
-{
-    if (instance != this) return;
-    instance = nullptr;
-    if (NetworkManager::instance) NetworkManager::instance->hooks.loggedIn = nullptr;
-}
+void RegisterView_Parent::onDestroy() { releaseInstance(); }
 
 void RegisterView_Parent::showPanel(bool account)
 {
-    if (emailPanel) emailPanel->setActive(account);
-    if (racePanel) racePanel->setActive(!account);
+    emailPanel->setActive(account);
+    racePanel->setActive(!account);
 }
 
 void RegisterView_Parent::showMessage(const std::string& text)
@@ -131,12 +80,11 @@ void RegisterView_Parent::submitRegistration()
         spdlog::error("Registration needs the shell and the NetworkManager");
         return;
     }
-    shell->regEmail = textOf(email);
-    shell->regUser = textOf(userText);
-    shell->regPass = textOf(passText);
-    network->register_(sessionToken(), network->gameId, network->server, [](const kv::JsonValue& response) {
-        if (instance) instance->registerCallback(response);
-    });
+    shell->regEmail = email->text();
+    shell->regUser = userText->text();
+    shell->regPass = passText->text();
+    network->register_(sessionToken(), network->gameId, network->server,
+                       whileAlive([this](const kv::JsonValue& response) { registerCallback(response); }));
 }
 
 void RegisterView_Parent::registerCallback(const kv::JsonValue& response)
@@ -176,9 +124,7 @@ void RegisterView_Parent::assignRace()
         return;
     }
     network->setRace(sessionToken(), network->gameId, network->server, std::to_string(raceSet),
-                     [](const kv::JsonValue& response) {
-                         if (instance) instance->raceCallback(response);
-                     });
+                     whileAlive([this](const kv::JsonValue& response) { raceCallback(response); }));
 }
 
 void RegisterView_Parent::raceCallback(const kv::JsonValue& response)

@@ -10,9 +10,7 @@
 
 void StartingPopup_Parent::onCreate()
 {
-    kv::Node* close = node().findDescendant("closeWindow");
-    if (!close) close = require("closeWindow");
-    if (close && close->button()) close->button()->onClick.add([this] { closeWindow(); });
+    wire("closeWelcome", [this] { closeWindow(); });
 }
 
 void StartingPopup_Parent::onStart()

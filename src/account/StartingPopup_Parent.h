@@ -4,7 +4,7 @@
 
 // The welcome popup of the first starts. Each start counts itself in the stored "startPopup";
 // on the first five the popup grows open sideways from the horizontal scale the layout gives it
-// (0: invisible until then). A button below it named "closeWindow" closes it.
+// (0: invisible until then). Its button "closeWelcome" closes it.
 class StartingPopup_Parent : public kv::Behaviour {
 public:
     static constexpr const char* kCounterKey = "startPopup";

@@ -7,14 +7,14 @@
 #include "platform/Behaviour.h"
 
 namespace kv {
-class Node;
-}
+class Dropdown;
+class Text;
+}  // namespace kv
 
-// On the login view's universe dropdown: one item per configured universe, in table order.
-// Choosing one shows its name, points every server call at its endpoint and key, and offers its
-// web site on the site button; a universe without a site keeps offering the one chosen before.
-// Layout parameters: `hyperlink` (the name text) and `openLink` (the site button), node paths;
-// by default the nodes of those names.
+// On the login view's universe panel: its dropdown `UniverseSelector` gets one item per
+// configured universe, in table order. Choosing one shows its name in `hyperlink`, points every
+// server call at its endpoint and key, and offers its web site on the button `openLink`; a
+// universe without a site keeps offering the one chosen before.
 class UniverseSelector : public kv::Behaviour {
 public:
     static constexpr int kDefaultEntry = 1;
@@ -25,7 +25,8 @@ public:
     // Applies the default entry, without sound.
     void onStart() override;
 
-    kv::Node* hyperlink = nullptr;
+    kv::Dropdown* dropdown = nullptr;
+    kv::Text* hyperlink = nullptr;
     std::string link;
 
     void DropdownValueChanged(int change);
@@ -33,7 +34,6 @@ public:
 
 private:
     void apply(const ClientConfig::Universe& entry);
-    kv::Node* element(const std::string& field);
 
     std::vector<ClientConfig::Universe> m_table;
 };

@@ -2,10 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "shell/GameManager.h"
-#include "shell/LocalDataManager.h"
-#include "shell/PlayerManager.h"
-
 namespace {
 
 constexpr const char* kPlayerKeys[] = {"user", "credits", "stars", "race_id"};
@@ -43,18 +39,4 @@ std::optional<LoginReply> LoginReply::read(const kv::JsonValue& response)
     reply.stars = player["stars"].text();
     reply.raceId = player["race_id"].text();
     return reply;
-}
-
-void LoginReply::startSession(const kv::Clock& clock) const
-{
-    if (LocalDataManager::instance)
-        LocalDataManager::instance->SaveData("loginTime", kv::formatLocalTime(clock.wallNow()));
-    if (GameManager::instance) GameManager::instance->startTimer = true;
-    if (!PlayerManager::instance) return;
-    PlayerManager& player = *PlayerManager::instance;
-    player.SessionToken = token;
-    player.PlayerName = user;
-    player.Credits = credits;
-    player.Stars = stars;
-    player.raceId = raceId;
 }

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/Clock.h"
 #include "platform/JsonValue.h"
 
 // The reply of "auth_login", read by position as the server writes it: 0 the failure flag (its
@@ -27,8 +26,4 @@ struct LoginReply {
     // Null, with a log line that names what is missing (never a value), when the reply is not an
     // object or says success without the token and a full player object.
     static std::optional<LoginReply> read(const kv::JsonValue& response);
-
-    // What every successful login does first: store the login time, start the session timer and
-    // hand the session token and the player's values to PlayerManager.
-    void startSession(const kv::Clock& clock) const;
 };

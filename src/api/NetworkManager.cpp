@@ -9,12 +9,6 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
-#include "shell/GameManager.h"
-#include "shell/LanguageManager.h"
-#include "shell/PlayerManager.h"
-#include "shell/SoundManager.h"
-
-NetworkManager* NetworkManager::instance = nullptr;
 
 namespace {
 
@@ -23,7 +17,7 @@ constexpr std::size_t kFallbackUniverse = 1;
 
 }  // namespace
 
-NetworkManager::NetworkManager(const ClientConfig& config) : m_config(config)
+NetworkManager::NetworkManager(const ClientConfig& config, GameLink& game) : m_config(config), m_game(game)
 {
     if (config.universes.size() > kFallbackUniverse) {
         baseUrl = config.universes[kFallbackUniverse].endpoint;
@@ -31,20 +25,13 @@ NetworkManager::NetworkManager(const ClientConfig& config) : m_config(config)
     }
 }
 
-NetworkManager::~NetworkManager()
-{
-    if (instance == this) instance = nullptr;
-}
-
 void NetworkManager::onCreate()
 {
-    if (instance && instance != this) {
+    if (!claimFirstInstance(this)) {
         spdlog::warn("A second NetworkManager on '{}' removes itself", node().path());
         m_duplicate = true;
         scene().destroy(&node());
-        return;
     }
-    instance = this;
 }
 
 void NetworkManager::onStart()
@@ -52,10 +39,7 @@ void NetworkManager::onStart()
     if (!m_duplicate) CheckInternetConnection();
 }
 
-void NetworkManager::onDestroy()
-{
-    if (instance == this) instance = nullptr;
-}
+void NetworkManager::onDestroy() { releaseInstance(); }
 
 // Request forms.
 
@@ -107,28 +91,28 @@ void NetworkManager::runReplyTests(const std::string& reply)
         case AuthorisedReplyText::None:
             return;
         case AuthorisedReplyText::NoResults:
-            playErrorSound();
-            hideIndicator();
+            m_game.playErrorSound();
+            m_game.hideLoadingIndicator();
             showMessage("There are no results within the given criteria.", "oneButtonError");
             return;
         case AuthorisedReplyText::ShipyardRequired:
-            playErrorSound();
-            hideIndicator();
-            showMessage(actionViewIsCurrent() ? "Unable to comply. Shipyard is required."
-                                              : "Unable to comply. No ships available.",
+            m_game.playErrorSound();
+            m_game.hideLoadingIndicator();
+            showMessage(m_game.actionViewIsCurrent() ? "Unable to comply. Shipyard is required."
+                                                     : "Unable to comply. No ships available.",
                         "oneButtonError");
-            if (hooks.shipyardRequired) hooks.shipyardRequired();
+            m_game.shipyardRequired();
             return;
         case AuthorisedReplyText::ErrorOccured:
-            playErrorSound();
-            hideIndicator();
-            if (GameManager::instance && GameManager::instance->isInUpgradeScreen) {
-                if (hooks.actionViewBack) hooks.actionViewBack();
+            m_game.playErrorSound();
+            m_game.hideLoadingIndicator();
+            if (m_game.inUpgradeScreen()) {
+                m_game.leaveUpgradeScreen();
                 showMessage("You need a starport/space channel/stargate.", "oneButtonError");
             } else {
                 showMessage("An error has occured.", "oneButtonError");
             }
-            if (hooks.closeMissionOptions) hooks.closeMissionOptions();
+            m_game.closeMissionOptions();
             return;
     }
 }
@@ -137,34 +121,11 @@ void NetworkManager::runFormReplyTests(const std::string& reply)
 {
     auto message = matchFormReply(reply);
     if (!message) return;
-    if (message->errorSound) playErrorSound();
+    if (message->errorSound) m_game.playErrorSound();
     showMessage(message->text, "oneButtonError");
 }
 
-void NetworkManager::showMessage(const std::string& text, const std::string& type)
-{
-    if (GameManager::instance)
-        GameManager::instance->EnableDynamicView(text, type);
-    else
-        spdlog::warn("No shell to show the message \"{}\" ({})", text, type);
-}
-
-void NetworkManager::playErrorSound()
-{
-    if (SoundManager::instance) SoundManager::instance->error();
-}
-
-void NetworkManager::hideIndicator()
-{
-    if (GameManager::instance && GameManager::instance->loadingSpinnyThing)
-        GameManager::instance->loadingSpinnyThing->setActive(false);
-}
-
-bool NetworkManager::actionViewIsCurrent() const
-{
-    auto* shell = GameManager::instance;
-    return shell && shell->actionView && shell->CurrentView == shell->actionView;
-}
+void NetworkManager::showMessage(const std::string& text, const std::string& type) { m_game.showMessage(text, type); }
 
 // Connectivity probe.
 
@@ -185,9 +146,8 @@ void NetworkManager::probeAnswered(const kv::HttpResponse& response)
         showMessage("No Internet Connection", "noConnection");
         return;
     }
-    auto& languages = LanguageManager::Instance();
-    if (!languages.currentLocale.empty()) return;
-    languages.LoadLanguage("en");
+    if (!m_game.needsLanguage()) return;
+    m_game.loadLanguage("en");
     GetServers([this](const kv::JsonValue& reply) { SetServers(reply); }, true);
 }
 
@@ -211,11 +171,4 @@ void NetworkManager::loadImage(const std::string& url, CallbackTextureHandler ca
 
 // Quitting.
 
-void NetworkManager::onApplicationQuit()
-{
-    if (PlayerManager::instance) PlayerManager::instance->SessionToken.clear();
-    auto* shell = GameManager::instance;
-    if (!shell) return;
-    shell->dontClearPlanets = false;
-    shell->ChangeView(shell->CurrentView, shell->loginView);
-}
+void NetworkManager::onApplicationQuit() { m_game.applicationQuit(); }

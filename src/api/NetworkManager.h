@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "api/ClientConfig.h"
+#include "api/GameLink.h"
 #include "platform/Behaviour.h"
 #include "platform/HttpClient.h"
 #include "platform/Image.h"
 #include "platform/JsonValue.h"
+#include "platform/SingleInstance.h"
 
 using CallbackEventHandler = std::function<void(const kv::JsonValue&)>;
 using CallbackTextureHandler = std::function<void(std::shared_ptr<const kv::Texture>)>;
@@ -24,13 +26,12 @@ class RequestTask;
 //
 // Every server call runs on this object's task runner, which lives as long as the screen, so a
 // callback runs even when the view that asked has been hidden. Nothing is queued, limited,
-// cancelled or retried, apart from the re-login and the connectivity probe's "Retry".
-class NetworkManager : public kv::Behaviour {
+// cancelled or retried, apart from the re-login and the connectivity probe's "Retry". What it
+// needs from the game (messages, the indicator, the error sound, the views it asks about) goes
+// through its GameLink.
+class NetworkManager : public kv::Behaviour, public kv::SingleInstance<NetworkManager> {
 public:
-    static NetworkManager* instance;
-
-    explicit NetworkManager(const ClientConfig& config);
-    ~NetworkManager() override;
+    NetworkManager(const ClientConfig& config, GameLink& game);
 
     // The first one becomes `instance`; a later one destroys its node.
     void onCreate() override;
@@ -43,20 +44,6 @@ public:
     std::string baseUrl;
     std::string gameId;
     std::string server = "1";
-
-    // Calls into views that later work adds; each does nothing while it is unset. Their owners set
-    // them when they are created and clear them when they are destroyed.
-    struct ViewHooks {
-        // The action view's OnBackButtonClick (an error in the upgrade screen).
-        std::function<void()> actionViewBack;
-        // The ship mission chooser, if it exists: when its showError is set, pushBack and clear it.
-        std::function<void()> shipyardRequired;
-        // The ship mission chooser's closeOptions, if it exists.
-        std::function<void()> closeMissionOptions;
-        // After a re-login: the registration view's assignRace when it is shown and settingRace.
-        std::function<void()> loggedIn;
-    };
-    ViewHooks hooks;
 
     // The request forms. `parameters` and `headers` are flat lists: key, value, key, value, ...
     // sendRequest gives a plain URL call (isPost false) or an authorised URL call (isPost true;
@@ -85,7 +72,7 @@ public:
 
     // Server list: GET of the portal status; a failure starts a new probe.
     void GetServers(CallbackEventHandler callback, bool debug);
-    // Fills GameManager's universe catalogue; entries it does not mention stay.
+    // Fills the game's universe catalogue; entries it does not mention stay.
     void SetServers(const kv::JsonValue& response);
 
     // Account, player, news and ranking calls.
@@ -95,7 +82,7 @@ public:
     void onLogin(const kv::JsonValue& response);
     void GetRanking(const std::string& token, const std::string& gameId, const std::string& server,
                     CallbackEventHandler callback);
-    // Registration ("register" is a C++ keyword) with GameManager's regUser, regPass and regEmail,
+    // Registration ("register" is a C++ keyword) with the registration the game hands over,
     // sent as typed; the `gameId` argument is sent a second time as "server". It comes before any
     // login, so the token is usually empty.
     void register_(const std::string& token, const std::string& gameId, const std::string& server,
@@ -117,6 +104,72 @@ public:
     void getPlayerAttacks(const std::string& token, const std::string& gameId, const std::string& server,
                           CallbackEventHandler callback);
 
+    // Economy calls: buildings, sciences, ship upgrades, ships, commander ships, defences, the
+    // process queues and the boost. Every one names the session's universe and world (the fields
+    // gameId and server); `gameId` and `server` arguments are not sent. Ids of items go as decimal
+    // text; planet and process ids and the process type pass as given.
+    void getBuildings(const std::string& token, const std::string& gameId, const std::string& server,
+                      const std::string& planetId, CallbackEventHandler callback);
+    // `num` is not sent: a building is ordered one level at a time.
+    void ConstructBuilding(const std::string& token, const std::string& gameId, const std::string& server,
+                           const std::string& planetId, int buildingId, int num, CallbackEventHandler callback);
+    void CancelBuildingUpgrade(const std::string& token, const std::string& gameId, const std::string& server,
+                               const std::string& processId, CallbackEventHandler callback);
+    void DemolishBuilding(const std::string& token, const std::string& gameId, const std::string& server,
+                          int buildingId, const std::string& planetId, CallbackEventHandler callback);
+    void GetUpgrades(const std::string& token, const std::string& gameId, const std::string& server,
+                     const std::string& planetId, CallbackEventHandler callback);
+    void UpgradeShip(const std::string& token, const std::string& gameId, const std::string& server, int shipId,
+                     const std::string& planetId, CallbackEventHandler callback);
+    void CancelUpgrades(const std::string& token, const std::string& gameId, const std::string& server,
+                        const std::string& processId, CallbackEventHandler callback);
+    void GetSciences(const std::string& token, const std::string& gameId, const std::string& server,
+                     const std::string& planetId, CallbackEventHandler callback);
+    void UpgradeSciences(const std::string& token, const std::string& gameId, const std::string& server, int scienceId,
+                         const std::string& planetId, CallbackEventHandler callback);
+    void CancelSciences(const std::string& token, const std::string& gameId, const std::string& server,
+                        const std::string& processId, CallbackEventHandler callback);
+    void GetShips(const std::string& token, const std::string& gameId, const std::string& server,
+                  const std::string& planetId, CallbackEventHandler callback);
+    void TrainShip(const std::string& token, const std::string& gameId, const std::string& server, int shipId,
+                   const std::string& planetId, int num, CallbackEventHandler callback);
+    void CancelShipTraining(const std::string& token, const std::string& gameId, const std::string& server,
+                            const std::string& processId, CallbackEventHandler callback);
+    // Commander ships: form calls.
+    void GetCommanderShips(const std::string& token, const std::string& planetId, CallbackEventHandler callback);
+    void TrainCommanderShip(const std::string& token, int comShipId, const std::string& planetId,
+                            CallbackEventHandler callback);
+    void BuyCommanderShip(const std::string& token, int comShipId, const std::string& planetId,
+                          CallbackEventHandler callback);
+    void CommanderShipUpgradeFetch(const std::string& token, CallbackEventHandler callback);
+    void StartCommanderShipUpgrade(const std::string& token, int comShipId, const std::string& planetId,
+                                   CallbackEventHandler callback);
+    void BuyCommanderShipUpgrade(const std::string& token, int comShipId, const std::string& planetId,
+                                 CallbackEventHandler callback);
+    void CancelCommanderShip(const std::string& token, const std::string& processId, CallbackEventHandler callback);
+    void GetCommanderShipQueue(const std::string& token, CallbackEventHandler callback);
+    void CancelCommanderShipUpgrade(const std::string& token, const std::string& processId,
+                                    CallbackEventHandler callback);
+    void GetCommanderShipUpgradeQueue(const std::string& token, CallbackEventHandler callback);
+    void GetDefence(const std::string& token, const std::string& gameId, const std::string& server,
+                    const std::string& planetId, CallbackEventHandler callback);
+    // A count of 0 or less sends nothing and never calls back.
+    void TrainDefence(const std::string& token, const std::string& gameId, const std::string& server, int defenceId,
+                      const std::string& planetId, int num, CallbackEventHandler callback);
+    void CancelDefenceTrain(const std::string& token, const std::string& gameId, const std::string& server,
+                            const std::string& processId, CallbackEventHandler callback);
+    // The defence queue of a planet, with the player's race.
+    void GetQue(const std::string& token, const std::string& gameId, const std::string& server,
+                const std::string& planetId, CallbackEventHandler callback);
+    void GetProcessQueue(const std::string& token, const std::string& gameId, const std::string& server,
+                         const std::string& processType, CallbackEventHandler callback);
+    // `confirmed` "0" asks for the price (the reply's message), "1" carries the boost out.
+    void SpeedUp(const std::string& token, const std::string& gameId, const std::string& server,
+                 const std::string& processId, const std::string& processType, const std::string& confirmed,
+                 CallbackEventHandler callback);
+    void GetAllUpgrades(const std::string& token, const std::string& gameId, const std::string& server,
+                        const std::string& planetId, CallbackEventHandler callback);
+
     // What the application does when it quits: the token is cleared and the login view shown.
     // The app calls it when its frame loop has ended, while the screen still exists.
     void onApplicationQuit();
@@ -128,16 +181,14 @@ public:
     void runFormReplyTests(const std::string& reply);  // form call
     void automaticRelogin();
     std::string buildUrl(const std::string& action, const std::vector<std::string>& parameters) const;
-    // The modal message dialog, through the shell; logged when there is no shell.
+    // The modal message dialog, through the game.
     void showMessage(const std::string& text, const std::string& type);
+    GameLink& game() const { return m_game; }
 
 private:
     void probeAnswered(const kv::HttpResponse& response);
     void serversAnswered(const kv::HttpResponse& response, const CallbackEventHandler& callback, bool debug);
-    void playErrorSound();
-    void hideIndicator();
-    bool actionViewIsCurrent() const;
-
     const ClientConfig& m_config;
+    GameLink& m_game;
     bool m_duplicate = false;
 };

@@ -6,9 +6,6 @@
 #include "api/RequestTask.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
-#include "shell/GameManager.h"
-#include "shell/LocalDataManager.h"
-#include "shell/PlayerManager.h"
 
 void NetworkManager::login(const std::string& username, const std::string& password, const std::string& gameId,
                            const std::string& server, CallbackEventHandler callback)
@@ -23,15 +20,10 @@ void NetworkManager::login(const std::string& username, const std::string& passw
 void NetworkManager::automaticRelogin()
 {
     showMessage("500 Internal Server Error.", "oneButtonError");
-    hideIndicator();
-    if (!LocalDataManager::instance) {
-        spdlog::warn("Re-login: no stored login to use");
-        return;
-    }
-    std::string user = LocalDataManager::instance->LoadData("userName");
-    std::string pass = LocalDataManager::instance->LoadData("userPass");
+    m_game.hideLoadingIndicator();
+    GameLink::StoredLogin stored = m_game.storedLogin();
     spdlog::info("Re-login after an HTTP 500");
-    login(user, pass, gameId, server, [this](const kv::JsonValue& reply) { onLogin(reply); });
+    login(stored.user, stored.pass, gameId, server, [this](const kv::JsonValue& reply) { onLogin(reply); });
 }
 
 void NetworkManager::onLogin(const kv::JsonValue& response)
@@ -43,11 +35,8 @@ void NetworkManager::onLogin(const kv::JsonValue& response)
         spdlog::info("Re-login failed");
         return;
     }
-    auto* shell = GameManager::instance;
-    reply->startSession(platform().clock);
     spdlog::info("Re-login succeeded");
-    if (shell) shell->ChangeView(shell->loginView, shell->gameView);
-    if (hooks.loggedIn) hooks.loggedIn();
+    m_game.loggedInAgain(*reply, platform().clock);
 }
 
 void NetworkManager::GetRanking(const std::string& token, const std::string& gameId, const std::string& server,
@@ -60,15 +49,10 @@ void NetworkManager::GetRanking(const std::string& token, const std::string& gam
 void NetworkManager::register_(const std::string& token, const std::string& gameId, const std::string& server,
                                CallbackEventHandler callback)
 {
-    std::string user, pass, email;
-    if (auto* shell = GameManager::instance) {
-        user = shell->regUser;
-        pass = shell->regPass;
-        email = shell->regEmail;
-    }
+    GameLink::Registration reg = m_game.registration();
     start(sendRequest("?method=Auth_Register", std::move(callback), true,
-                      {"game_id", this->gameId, "world_id", this->server, "server", gameId, "user", user, "pass", pass,
-                       "email", email, "promo", "", "terms", "1"},
+                      {"game_id", this->gameId, "world_id", this->server, "server", gameId, "user", reg.user, "pass",
+                       reg.pass, "email", reg.email, "promo", "", "terms", "1"},
                       authHeader(token)));
 }
 

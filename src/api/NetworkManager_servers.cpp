@@ -7,7 +7,6 @@
 #include "api/NetworkManager.h"
 #include "platform/CallbackGuard.h"
 #include "platform/Platform.h"
-#include "shell/GameManager.h"
 
 namespace {
 
@@ -52,17 +51,12 @@ void NetworkManager::serversAnswered(const kv::HttpResponse& response, const Cal
 
 void NetworkManager::SetServers(const kv::JsonValue& response)
 {
-    if (!GameManager::instance) {
-        spdlog::warn("Server list: no shell to keep the universes");
-        return;
-    }
-    auto& catalogue = GameManager::instance->universes;
     for (const auto& [key, universe] : response["universe_list"].members()) {
         for (const auto& [name, value] : universe.members()) {
             if (name != "world_list") continue;
             std::vector<std::string> worlds;
             for (const auto& world : value.elements()) worlds.push_back(world.text());
-            catalogue[lowerCase(key)] = std::move(worlds);
+            m_game.storeUniverse(lowerCase(key), std::move(worlds));
         }
     }
 }

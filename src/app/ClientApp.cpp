@@ -9,10 +9,14 @@
 #include <iostream>
 #include <thread>
 
+#include <unistd.h>
+
 #include <spdlog/spdlog.h>
 
 #include "app/ClientServices.h"
 #include "app/DataDirectory.h"
+#include "app/FdLines.h"
+#include "app/GameRegistry.h"
 #include "app/ScreenLayout.h"
 #include "app/ScriptDriver.h"
 #include "platform/FrameLoop.h"
@@ -24,7 +28,6 @@
 #include "platform/sdl/SdlOffscreenTarget.h"
 #include "platform/sdl/SdlWindow.h"
 #include "server/DemoServer.h"
-#include "shell/GameRegistry.h"
 
 namespace kvapp {
 
@@ -237,7 +240,8 @@ int ClientApp::runScript(const std::string& file, const std::string& screenshotD
     m_loop->runFrame();
     if (file == "-") {
         spdlog::info("reading commands from standard input");
-        return driver.runInteractive(std::cin, std::cout);
+        FdLines input(STDIN_FILENO);
+        return driver.runInteractive(input, std::cout);
     }
     std::ifstream in(file);
     if (!in) {

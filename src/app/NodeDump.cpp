@@ -25,20 +25,20 @@ ordered_json color(const kv::Color& c)
     return ordered_json::array({number(c.r), number(c.g), number(c.b), number(c.a)});
 }
 
-const std::string* textOf(const kv::Node& node)
-{
-    if (node.inputField()) return &node.inputField()->text();
-    if (node.text()) return &node.text()->text();
-    return nullptr;
-}
-
 }  // namespace
+
+std::optional<std::string> NodeDump::shownText(const kv::Node& node)
+{
+    if (node.inputField()) return node.inputField()->displayText();
+    if (node.text()) return node.text()->text();
+    return std::nullopt;
+}
 
 ordered_json NodeDump::toJson(const kv::Node& node)
 {
     ordered_json out;
     out["name"] = node.name();
-    out["path"] = node.path();
+    out["path"] = node.addressPath();
     out["shown"] = node.shown();
     out["active"] = node.active();
     out["tag"] = node.tag();
@@ -49,8 +49,18 @@ ordered_json NodeDump::toJson(const kv::Node& node)
     out["size"] = ordered_json::array({number(size.x), number(size.y)});
     kv::Vec3 scale = node.scale();
     out["scale"] = ordered_json::array({number(scale.x), number(scale.y), number(scale.z)});
-    if (const std::string* text = textOf(node)) out["text"] = *text;
+    if (auto text = shownText(node)) out["text"] = *text;
     if (node.isControl()) out["enabled"] = node.controlEnabled();
+    if (const kv::Slider* slider = node.slider()) {
+        out["value"] = number(slider->value());
+        out["min"] = number(slider->minValue());
+        out["max"] = number(slider->maxValue());
+    } else if (const kv::Toggle* toggle = node.toggle()) {
+        out["value"] = toggle->isOn();
+    } else if (const kv::Dropdown* dropdown = node.dropdown()) {
+        out["value"] = dropdown->value();
+        out["options"] = dropdown->options();
+    }
     if (node.image())
         out["color"] = color(node.image()->color());
     else if (node.text())

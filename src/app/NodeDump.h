@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -10,12 +11,16 @@ class Node;
 
 namespace kvapp {
 
-// The automation driver's picture of a subtree: one JSON object per node with the keys name, path,
-// shown, active, tag, groups, pos, size, scale, text (text or input component: an input's real
-// text, never its dots), enabled (controls only), color (of its image, else its text), sprite (if
-// its image has one) and children, in that order.
+// The automation driver's picture of a subtree: one JSON object per node with the keys name, path
+// (with "Name[k]" where siblings share a name, so that it can be clicked as it stands), shown,
+// active, tag, groups, pos, size, scale, text (of a text or input component; a password field's
+// as dots), enabled (controls only), value (slider: number, toggle: true/false, dropdown: option
+// index), min and max (slider), options (dropdown), color (of its image, else its text), sprite
+// (if its image has one) and children, in that order.
 class NodeDump {
 public:
+    // The text the dump shows for a node; none without a text or input component.
+    static std::optional<std::string> shownText(const kv::Node& node);
     static nlohmann::ordered_json toJson(const kv::Node& node);
     // One line of compact JSON.
     static std::string toText(const kv::Node& node);

@@ -93,26 +93,30 @@ struct Parser {
         return command;
     }
 
-    std::optional<ScriptCommand> type(std::string_view rest) const
+    std::optional<ScriptCommand> type(ScriptCommand::Kind kind, const char* name, std::string_view rest) const
     {
         ScriptCommand command;
-        command.kind = ScriptCommand::Kind::Type;
+        command.kind = kind;
         std::string_view text;
         if (!rest.empty() && rest.front() == '"') {
             auto path = quotedText(rest, text);
-            if (!path) return fail("type: unclosed quote in the path");
+            if (!path) return fail(std::string(name) + ": unclosed quote in the path");
             command.path = *path;
         } else {
             command.path = std::string(firstWord(rest, text));
         }
-        if (command.path.empty()) return fail("type needs a PATH and a TEXT");
+        if (command.path.empty())
+            return fail(std::string(name) + " needs a PATH and a " +
+                        (kind == ScriptCommand::Kind::Set ? "VALUE" : "TEXT"));
+        if (kind == ScriptCommand::Kind::Set && text.empty()) return fail("set needs a PATH and a VALUE");
         command.text = std::string(text);
         return command;
     }
 
     static bool isCondition(std::string_view word)
     {
-        return word == "visible" || word == "hidden" || word.rfind("text=", 0) == 0;
+        return word == "visible" || word == "hidden" || word.rfind("text=", 0) == 0 || word.rfind("text^=", 0) == 0 ||
+               word.rfind("text~=", 0) == 0;
     }
 
     std::optional<ScriptCommand> waitFor(std::string_view rest) const
@@ -139,7 +143,7 @@ struct Parser {
         }
         std::string_view after;
         std::string_view word = firstWord(condition, after);
-        if (!isCondition(word)) return fail("waitfor needs a PATH and visible, hidden or text=TEXT");
+        if (!isCondition(word)) return fail("waitfor needs a PATH and visible, hidden, text=, text^= or text~=TEXT");
         if (path.empty()) return fail("waitfor needs a PATH");
 
         ScriptCommand command;
@@ -150,11 +154,19 @@ struct Parser {
         } else if (word == "hidden") {
             command.condition = ScriptCommand::Condition::Hidden;
         } else {
+            std::size_t skip = 5;
             command.condition = ScriptCommand::Condition::Text;
-            std::string_view value = condition.substr(5);
+            if (word.rfind("text^=", 0) == 0) {
+                command.condition = ScriptCommand::Condition::TextPrefix;
+                skip = 6;
+            } else if (word.rfind("text~=", 0) == 0) {
+                command.condition = ScriptCommand::Condition::TextContains;
+                skip = 6;
+            }
+            std::string_view value = condition.substr(skip);
             if (!value.empty() && value.front() == '"') {
                 auto text = quotedText(value, after);
-                if (!text) return fail("waitfor: unclosed quote in text=");
+                if (!text) return fail("waitfor: unclosed quote in the text");
                 command.text = *text;
             } else {
                 command.text = std::string(firstWord(value, after));
@@ -188,7 +200,17 @@ std::optional<ScriptCommand> parseScriptCommand(std::string_view line, std::stri
     using Kind = ScriptCommand::Kind;
     if (name == "click") return parser.pathCommand(Kind::Click, "click", rest, false);
     if (name == "dump") return parser.pathCommand(Kind::Dump, "dump", rest, true);
-    if (name == "type") return parser.type(rest);
+    if (name == "type") return parser.type(Kind::Type, "type", rest);
+    if (name == "set") return parser.type(Kind::Set, "set", rest);
+    if (name == "key") {
+        std::string_view after;
+        std::string_view key = firstWord(rest, after);
+        if (key.empty() || !after.empty()) return parser.fail("key needs one NAME");
+        ScriptCommand command;
+        command.kind = Kind::Key;
+        command.text = std::string(key);
+        return command;
+    }
     if (name == "wait") return parser.timed(Kind::Wait, "wait", rest);
     if (name == "advance") return parser.timed(Kind::Advance, "advance", rest);
     if (name == "waitfor") return parser.waitFor(rest);

@@ -8,16 +8,18 @@ namespace kvapp {
 
 // One line of an automation script, parsed. Where a PATH may contain spaces (dropdown items are
 // "List/Item 0"), it runs to the end of the line (click, dump) or up to the condition word
-// (waitfor); `type` takes one word or a "quoted path" and the rest of the line as the text.
+// (waitfor); `type` and `set` take one word or a "quoted path" and the rest of the line as the
+// text or value.
 struct ScriptCommand {
-    enum class Kind { Click, Type, Wait, Advance, WaitFor, Dump, Screenshot, Quit };
-    enum class Condition { Visible, Hidden, Text };
+    enum class Kind { Click, Type, Set, Key, Wait, Advance, WaitFor, Dump, Screenshot, Quit };
+    // text=, text^= (starts with), text~= (contains).
+    enum class Condition { Visible, Hidden, Text, TextPrefix, TextContains };
 
     static constexpr double kDefaultTimeout = 10;
 
     Kind kind = Kind::Quit;
-    std::string path;    // click, type, waitfor, dump (empty: the whole tree)
-    std::string text;    // type: the text; waitfor text=: the expected text; screenshot: the file
+    std::string path;    // click, type, set, waitfor, dump (empty: the whole tree)
+    std::string text;    // type: the text; set: the value; key: the key; waitfor: the text; screenshot: the file
     double seconds = 0;  // wait, advance; waitfor: the time-out
     Condition condition = Condition::Visible;
 };

@@ -1,5 +1,6 @@
 #include "app/ScriptDriver.h"
 
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <istream>
@@ -9,8 +10,10 @@
 #include <spdlog/spdlog.h>
 
 #include "app/NodeDump.h"
+#include "app/StreamLines.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
+#include "platform/InputEvent.h"
 #include "platform/InputRouter.h"
 #include "platform/Node.h"
 #include "platform/Renderer.h"
@@ -21,35 +24,37 @@ namespace kvapp {
 
 namespace {
 
-const std::string* currentText(const kv::Node& node)
-{
-    if (node.inputField()) return &node.inputField()->text();
-    if (node.text()) return &node.text()->text();
-    return nullptr;
-}
+// The text as the dump shows it (a password field's as dots).
+std::optional<std::string> currentText(const kv::Node& node) { return NodeDump::shownText(node); }
 
 bool conditionHolds(const kv::Node* node, const ScriptCommand& command)
 {
     if (!node) return false;
+    using Condition = ScriptCommand::Condition;
+    if (command.condition == Condition::Visible) return node->shown();
+    if (command.condition == Condition::Hidden) return !node->shown();
+    auto text = currentText(*node);
+    if (!text) return false;
     switch (command.condition) {
-        case ScriptCommand::Condition::Visible:
-            return node->shown();
-        case ScriptCommand::Condition::Hidden:
-            return !node->shown();
-        case ScriptCommand::Condition::Text: {
-            const std::string* text = currentText(*node);
-            return text && *text == command.text;
-        }
+        case Condition::Text:
+            return *text == command.text;
+        case Condition::TextPrefix:
+            return text->rfind(command.text, 0) == 0;
+        case Condition::TextContains:
+            return text->find(command.text) != std::string::npos;
+        default:
+            return false;
     }
-    return false;
 }
 
 // What the node looked like when a waitfor gave up.
 std::string stateOf(const kv::Node* node, const ScriptCommand& command)
 {
     if (!node) return "there is no node '" + command.path + "'";
-    if (command.condition != ScriptCommand::Condition::Text) return node->shown() ? "it is visible" : "it is hidden";
-    const std::string* text = currentText(*node);
+    using Condition = ScriptCommand::Condition;
+    if (command.condition == Condition::Visible || command.condition == Condition::Hidden)
+        return node->shown() ? "it is visible" : "it is hidden";
+    auto text = currentText(*node);
     return text ? "its text is \"" + *text + "\"" : "it has no text";
 }
 
@@ -62,6 +67,10 @@ std::string conditionText(const ScriptCommand& command)
             return "hidden";
         case ScriptCommand::Condition::Text:
             return "text=\"" + command.text + "\"";
+        case ScriptCommand::Condition::TextPrefix:
+            return "text^=\"" + command.text + "\"";
+        case ScriptCommand::Condition::TextContains:
+            return "text~=\"" + command.text + "\"";
     }
     return "";
 }
@@ -117,6 +126,65 @@ ScriptDriver::Answer ScriptDriver::type(const ScriptCommand& command)
     if (!target) return fail("no node '" + command.path + "'");
     if (auto error = m_parts.router.typeInto(*target, command.text))
         return fail("type " + command.path + ": " + *error);
+    return {};
+}
+
+bool ScriptDriver::isKeyName(const std::string& name)
+{
+    static const char* const named[] = {"Return", "Escape", "Backspace", "Tab", "Up", "Down", "Left", "Right"};
+    for (const char* known : named)
+        if (name == known) return true;
+    return name.size() == 1 && ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= '0' && name[0] <= '9'));
+}
+
+ScriptDriver::Answer ScriptDriver::set(const ScriptCommand& command)
+{
+    kv::Node* target = node(command.path);
+    if (!target) return fail("no node '" + command.path + "'");
+    const std::string where = "set " + command.path + ": ";
+    const std::string& value = command.text;
+    if (target->inputField()) {
+        if (auto error = m_parts.router.typeInto(*target, value)) return fail(where + *error);
+        return {};
+    }
+    if (!target->slider() && !target->toggle() && !target->dropdown())
+        return fail(where + "'" + target->path() + "' is no slider, toggle, dropdown or input field");
+    if (!target->shown()) return fail(where + "'" + target->path() + "' is hidden");
+    if (!target->controlEnabled()) return fail(where + "'" + target->path() + "' is disabled");
+    if (kv::Slider* slider = target->slider()) {
+        float number = 0;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (ec != std::errc{} || end != value.data() + value.size() || !std::isfinite(number))
+            return fail(where + "'" + value + "' is not a number");
+        slider->setValue(number);
+        return {};
+    }
+    if (kv::Toggle* toggle = target->toggle()) {
+        if (value != "on" && value != "off") return fail(where + "a toggle takes on or off, not '" + value + "'");
+        toggle->setIsOn(value == "on");
+        return {};
+    }
+    if (kv::Dropdown* dropdown = target->dropdown()) {
+        int index = -1;
+        auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
+        int count = static_cast<int>(dropdown->options().size());
+        if (ec != std::errc{} || end != value.data() + value.size() || index < 0 || index >= count)
+            return fail(where + "'" + value + "' is no option index (0 to " + std::to_string(count - 1) + ")");
+        dropdown->setValue(index);
+        return {};
+    }
+    return fail(where + "'" + target->path() + "' is no slider, toggle, dropdown or input field");
+}
+
+ScriptDriver::Answer ScriptDriver::key(const ScriptCommand& command)
+{
+    if (!isKeyName(command.text))
+        return fail("key: unknown key '" + command.text +
+                    "' (Return, Escape, Backspace, Tab, Up, Down, Left, Right, A-Z, 0-9)");
+    kv::InputEvent event;
+    event.type = kv::InputEvent::Type::Key;
+    event.key = command.text;
+    m_parts.loop.inject(event);
     return {};
 }
 
@@ -184,6 +252,12 @@ ScriptDriver::Answer ScriptDriver::execute(const ScriptCommand& command)
         case Kind::Type:
             answer = type(command);
             break;
+        case Kind::Set:
+            answer = set(command);
+            break;
+        case Kind::Key:
+            answer = key(command);
+            break;
         case Kind::Wait:
             answer = wait(command.seconds);
             ranFrames = true;
@@ -241,16 +315,28 @@ int ScriptDriver::runFile(std::istream& in, const std::string& name, std::ostrea
     return 0;
 }
 
-int ScriptDriver::runInteractive(std::istream& in, std::ostream& out)
+int ScriptDriver::runInteractive(ScriptLines& in, std::ostream& out)
 {
-    std::string line;
-    while (std::getline(in, line)) {
-        if (isScriptComment(line)) continue;
-        Answer answer = executeLine(line);
+    while (!m_parts.system.quitRequested()) {
+        auto line = in.next();
+        if (!line) {
+            if (in.ended()) break;
+            // Nothing to do yet: the client goes on as for a player (replies, timers, polls).
+            pacedFrame();
+            continue;
+        }
+        if (isScriptComment(*line)) continue;
+        Answer answer = executeLine(*line);
         out << (answer.ok ? "" : "error: ") << answer.line << std::endl;
         if (answer.quit) break;
     }
     return 0;
+}
+
+int ScriptDriver::runInteractive(std::istream& in, std::ostream& out)
+{
+    StreamLines lines(in);
+    return runInteractive(lines, out);
 }
 
 }  // namespace kvapp

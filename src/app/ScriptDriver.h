@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/ScriptCommand.h"
+#include "app/ScriptLines.h"
 
 namespace kv {
 class Clock;
@@ -19,13 +20,16 @@ class SystemServices;
 
 namespace kvapp {
 
-// Runs automation commands against the live client: it feeds taps and typing through the input
-// router, runs the frame loop itself (one frame after each command, frames at up to 60 a second
-// while a command waits) and answers each command with one line. It does not read the command
-// line or choose a renderer; the app hands it what it needs.
+// Runs automation commands against the live client: it feeds taps, typing, values and keys through
+// the input router and the frame loop, runs the frame loop itself (one frame after each command,
+// frames at up to 60 a second while a command waits, and, reading commands as they come, while
+// none is there) and answers each command with one line. It does not read the command line or
+// choose a renderer; the app hands it what it needs.
 //
 // A PATH is a slash path from the screen root, a unique node name, or a unique name followed by a
-// child path below it ("UniverseSelector/List/Item 4").
+// child path below it ("UniverseSelector/List/Item 4"). A segment may pick one of several by its
+// place from 1: "PlanetList/Content/Planet[2]" (rows named after their item, "Planet_12", count
+// as Planet), as the dump writes paths.
 class ScriptDriver {
 public:
     struct Parts {
@@ -57,15 +61,23 @@ public:
     // A script file: dumps go to `out`; the first failing command writes "error: NAME:LINE: ..."
     // to `err` and ends the run with status 1. End of input or `quit`: status 0.
     int runFile(std::istream& in, const std::string& name, std::ostream& out, std::ostream& err);
-    // Commands from a pipe: every command gets exactly one line on `out`, flushed before the next
-    // line is read; errors do not stop it. Blank and comment lines get no answer.
+    // Commands as they come (standard input): every command gets exactly one line on `out`,
+    // flushed before the next command runs; errors do not stop it. Blank and comment lines get no
+    // answer. While no line is there the client's frames go on in real time; the end of the input
+    // or a quit ends it.
+    int runInteractive(ScriptLines& in, std::ostream& out);
     int runInteractive(std::istream& in, std::ostream& out);
+
+    // The key names `key` takes.
+    static bool isKeyName(const std::string& name);
 
 private:
     Answer fail(std::string message) const { return {false, std::move(message), false}; }
     kv::Node* node(const std::string& path) const;
     Answer click(const ScriptCommand& command);
     Answer type(const ScriptCommand& command);
+    Answer set(const ScriptCommand& command);
+    Answer key(const ScriptCommand& command);
     Answer wait(double seconds);
     Answer waitFor(const ScriptCommand& command);
     Answer dump(const ScriptCommand& command);

@@ -2,31 +2,41 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "platform/Connection.h"
+#include "platform/Node.h"
 #include "platform/Scheduler.h"
 #include "platform/Task.h"
 
 namespace kv {
 
-class Node;
 class Scene;
 struct Platform;
 
 // A controller attached to a node. Lifecycle calls, each once per moment:
 // - onCreate: the behaviour is in the scene and so is the whole layout file or template it came
-//   with: every node named there can be found. Its layout parameters are set.
+//   with: every node named there can be found. Its layout parameters are set. Bind here.
 // - onShow: its node became shown (also right after onCreate when the node is shown then).
 // - onStart: before its first update, in the first frame in which it is shown.
 // - update: every frame while shown, with the frame time in seconds.
 // - onHide: its node stopped being shown. Its tasks have been stopped already; its invocations go
 //   on unless it cancels them (most views do).
-// - onDestroy: its node is being destroyed (at the end of a frame); its invocations and tasks are
-//   gone after this.
+// - onDestroy: its node is being destroyed (at the end of a frame); its invocations, tasks and
+//   connections are gone after this.
+// An exception thrown from any of these (or from a click handler wired with `wire`) is caught by
+// the scene, logged with the behaviour and its node, and the frame goes on.
 class Behaviour {
 public:
+    Behaviour();
     virtual ~Behaviour();
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
 
     virtual void onCreate() {}
     virtual void onShow() {}
@@ -38,19 +48,56 @@ public:
     Node& node() const { return *m_node; }
     Scene& scene() const;
     Platform& platform() const;
+    // The name the layout gives the class ("LoginViewController"), or its C++ name.
+    std::string typeName() const;
+    void setTypeName(std::string name) { m_typeName = std::move(name); }
 
     // Parameters given in the layout (attributes of its <behaviour> element besides "type").
     const std::map<std::string, std::string>& params() const { return m_params; }
     std::string param(const std::string& key, const std::string& fallback = "") const;
     void setParams(std::map<std::string, std::string> params) { m_params = std::move(params); }
 
-    // A node this behaviour needs, by path from its own node ("Info/Name") or, with a leading "/",
-    // from the scene root ("/loginView/username"). A missing one is logged with the layout path and
-    // recorded in missingNodes(), so the layout test catches it; null then.
-    Node* require(const std::string& path) const;
+    // Binding, once, in onCreate. require<T>(name) finds the one node called `name` below this
+    // behaviour's node and returns its T: kv::Node itself or one of its components (Text, Button,
+    // Image, InputField, Toggle, Dropdown, Slider, ScrollView, OneColumnGrid). A name that is
+    // missing, not unique or without a T is logged with the layout path and recorded in
+    // missingNodes() (the layout test fails on it); the caller then gets a stand-in that belongs
+    // to no scene, so the code after it needs no null checks.
+    template <typename T = Node>
+    T* require(std::string_view name)
+    {
+        return componentOf<T>(lookUp(name, false), name);
+    }
+    // The same, for a node elsewhere on the screen (another view), by its unique name in the scene.
+    template <typename T = Node>
+    T* requireInScene(std::string_view name)
+    {
+        return componentOf<T>(lookUp(name, true), name);
+    }
     static std::vector<std::string>& missingNodes();
 
-    // Delayed and repeating invocations owned by this behaviour.
+    // Binds a tap on the button `name` (found like require<Button>) to `fn` for this behaviour's
+    // life. A throwing handler is logged with this behaviour and the button.
+    void wire(std::string_view name, std::function<void()> fn);
+    void wire(Button* button, std::function<void()> fn);
+    // Keeps a connection until this behaviour goes (a toggle's or dropdown's change listener, an
+    // event of the shell).
+    void keep(Connection connection) { m_connections.push_back(std::move(connection)); }
+
+    // `fn` wrapped so that it does nothing once this behaviour is gone or its node is queued for
+    // destruction: the form for every reply callback, invocation and handler that refers to this
+    // behaviour (`this` may be captured inside it).
+    template <typename Fn>
+    auto whileAlive(Fn fn) const
+    {
+        return [alive = lifeToken(), fn = std::move(fn)](auto&&... args) {
+            if (isAlive(alive)) fn(std::forward<decltype(args)>(args)...);
+        };
+    }
+    // Whether this behaviour still lives, as whileAlive sees it.
+    bool alive() const { return isAlive(lifeToken()); }
+
+    // Delayed and repeating invocations owned by this behaviour; they end with it.
     Scheduler::Id invoke(double delay, std::function<void()> fn);
     Scheduler::Id invokeRepeating(double delay, double period, std::function<void()> fn);
     void cancelInvoke();
@@ -65,11 +112,79 @@ public:
 private:
     friend class Scene;
     friend class Node;
+    using LifeToken = std::shared_ptr<const Behaviour* const>;
+
+    LifeToken lifeToken() const { return m_life; }
+    static bool isAlive(const LifeToken& token);
+    Node* lookUp(std::string_view name, bool inScene);
+    void recordMissing(std::string_view name, const std::string& why);
+    Node& standIn(std::string_view name);
+    // Runs `fn`, logging an exception with this behaviour, its node and `what` it was doing.
+    void guarded(const char* what, const std::function<void()>& fn);
+
+    template <typename T>
+    static const char* componentName();
+    template <typename T>
+    T* componentOf(Node* node, std::string_view name);
+
     Node* m_node = nullptr;
     bool m_created = false;
     bool m_started = false;
+    std::string m_typeName;
     std::map<std::string, std::string> m_params;
     TaskRunner m_tasks;
+    std::vector<Connection> m_connections;
+    std::vector<std::unique_ptr<Node>> m_standIns;
+    std::shared_ptr<const Behaviour*> m_life;
 };
+
+template <typename T>
+const char* Behaviour::componentName()
+{
+    if constexpr (std::is_same_v<T, Node>) return nullptr;
+    if constexpr (std::is_same_v<T, Text>) return "text";
+    if constexpr (std::is_same_v<T, Button>) return "button";
+    if constexpr (std::is_same_v<T, Image>) return "image";
+    if constexpr (std::is_same_v<T, InputField>) return "input field";
+    if constexpr (std::is_same_v<T, Toggle>) return "toggle";
+    if constexpr (std::is_same_v<T, Dropdown>) return "dropdown";
+    if constexpr (std::is_same_v<T, Slider>) return "slider";
+    if constexpr (std::is_same_v<T, ScrollView>) return "scroll view";
+    if constexpr (std::is_same_v<T, OneColumnGrid>) return "grid";
+}
+
+template <typename T>
+T* Behaviour::componentOf(Node* node, std::string_view name)
+{
+    if constexpr (std::is_same_v<T, Node>) {
+        return node ? node : &standIn(name);
+    } else {
+        auto get = [](Node& n) -> T* {
+            if constexpr (std::is_same_v<T, Text>) return n.text();
+            if constexpr (std::is_same_v<T, Button>) return n.button();
+            if constexpr (std::is_same_v<T, Image>) return n.image();
+            if constexpr (std::is_same_v<T, InputField>) return n.inputField();
+            if constexpr (std::is_same_v<T, Toggle>) return n.toggle();
+            if constexpr (std::is_same_v<T, Dropdown>) return n.dropdown();
+            if constexpr (std::is_same_v<T, Slider>) return n.slider();
+            if constexpr (std::is_same_v<T, ScrollView>) return n.scrollView();
+            if constexpr (std::is_same_v<T, OneColumnGrid>) return n.grid();
+        };
+        if (node) {
+            if (T* component = get(*node)) return component;
+            recordMissing(name, std::string("has no ") + componentName<T>());
+        }
+        Node& stand = standIn(name);
+        if constexpr (std::is_same_v<T, Text>) return &stand.addText();
+        if constexpr (std::is_same_v<T, Button>) return &stand.addButton();
+        if constexpr (std::is_same_v<T, Image>) return &stand.addImage();
+        if constexpr (std::is_same_v<T, InputField>) return &stand.addInputField();
+        if constexpr (std::is_same_v<T, Toggle>) return &stand.addToggle();
+        if constexpr (std::is_same_v<T, Dropdown>) return &stand.addDropdown();
+        if constexpr (std::is_same_v<T, Slider>) return &stand.addSlider();
+        if constexpr (std::is_same_v<T, ScrollView>) return &stand.addScrollView();
+        if constexpr (std::is_same_v<T, OneColumnGrid>) return &stand.addGrid();
+    }
+}
 
 }  // namespace kv

@@ -9,7 +9,10 @@ void BehaviourRegistry::add(const std::string& type, Factory factory) { m_factor
 std::unique_ptr<Behaviour> BehaviourRegistry::create(const std::string& type) const
 {
     auto it = m_factories.find(type);
-    return it == m_factories.end() ? nullptr : it->second();
+    if (it == m_factories.end()) return nullptr;
+    auto behaviour = it->second();
+    if (behaviour) behaviour->setTypeName(type);
+    return behaviour;
 }
 
 std::vector<std::string> BehaviourRegistry::types() const

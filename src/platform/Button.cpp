@@ -1,6 +1,10 @@
 #include "platform/Button.h"
 
+#include "platform/Node.h"
+
 namespace kv {
+
+void Button::click() const { onClick.fireFrom(&node(), "click"); }
 
 void Button::setInteractable(bool on)
 {

@@ -13,7 +13,7 @@ public:
     bool interactable() const { return m_interactable; }
     void setInteractable(bool on);
     // What a tap on an interactable button does.
-    void click() const { onClick.fire(); }
+    void click() const;
 
 private:
     bool m_interactable = true;

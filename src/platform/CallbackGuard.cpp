@@ -5,6 +5,8 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/JsonValue.h"
+#include "platform/Listeners.h"
+#include "platform/Node.h"
 
 namespace kv {
 
@@ -21,6 +23,18 @@ bool runGuarded(std::string_view what, const std::function<void()>& callback)
         spdlog::error("{}: reply handler stopped: unknown exception", what);
     }
     return false;
+}
+
+void reportListenerFailure(const Node* node, const char* event)
+{
+    std::string where = node ? node->path() : "";
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        spdlog::error("{} on '{}' failed: {}", event, where, error.what());
+    } catch (...) {
+        spdlog::error("{} on '{}' failed: unknown exception", event, where);
+    }
 }
 
 }  // namespace kv

@@ -24,7 +24,7 @@ void Dropdown::setValue(int value)
 {
     int old = m_value;
     setValueWithoutNotify(value);
-    if (m_value != old) onValueChanged.fire(m_value);
+    if (m_value != old) onValueChanged.fireFrom(&node(), "dropdown change", m_value);
 }
 
 void Dropdown::setValueWithoutNotify(int value)
@@ -68,10 +68,14 @@ void Dropdown::open()
         label.setText(m_options[i]);
         label.setFontSize(34);
         int index = static_cast<int>(i);
-        item.addButton().onClick.add([this, index] {
-            setValue(index);
-            close();
-        });
+        // The item is part of the dropdown's own node: its listener goes with it.
+        item.addButton()
+            .onClick
+            .add([this, index] {
+                setValue(index);
+                close();
+            })
+            .release();
     }
 }
 

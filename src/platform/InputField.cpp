@@ -1,5 +1,7 @@
 #include "platform/InputField.h"
 
+#include "platform/Node.h"
+
 namespace kv {
 
 namespace {
@@ -16,12 +18,14 @@ std::size_t utf8Length(const std::string& text)
 
 }  // namespace
 
+void InputField::endEdit() { onEndEdit.fireFrom(&node(), "end of edit", m_text); }
+
 void InputField::setText(const std::string& text)
 {
     if (text == m_text) return;
     m_text = text;
     changed();
-    onValueChanged.fire(m_text);
+    onValueChanged.fireFrom(&node(), "input change", m_text);
 }
 
 void InputField::setTextWithoutNotify(const std::string& text)

@@ -37,7 +37,7 @@ public:
     // Typing while focused.
     void insert(const std::string& utf8);
     void backspace();
-    void endEdit() { onEndEdit.fire(m_text); }
+    void endEdit();
 
     // What is drawn: the text, or one dot per character in password style.
     std::string displayText() const;

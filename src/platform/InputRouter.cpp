@@ -41,7 +41,7 @@ Node* hitIn(Node& node, Vec2 point, bool asOverlay = false)
 
 InputRouter::InputRouter(Scene& scene, InputState& state) : m_scene(scene), m_state(state)
 {
-    m_scene.addDestroyObserver([this](Node& node) {
+    m_forget = m_scene.addDestroyObserver([this](Node& node) {
         if (m_pressed == &node) m_pressed = nullptr;
         if (m_dragScroll == &node) m_dragScroll = nullptr;
         if (m_dragSlider == &node) m_dragSlider = nullptr;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/Connection.h"
 #include "platform/Geometry.h"
 #include "platform/InputEvent.h"
 
@@ -48,6 +49,7 @@ private:
     void focus(Node* node);
 
     Scene& m_scene;
+    Connection m_forget;
     InputState& m_state;
     Node* m_pressed = nullptr;
     Node* m_dragScroll = nullptr;

@@ -9,7 +9,23 @@ namespace kv {
 
 Node::Node(std::string name) : m_name(std::move(name)) {}
 
-Node::~Node() = default;
+Node::~Node()
+{
+    if (m_lifeCell) *m_lifeCell = nullptr;
+}
+
+bool Node::alive() const
+{
+    for (const Node* n = this; n; n = n->m_parent)
+        if (n->m_destroyQueued) return false;
+    return true;
+}
+
+std::shared_ptr<Node* const> Node::lifeCell() const
+{
+    if (!m_lifeCell) m_lifeCell = std::make_shared<Node*>(const_cast<Node*>(this));
+    return m_lifeCell;
+}
 
 void Node::setName(std::string name) { m_name = std::move(name); }
 
@@ -20,9 +36,9 @@ void Node::changed() const
 
 bool Node::shown() const
 {
-    if (!m_scene || m_destroyQueued) return false;
+    if (!m_scene) return false;
     for (const Node* n = this; n; n = n->m_parent)
-        if (!n->m_active) return false;
+        if (!n->m_active || n->m_destroyQueued) return false;
     return true;
 }
 
@@ -106,6 +122,43 @@ void Node::setAsLastSibling()
     if (m_parent) setSiblingIndex(m_parent->m_children.size() - 1);
 }
 
+namespace {
+
+// "Planet[2]" -> ("Planet", 2); a plain name has index 0.
+std::pair<std::string_view, std::size_t> splitSegment(std::string_view segment)
+{
+    if (segment.size() < 4 || segment.back() != ']') return {segment, 0};
+    auto open = segment.rfind('[');
+    if (open == std::string_view::npos || open == 0) return {segment, 0};
+    std::size_t index = 0;
+    for (char c : segment.substr(open + 1, segment.size() - open - 2)) {
+        if (c < '0' || c > '9' || index > 100000) return {segment, 0};
+        index = index * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (index == 0) return {segment, 0};
+    return {segment.substr(0, open), index};
+}
+
+// Named `base`, or after an item of its kind: "Planet" and "Planet_123" both count as Planet.
+bool inFamily(const std::string& name, std::string_view base)
+{
+    return name.size() >= base.size() && name.compare(0, base.size(), base) == 0 &&
+           (name.size() == base.size() || name[base.size()] == '_');
+}
+
+}  // namespace
+
+Node* Node::findChild(std::string_view segment) const
+{
+    auto [name, index] = splitSegment(segment);
+    std::size_t seen = 0;
+    for (auto& c : m_children) {
+        if (c->m_destroyQueued) continue;
+        if (index == 0 ? c->m_name == name : inFamily(c->m_name, name) && ++seen == index) return c.get();
+    }
+    return nullptr;
+}
+
 Node* Node::find(std::string_view path) const
 {
     const Node* current = this;
@@ -114,16 +167,30 @@ Node* Node::find(std::string_view path) const
         std::string_view segment = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
         if (segment.empty()) continue;
-        const Node* next = nullptr;
-        for (auto& c : current->m_children)
-            if (c->m_name == segment && !c->m_destroyQueued) {
-                next = c.get();
-                break;
-            }
-        if (!next) return nullptr;
-        current = next;
+        current = current->findChild(segment);
+        if (!current) return nullptr;
     }
     return const_cast<Node*>(current);
+}
+
+std::string Node::segment() const
+{
+    if (!m_parent) return m_name;
+    std::size_t sameName = 0, position = 0, family = 0;
+    for (auto& c : m_parent->m_children) {
+        if (c->m_destroyQueued && c.get() != this) continue;
+        if (inFamily(c->m_name, m_name)) family++;
+        if (c.get() == this) position = family;
+        if (c->m_name == m_name) sameName++;
+    }
+    return sameName > 1 ? m_name + "[" + std::to_string(position) + "]" : m_name;
+}
+
+std::string Node::addressPath() const
+{
+    if (!m_parent) return "";
+    std::string above = m_parent->addressPath();
+    return above.empty() ? segment() : above + "/" + segment();
 }
 
 Node* Node::findDescendant(std::string_view name) const

@@ -84,8 +84,18 @@ public:
     void setAsLastSibling();
 
     // A descendant by child path ("Info/Name"); each segment names a direct child (the first one
-    // with that name). Null when absent.
+    // with that name). A segment may pick one of several: "Planet[2]" is the second child (from 1)
+    // whose name is "Planet" or starts with "Planet_", so rows named after their item
+    // ("Planet_123") are counted too. Null when absent.
     Node* find(std::string_view path) const;
+    // The child that one such segment names; null when absent.
+    Node* findChild(std::string_view segment) const;
+    // This node's segment as the parent's child: its name, or "Name[k]" when a sibling has the same
+    // name, so that findChild(segment()) is this node.
+    std::string segment() const;
+    // The segments from the scene root's child down to this node; Scene::find resolves it to this
+    // node.
+    std::string addressPath() const;
     // The first descendant (depth first, this node excluded) with that name.
     Node* findDescendant(std::string_view name) const;
     // Slash-separated names from the scene root's child down to this node.
@@ -159,6 +169,10 @@ public:
     }
 
     bool destroyQueued() const { return m_destroyQueued; }
+    // Neither it nor a parent is queued for destruction (a node not in a scene counts as alive).
+    bool alive() const;
+    // The cell a NodeRef reads; it holds null once this node is freed.
+    std::shared_ptr<Node* const> lifeCell() const;
 
     // An overlay (an open dropdown list, say) is drawn after the rest of the screen and takes taps
     // before it, wherever it sits in the tree.
@@ -198,6 +212,7 @@ private:
     std::unique_ptr<ScrollView> m_scroll;
     std::unique_ptr<OneColumnGrid> m_grid;
     std::vector<std::unique_ptr<Behaviour>> m_behaviours;
+    mutable std::shared_ptr<Node*> m_lifeCell;
 };
 
 }  // namespace kv

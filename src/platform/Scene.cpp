@@ -11,6 +11,12 @@
 
 namespace kv {
 
+template <typename Fn>
+void Scene::call(Behaviour& behaviour, const char* what, Fn&& fn)
+{
+    behaviour.guarded(what, std::forward<Fn>(fn));
+}
+
 Scene::Scene(Platform& platform) : m_platform(platform), m_root(std::make_unique<Node>("Canvas"))
 {
     m_root->setTag("Canvas");
@@ -124,11 +130,11 @@ void Scene::nodeAdded(Node& node)
     }
     for (Behaviour* b : fresh) {
         b->m_created = true;
-        b->onCreate();
+        call(*b, "onCreate", [b] { b->onCreate(); });
     }
     for (Behaviour* b : fresh) {
         if (b->m_node->shown()) {
-            b->onShow();
+            call(*b, "onShow", [b] { b->onShow(); });
             m_startQueue.push_back(b);
         }
     }
@@ -153,11 +159,11 @@ void Scene::activeChanged(Node& node, bool wasShown)
     }
     for (Behaviour* b : affected) {
         if (nowShown) {
-            b->onShow();
+            call(*b, "onShow", [b] { b->onShow(); });
             if (!b->m_started) m_startQueue.push_back(b);
         } else {
             b->m_tasks.stopAll();
-            b->onHide();
+            call(*b, "onHide", [b] { b->onHide(); });
         }
     }
 }
@@ -180,7 +186,7 @@ void Scene::destroy(Node* node)
     m_damage.changed(*node);
     for (Behaviour* b : hiding) {
         b->m_tasks.stopAll();
-        if (b->m_created) b->onHide();
+        if (b->m_created) call(*b, "onHide", [b] { b->onHide(); });
     }
     markChanged();
 }
@@ -210,11 +216,11 @@ void Scene::destroyNow(Node& node)
         for (auto& b : n->m_behaviours) {
             m_platform.scheduler.cancelAll(b.get());
             b->m_tasks.stopAll();
-            if (b->m_created) b->onDestroy();
+            if (b->m_created) call(*b, "onDestroy", [&b] { b->onDestroy(); });
             m_platform.scheduler.cancelAll(b.get());
             std::erase(m_startQueue, b.get());
         }
-        for (auto& observer : m_destroyObservers) observer(*n);
+        m_destroyObservers.fire(*n);
         m_damage.destroyed(*n);
     }
     // Drop any later queue entries that point into this subtree.
@@ -235,7 +241,7 @@ void Scene::update(double dt)
         for (Behaviour* b : starting) {
             if (b->m_started || !b->m_node->shown()) continue;
             b->m_started = true;
-            b->onStart();
+            call(*b, "onStart", [b] { b->onStart(); });
         }
     }
     m_updateList.clear();
@@ -254,9 +260,9 @@ void Scene::update(double dt)
         if (!b->m_node->shown()) continue;
         if (!b->m_started) {
             b->m_started = true;
-            b->onStart();
+            call(*b, "onStart", [b] { b->onStart(); });
         }
-        b->update(dt);
+        call(*b, "update", [b, dt] { b->update(dt); });
     }
 }
 
@@ -298,9 +304,9 @@ void Scene::adoptScreen(std::unique_ptr<Node> top)
     nodeAdded(*m_root);
 }
 
-void Scene::addDestroyObserver(std::function<void(Node&)> observer)
+Connection Scene::addDestroyObserver(std::function<void(Node&)> observer)
 {
-    m_destroyObservers.push_back(std::move(observer));
+    return m_destroyObservers.add(std::move(observer));
 }
 
 }  // namespace kv

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Connection.h"
 #include "platform/Geometry.h"
+#include "platform/Listeners.h"
 #include "platform/Node.h"
 #include "platform/SceneDamage.h"
 
@@ -73,13 +75,17 @@ public:
     void activeChanged(Node& node, bool wasShown);
 
     void forEachNode(const std::function<void(Node&)>& fn);
-    // Called for every node just before it is freed (the input router forgets it).
-    void addDestroyObserver(std::function<void(Node&)> observer);
+    // Called for every node just before it is freed (the input router forgets it), for as long as
+    // the connection is kept.
+    Connection addDestroyObserver(std::function<void(Node&)> observer);
 
 private:
     void sendShowHide(Node& node, bool parentShown, bool show);
     void createBehaviours(Node& node);
     void destroyNow(Node& node);
+    // A lifecycle call; what it throws is logged with the behaviour and its node.
+    template <typename Fn>
+    static void call(Behaviour& behaviour, const char* what, Fn&& fn);
 
     Platform& m_platform;
     std::unique_ptr<Node> m_root;
@@ -88,7 +94,7 @@ private:
     std::vector<Behaviour*> m_startQueue;
     std::vector<Behaviour*> m_updateList;  // kept between frames so a frame allocates nothing
     std::vector<Node*> m_walkStack;
-    std::vector<std::function<void(Node&)>> m_destroyObservers;
+    Listeners<Node&> m_destroyObservers;
     std::uint64_t m_revision = 1;
     SceneDamage m_damage;
 };

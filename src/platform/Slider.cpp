@@ -31,7 +31,7 @@ void Slider::setValue(float value)
     if (value == m_value) return;
     m_value = value;
     changed();
-    onValueChanged.fire(value);
+    onValueChanged.fireFrom(&node(), "slider change", value);
 }
 
 void Slider::setValueWithoutNotify(float value)

@@ -121,12 +121,4 @@ int DesktopSystemServices::randomInt(int low, int high)
     return std::uniform_int_distribution<int>(low, high)(generator());
 }
 
-int FakeSystemServices::randomInt(int low, int high)
-{
-    if (nextRandom.empty()) return low;
-    int value = nextRandom.front();
-    nextRandom.erase(nextRandom.begin());
-    return value;
-}
-
 }  // namespace kv

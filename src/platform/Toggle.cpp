@@ -1,5 +1,7 @@
 #include "platform/Toggle.h"
 
+#include "platform/Node.h"
+
 namespace kv {
 
 void Toggle::setIsOn(bool on)
@@ -7,7 +9,7 @@ void Toggle::setIsOn(bool on)
     if (m_on == on) return;
     m_on = on;
     changed();
-    onValueChanged.fire(on);
+    onValueChanged.fireFrom(&node(), "toggle change", on);
 }
 
 void Toggle::setIsOnWithoutNotify(bool on)

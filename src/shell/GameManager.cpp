@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "api/LoginReply.h"
 #include "api/NetworkManager.h"
 #include "platform/Clock.h"
 #include "platform/Node.h"
@@ -11,11 +12,9 @@
 #include "platform/Scene.h"
 #include "shell/ElementResizer.h"
 #include "shell/LocalDataManager.h"
+#include "shell/MessageDialog.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
-#include "ui/DynamicViewController.h"
-
-GameManager* GameManager::instance = nullptr;
 
 namespace {
 
@@ -50,11 +49,6 @@ constexpr ViewField kViewFields[] = {
 // The text renderer's line height is a little over the font size; wrapped lines need slack too.
 constexpr float kLineHeightPerFontSize = 1.35f;
 
-void wire(kv::Node* node, std::function<void()> action)
-{
-    if (node && node->button()) node->button()->onClick.add(std::move(action));
-}
-
 void beep()
 {
     if (SoundManager::instance) SoundManager::instance->beep();
@@ -66,21 +60,16 @@ GameManager::GameManager() : speedMotPerc{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20,
 {
 }
 
-GameManager::~GameManager()
-{
-    if (instance == this) instance = nullptr;
-}
-
 void GameManager::onCreate()
 {
-    if (instance && instance != this) {
+    if (!claimFirstInstance(this)) {
         spdlog::warn("A second GameManager on '{}' is dropped", node().path());
         m_duplicate = true;
         scene().destroy(&node());
         return;
     }
-    instance = this;
-    for (const auto& view : kViewFields) this->*view.field = findView(view.name);
+    for (const auto& view : kViewFields) this->*view.field = require(view.name);
+    m_rankingLabel = require<kv::Text>("rankingText");
     wireButtons();
 }
 
@@ -97,27 +86,31 @@ void GameManager::update(double)
     if (startTimer) checkSession();
 }
 
-void GameManager::onDestroy()
-{
-    if (instance == this) instance = nullptr;
-}
-
-kv::Node* GameManager::findView(const std::string& field)
-{
-    std::string path = param(field, field);
-    if (kv::Node* found = scene().find(path)) return found;
-    return require("/" + path);
-}
+void GameManager::onDestroy() { releaseInstance(); }
 
 void GameManager::wireButtons()
 {
-    wire(rankingButton, [this] { showRankingPanel(true); });
-    wire(chatIconButton, [this] { showChatWindow(); });
-    wire(repairButton, [this] { showRepairPanel(); });
-    wire(require("/" + param("closeRanking", "rankingView/Window/closeRanking")), [this] {
+    wire("rankingButton", [this] { showRankingPanel(true); });
+    wire("chatIconButton", [this] { showChatWindow(); });
+    wire("repairButton", [this] { showRepairPanel(); });
+    wire("closeRanking", [this] {
         beep();
         showRankingPanel(false);
     });
+}
+
+void GameManager::startSession(const LoginReply& reply, const kv::Clock& clock)
+{
+    if (LocalDataManager::instance)
+        LocalDataManager::instance->SaveData("loginTime", kv::formatLocalTime(clock.wallNow()));
+    if (instance) instance->startTimer = true;
+    if (!PlayerManager::instance) return;
+    PlayerManager& player = *PlayerManager::instance;
+    player.SessionToken = reply.token;
+    player.PlayerName = reply.user;
+    player.Credits = reply.credits;
+    player.Stars = reply.stars;
+    player.raceId = reply.raceId;
 }
 
 void GameManager::completeSpeedTables()
@@ -178,27 +171,29 @@ void GameManager::NavigateToView(kv::Node* view)
     CurrentView = view;
 }
 
+MessageDialog* GameManager::dialog() { return dynamicView ? dynamicView->behaviour<MessageDialog>() : nullptr; }
+
 void GameManager::EnableDynamicView(const std::string& text, const std::string& type, std::function<void()> e)
 {
-    auto* dialog = dynamicView ? dynamicView->behaviour<DynamicViewController>() : nullptr;
-    if (!dialog) {
+    MessageDialog* shown = dialog();
+    if (!shown) {
         spdlog::error("No message dialog to show '{}' ({})", text, type);
         return;
     }
     showDialog();
-    dialog->SetFunctionality(text, type, std::move(e));
+    shown->SetFunctionality(text, type, std::move(e));
 }
 
 void GameManager::EnableDynamicViewForObject(const std::string& text, const std::string& type, kv::Node* g,
                                              std::function<void()> e)
 {
-    auto* dialog = dynamicView ? dynamicView->behaviour<DynamicViewController>() : nullptr;
-    if (!dialog) {
+    MessageDialog* shown = dialog();
+    if (!shown) {
         spdlog::error("No message dialog to show '{}' ({})", text, type);
         return;
     }
     showDialog();
-    dialog->SetFunctionalityGO(text, type, g, std::move(e));
+    shown->SetFunctionalityGO(text, type, g, std::move(e));
 }
 
 // Over everything, popups built in code since the layout was loaded included.
@@ -240,19 +235,13 @@ void GameManager::showRankingPanel(bool set)
         return;
     }
     std::string token = PlayerManager::instance ? PlayerManager::instance->SessionToken : "";
-    // The shell may be gone when the reply comes (end of a test, of the program).
-    network->GetRanking(token, network->gameId, network->server, [](const kv::JsonValue& response) {
-        if (instance) instance->showRanking(response);
-    });
+    network->GetRanking(token, network->gameId, network->server,
+                        whileAlive([this](const kv::JsonValue& response) { showRanking(response); }));
 }
 
 void GameManager::showRanking(const kv::JsonValue& response)
 {
-    kv::Text* text = rankingText ? rankingText->text() : nullptr;
-    if (!text) {
-        spdlog::error("The ranking text has no text element");
-        return;
-    }
+    kv::Text* text = m_rankingLabel;
     text->setText(kRankingHeading);
     fitRankingContent();
     kv::Node* content = rankingText->parent();
@@ -273,10 +262,9 @@ void GameManager::fitRankingContent()
     kv::Node* content = rankingText->parent();
     kv::Node* viewport = content ? content->parent() : nullptr;
     if (!viewport || !viewport->scrollView()) return;
-    const std::string& shown = rankingText->text()->text();
+    const std::string& shown = m_rankingLabel->text();
     auto lines = 1 + std::count(shown.begin(), shown.end(), '\n');
-    float needed =
-        static_cast<float>(lines) * static_cast<float>(rankingText->text()->fontSize()) * kLineHeightPerFontSize;
+    float needed = static_cast<float>(lines) * static_cast<float>(m_rankingLabel->fontSize()) * kLineHeightPerFontSize;
     content->setSize({content->size().x, std::max(needed, viewport->size().y)});
 }
 
@@ -313,10 +301,10 @@ void GameManager::resetLogin()
     show(menuView, true);
     for (kv::Node* view : {gameView, planetView, actionView, attackView, searchView, searchViewWindow})
         show(view, false);
-    if (menuLogOutForReset)
-        menuLogOutForReset();
+    if (onResetLogOut.size() > 0)
+        onResetLogOut.fire();
     else
         show(menuView, false);
     show(loginView, true);
-    if (loginViewLogin) loginViewLogin();
+    onResetLogin.fire();
 }

@@ -9,20 +9,24 @@
 
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
+#include "platform/Listeners.h"
+#include "platform/SingleInstance.h"
 
 namespace kv {
+class Clock;
 class Node;
-}
+}  // namespace kv
+struct LoginReply;
+class MessageDialog;
 
 // The shell: holds every top-level view and switches them, opens the one modal message dialog,
 // runs the session timer, keeps the universe catalogue, the speed motivation tables, the ranking
 // panel and the hand-over fields through which one view passes a choice to the next. Sits on the
-// canvas of the screen layout; finds its views there by name (a parameter named like the field
-// may give another path). It decides nothing about the game: views and the server do.
-class GameManager : public kv::Behaviour {
+// canvas of the screen layout and finds its views there by their names (the field names). It
+// decides nothing about the game: views and the server do. Views it does not know (they live in
+// the subsystems above it) connect to its events.
+class GameManager : public kv::Behaviour, public kv::SingleInstance<GameManager> {
 public:
-    static GameManager* instance;
-
     static constexpr int NORMAL_BG = 0;
     static constexpr int SAFE_BG = 1;
     static constexpr int ATTACKED_BG = 2;
@@ -35,7 +39,6 @@ public:
     static constexpr const char* kRankingHeading = "TOP COMMANDERS\n\n";
 
     GameManager();
-    ~GameManager() override;
 
     void onCreate() override;
     void onStart() override;
@@ -87,12 +90,30 @@ public:
     bool dontClearPlanets = false;
     bool startTimer = false;
 
-    // What resetLogin asks of the main menu and of the login view. The menu's hook sets its reset
-    // flag and logs out (token cleared, planet rows dropped, menu hidden); the login view's hook
-    // logs in again with the name and password still in its fields. Unset, both do nothing; the
-    // menu is then hidden here so that it does not cover the login view.
-    std::function<void()> menuLogOutForReset;
-    std::function<void()> loginViewLogin;
+    // Moments views react to. A view connects in onCreate and keeps the connection
+    // (Behaviour::keep); an event no view is connected to does nothing.
+    // resetLogin, for the main menu: set its reset flag and log out (token cleared, planet rows
+    // dropped, menu hidden). With no menu connected the menu is hidden here instead.
+    kv::Listeners<> onResetLogOut;
+    // resetLogin, for the login view: log in again with the name and password in its fields.
+    kv::Listeners<> onResetLogin;
+    // The game view's planet rows are to go (the log-out).
+    kv::Listeners<> onDropPlanetRows;
+    // The request layer's re-login succeeded and the game view is shown.
+    kv::Listeners<> onLoggedInAgain;
+    // Replies of the request layer for the economy and fleet views: the action view leaves the
+    // upgrade list; the ship mission chooser goes back when it shows its error; it closes its
+    // options.
+    kv::Listeners<> onLeaveUpgradeScreen;
+    kv::Listeners<> onShipyardRequired;
+    kv::Listeners<> onCloseMissionOptions;
+
+    // What every successful login does first: store the login time, start the session timer and
+    // hand the session token and the player's values to PlayerManager. Each store that exists
+    // takes its part.
+    static void startSession(const LoginReply& reply, const kv::Clock& clock);
+    // Asks the game view to drop its planet rows.
+    void DropPlanetRows() { onDropPlanetRows.fire(); }
 
     void ChangeView(kv::Node* fromView, kv::Node* toView);
     void NavigateToView(kv::Node* view);
@@ -119,15 +140,16 @@ public:
                                                       std::chrono::system_clock::time_point now);
 
 private:
-    kv::Node* findView(const std::string& field);
     void completeSpeedTables();
     void checkSession();
     void wireButtons();
     void showRanking(const kv::JsonValue& response);
     void fitRankingContent();
     static void show(kv::Node* view, bool on);
+    MessageDialog* dialog();
     void showDialog();
 
+    kv::Text* m_rankingLabel = nullptr;
     bool m_duplicate = false;
     bool m_tablesCompleted = false;
 };

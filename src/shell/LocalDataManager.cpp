@@ -8,29 +8,17 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
 
-LocalDataManager* LocalDataManager::instance = nullptr;
-
 LocalDataManager::LocalDataManager() = default;
-
-LocalDataManager::~LocalDataManager()
-{
-    if (instance == this) instance = nullptr;
-}
 
 void LocalDataManager::onCreate()
 {
-    if (instance && instance != this) {
+    if (!claimFirstInstance(this)) {
         spdlog::warn("A second LocalDataManager on '{}' removes itself", node().path());
         scene().destroy(&node());
-        return;
     }
-    instance = this;
 }
 
-void LocalDataManager::onDestroy()
-{
-    if (instance == this) instance = nullptr;
-}
+void LocalDataManager::onDestroy() { releaseInstance(); }
 
 bool LocalDataManager::isProtectedKey(const std::string& key) { return key == "pAs" || key == "userPass"; }
 

@@ -3,16 +3,14 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/SingleInstance.h"
 
 // The client's values kept on the device. Text keys live in the preference store, except the two
 // passwords ("pAs", "userPass"), which go to the protected credential store and nowhere else.
 // Absent keys read as "" or 0; writes are visible at once and kept across runs.
-class LocalDataManager : public kv::Behaviour {
+class LocalDataManager : public kv::Behaviour, public kv::SingleInstance<LocalDataManager> {
 public:
-    static LocalDataManager* instance;
-
     LocalDataManager();
-    ~LocalDataManager() override;
     // The first one becomes `instance`; a later one destroys its node.
     void onCreate() override;
     void onDestroy() override;

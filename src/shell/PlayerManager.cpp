@@ -5,26 +5,16 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 
-PlayerManager* PlayerManager::instance = nullptr;
-
 PlayerManager::PlayerManager() = default;
-
-PlayerManager::~PlayerManager()
-{
-    if (instance == this) instance = nullptr;
-}
 
 void PlayerManager::onCreate()
 {
-    if (instance && instance != this) {
+    if (!claimFirstInstance(this)) {
         spdlog::warn("A second PlayerManager on '{}' removes itself", node().path());
         scene().destroy(&node());
-        return;
     }
-    instance = this;
 }
 
-void PlayerManager::onDestroy()
-{
-    if (instance == this) instance = nullptr;
-}
+void PlayerManager::onDestroy() { releaseInstance(); }
+
+std::string PlayerManager::race() { return instance ? instance->raceId : std::string(); }

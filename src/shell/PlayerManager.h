@@ -1,21 +1,26 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "fleet/Attack.h"
 #include "platform/Behaviour.h"
+#include "platform/SingleInstance.h"
+#include "shell/Attack.h"
+#include "shell/Building.h"
+#include "shell/CommanderShip.h"
+#include "shell/Defence.h"
 #include "shell/Planet.h"
+#include "shell/Science.h"
+#include "shell/Ship.h"
+#include "shell/Upgrade.h"
 
 // Everything the client knows about the logged-in player between replies. It holds what the
 // views write; it fetches nothing itself.
-class PlayerManager : public kv::Behaviour {
+class PlayerManager : public kv::Behaviour, public kv::SingleInstance<PlayerManager> {
 public:
-    static PlayerManager* instance;
-
     PlayerManager();
-    ~PlayerManager() override;
     // The first one becomes `instance`; a later one destroys its node.
     void onCreate() override;
     void onDestroy() override;
@@ -28,9 +33,22 @@ public:
     std::string raceId;
     // In reply order; GameManager::chosenPlanetID indexes it.
     std::vector<Planet> planets;
+    // The item lists of the current planet. Shared: a row keeps the record it shows when a new
+    // reply replaces the list, until it looks its id up again.
+    std::vector<std::shared_ptr<Building>> buildings;
+    std::vector<std::shared_ptr<Science>> sciences;
+    std::vector<std::shared_ptr<Upgrade>> upgrades;
+    std::vector<std::shared_ptr<Ship>> ships;
+    std::vector<std::shared_ptr<Defence>> defences;
+    // Commander ship n sits in slot n - 1.
+    std::vector<std::shared_ptr<CommanderShip>> comShips;
     std::vector<Attack> attacks;
     int attacksNumber = 0;
     std::map<std::string, std::string> shipsToSend;
     std::string sendMetal, sendCrystal, sendGas;
     int missionHr = 0, missionMin = 0;
+
+    // The player's race id, empty without a PlayerManager: the pictures of ships, upgrades and
+    // defences depend on it.
+    static std::string race();
 };

@@ -3,16 +3,9 @@
 #include "platform/Platform.h"
 #include "platform/SoundPlayer.h"
 
-SoundManager* SoundManager::instance = nullptr;
-
-SoundManager::~SoundManager()
-{
-    if (instance == this) instance = nullptr;
-}
-
 void SoundManager::onCreate()
 {
-    instance = this;
+    claimInstance(this);
     m_beep = param("beep", m_beep);
     m_panelOpen = param("panelOpen", m_panelOpen);
     m_panelClose = param("panelClose", m_panelClose);
@@ -20,10 +13,7 @@ void SoundManager::onCreate()
     m_comm = param("comm", m_comm);
 }
 
-void SoundManager::onDestroy()
-{
-    if (instance == this) instance = nullptr;
-}
+void SoundManager::onDestroy() { releaseInstance(); }
 
 void SoundManager::beep() { play(m_beep); }
 void SoundManager::panelOpen() { play(m_panelOpen); }

@@ -3,14 +3,12 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/SingleInstance.h"
 
 // The client's five short sound effects. Each member names the clip it plays; the layout may give
 // other clips as parameters (beep="Sounds/...").
-class SoundManager : public kv::Behaviour {
+class SoundManager : public kv::Behaviour, public kv::SingleInstance<SoundManager> {
 public:
-    static SoundManager* instance;
-
-    ~SoundManager() override;
     void onCreate() override;
     void onDestroy() override;
 

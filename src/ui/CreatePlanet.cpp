@@ -10,20 +10,31 @@
 #include "ui/GameViewController.h"
 #include "ui/PlanetText.h"
 
+std::string CreatePlanet::rowName(const std::string& planetId)
+{
+    // The id comes from the server: only characters that keep the name one path segment.
+    std::string name = std::string(kRowName) + "_";
+    for (char c : planetId.substr(0, 32)) {
+        bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
+        name += plain ? c : '-';
+    }
+    return name;
+}
+
 void CreatePlanet::onCreate()
 {
     bg = param("bg", bg);
     teamBg = param("teamBg", teamBg);
-    m_text = require("PlanetInfoHolder/PlanetInfo/Panel/Text");
-    m_panel = require("PlanetInfoHolder/PlanetInfo/Panel");
-    kv::Node* holder = require("PlanetInfoHolder/PlanetInfo/StorageHolder");
-    m_storage = holder ? holder->child(1) : nullptr;
-    if (holder && !(m_storage && m_storage->text()))
-        spdlog::error("Layout: the planet row's StorageHolder needs a text as its second child");
-    m_ozoneWarning = require("PlanetInfoHolder/WarningsInfo/OzoneWarning");
-    m_attacks = require("PlanetInfoHolder/WarningsInfo/Attacks");
-    m_picture = require("PlanetInfoHolder/Planet");
-    if (node().button()) node().button()->onClick.add([this] { onClick(); });
+    m_text = require<kv::Text>("PlanetName");
+    m_panel = require<kv::Image>("NamePlate");
+    m_storage = require<kv::Text>("StoragePercent");
+    m_ozoneWarning = require("OzoneWarning");
+    m_attacks = require("Attacks");
+    m_picture = require<kv::Image>("PlanetPicture");
+    if (node().button())
+        wire(node().button(), [this] { onClick(); });
+    else
+        spdlog::error("Layout: the planet row '{}' is no button", node().path());
 }
 
 void CreatePlanet::onStart()
@@ -84,13 +95,13 @@ void CreatePlanet::DynamicPlanetInfo()
         return;
     }
     const Planet& planet = player->planets[i];
-    if (m_text && m_text->text()) m_text->text()->setText(PlanetText::nameAndCoordinates(planet));
-    if (m_storage && m_storage->text()) {
-        m_storage->text()->setText(PlanetText::storage(planet));
-        m_storage->text()->setColor(PlanetText::storageColor(planet.storage));
-    }
-    if (m_panel && m_panel->image()) m_panel->image()->setSprite(planet.IsTeam != 0 ? teamBg : bg);
-    if (m_ozoneWarning) m_ozoneWarning->setActive(planet.ozoneWarning);
-    if (m_attacks) m_attacks->setActive(planet.isAttacked);
-    if (m_picture && m_picture->image()) m_picture->image()->setSprite(PlanetText::picture(planet));
+    std::string name = rowName(planet.id);
+    if (node().name() != name) node().setName(name);
+    m_text->setText(PlanetText::nameAndCoordinates(planet));
+    m_storage->setText(PlanetText::storage(planet));
+    m_storage->setColor(PlanetText::storageColor(planet.storage));
+    m_panel->setSprite(planet.IsTeam != 0 ? teamBg : bg);
+    m_ozoneWarning->setActive(planet.ozoneWarning);
+    m_attacks->setActive(planet.isAttacked);
+    m_picture->setSprite(PlanetText::picture(planet));
 }

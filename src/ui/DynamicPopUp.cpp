@@ -34,11 +34,12 @@ void DynamicPopUp::Create()
     overlay->addButton();
     overlay->addImage().setColor({0, 0, 0, 0});
     overlay->setSize(screen);
+    // The popup's own nodes hold its listeners: they go with the popup's nodes.
     if (auto self = weak_from_this().lock()) {
-        overlay->button()->onClick.add([self] { self->DestroyObject(); });
+        overlay->button()->onClick.add([self] { self->DestroyObject(); }).release();
     } else {
         spdlog::error("A popup not held by a shared_ptr: its backdrop closes it without it");
-        overlay->button()->onClick.add([scene = &m_scene, base = baseObject] { scene->destroy(base); });
+        overlay->button()->onClick.add([scene = &m_scene, base = baseObject] { scene->destroy(base); }).release();
     }
     overlay->setName("overlay");
 

@@ -1,7 +1,5 @@
 #include "ui/DynamicViewController.h"
 
-#include <memory>
-
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
@@ -14,22 +12,13 @@
 
 void DynamicViewController::onCreate()
 {
-    textUI = require(param("textUI", "textUI"));
-    leftBtnUI = require(param("leftBtnUI", "leftBtnUI"));
-    rightBtnUI = require(param("rightBtnUI", "rightBtnUI"));
-    for (kv::Node* button : {leftBtnUI, rightBtnUI}) {
-        if (!button) continue;
-        if (!button->button()) spdlog::error("Layout: the dialog's '{}' is no button", button->path());
-        kv::Node* label = button->child(0);
-        if (!label || !label->text())
-            spdlog::error("Layout: the dialog's '{}' needs a first child with a text", button->path());
-    }
-    // The row kept for "confirmCancelBuilding" may be destroyed while the dialog waits (lists are
-    // rebuilt from every reply): forget it then. The observer outlives nothing it points to.
-    m_alive = std::make_shared<DynamicViewController*>(this);
-    scene().addDestroyObserver([alive = std::weak_ptr<DynamicViewController*>(m_alive)](kv::Node& node) {
-        if (auto self = alive.lock(); self && (*self)->gameObjectRef == &node) (*self)->gameObjectRef = nullptr;
-    });
+    textUI = require<kv::Text>("textUI");
+    leftBtnUI = require("leftBtnUI");
+    rightBtnUI = require("rightBtnUI");
+    m_left = require<kv::Button>("leftBtnUI");
+    m_right = require<kv::Button>("rightBtnUI");
+    m_leftLabel = require<kv::Text>("leftBtnLabel");
+    m_rightLabel = require<kv::Text>("rightBtnLabel");
 }
 
 void DynamicViewController::SetFunctionality(const std::string& txt, const std::string& type, std::function<void()> e)
@@ -40,32 +29,24 @@ void DynamicViewController::SetFunctionality(const std::string& txt, const std::
     if (SoundManager::instance) SoundManager::instance->comm();
     auto hide = [this] { disableView(); };
     if (type == "noConnection") {
-        wire(leftBtnUI, [this] { RetryConnection(); });
-        setLabel(leftBtnUI, "Retry");
-        wire(rightBtnUI, [this] { CloseGame(); });
-        setLabel(rightBtnUI, "Close");
+        setLeft("Retry", [this] { RetryConnection(); });
+        setRight("Close", [this] { CloseGame(); });
     } else if (type == "speedUp") {
-        wire(leftBtnUI, [this, e = std::move(e)] {
+        setLeft("Yes", [this, e = std::move(e)] {
             if (e) e();
             disableView();
         });
-        setLabel(leftBtnUI, "Yes");
-        wire(rightBtnUI, hide);
-        setLabel(rightBtnUI, "No");
+        setRight("No", hide);
     } else if (type == "notEnoughResources") {
-        wire(leftBtnUI, hide);
-        setLabel(leftBtnUI, "OK");
-        if (rightBtnUI) rightBtnUI->setActive(false);
-        setLabel(rightBtnUI, "Close");
+        setLeft("OK", hide);
+        rightBtnUI->setActive(false);
+        m_rightLabel->setText("Close");
     } else if (type == "oneButtonError") {
-        wire(leftBtnUI, hide);
-        setLabel(leftBtnUI, "OK");
-        if (rightBtnUI) rightBtnUI->setActive(false);
+        setLeft("OK", hide);
+        rightBtnUI->setActive(false);
     } else {
-        wire(leftBtnUI, hide);
-        setLabel(leftBtnUI, "OK");
-        wire(rightBtnUI, hide);
-        setLabel(rightBtnUI, "Close");
+        setLeft("OK", hide);
+        setRight("Close", hide);
     }
 }
 
@@ -75,13 +56,11 @@ void DynamicViewController::SetFunctionalityGO(const std::string& txt, const std
     showText(txt, type);
     clearHandlers();
     showButtons();
-    wire(leftBtnUI, [this, action = confirmationAction(type, g)] {
+    setLeft("OK", [this, action = confirmationAction(type, g)] {
         if (action) action();
         disableView();
     });
-    wire(rightBtnUI, [this] { disableView(); });
-    setLabel(leftBtnUI, "OK");
-    setLabel(rightBtnUI, "Close");
+    setRight("Close", [this] { disableView(); });
 }
 
 // The hooks are read when the button is pressed, so that a store that comes later still counts.
@@ -94,7 +73,7 @@ std::function<void()> DynamicViewController::confirmationAction(const std::strin
         if (hook) hook(package);
     };
     if (type == "confirmCancelBuilding") {
-        gameObjectRef = g;
+        gameObjectRef = kv::NodeRef(g);
         return [this] { confirmCancel(); };
     }
     if (type == "confirmProtection") return [this, call] { call(hooks.buyProtection); };
@@ -126,10 +105,10 @@ void DynamicViewController::CloseGame()
 
 void DynamicViewController::confirmCancel()
 {
-    if (!gameObjectRef)
+    if (kv::Node* row = gameObjectRef.get(); !row)
         spdlog::warn("The row to cancel is gone");
     else if (hooks.cancelRow)
-        hooks.cancelRow(*gameObjectRef);
+        hooks.cancelRow(*row);
     disableView();
 }
 
@@ -144,28 +123,29 @@ void DynamicViewController::showText(const std::string& txt, const std::string& 
 {
     text = txt;
     type = newType;
-    if (textUI && textUI->text()) textUI->text()->setText(txt);
+    textUI->setText(txt);
 }
 
 void DynamicViewController::showButtons()
 {
-    for (kv::Node* button : {leftBtnUI, rightBtnUI})
-        if (button) button->setActive(true);
+    leftBtnUI->setActive(true);
+    rightBtnUI->setActive(true);
 }
 
 void DynamicViewController::clearHandlers()
 {
-    for (kv::Node* button : {leftBtnUI, rightBtnUI})
-        if (button && button->button()) button->button()->onClick.clear();
+    m_leftAction.disconnect();
+    m_rightAction.disconnect();
 }
 
-void DynamicViewController::wire(kv::Node* button, std::function<void()> action)
+void DynamicViewController::setLeft(const std::string& label, std::function<void()> action)
 {
-    if (button && button->button()) button->button()->onClick.add(std::move(action));
+    m_leftLabel->setText(label);
+    m_leftAction = m_left->onClick.add(whileAlive(std::move(action)));
 }
 
-void DynamicViewController::setLabel(kv::Node* button, const std::string& label)
+void DynamicViewController::setRight(const std::string& label, std::function<void()> action)
 {
-    kv::Node* first = button ? button->child(0) : nullptr;
-    if (first && first->text()) first->text()->setText(label);
+    m_rightLabel->setText(label);
+    m_rightAction = m_right->onClick.add(whileAlive(std::move(action)));
 }

@@ -1,21 +1,25 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "platform/Connection.h"
+#include "platform/NodeRef.h"
+#include "shell/MessageDialog.h"
 
 namespace kv {
+class Button;
 class Node;
-}
+class Text;
+}  // namespace kv
 
 // The one modal message dialog: a message and at most two buttons, whose labels and actions the
 // dialog type alone decides. Opened through GameManager (EnableDynamicView and
 // EnableDynamicViewForObject); opening it while it is shown replaces text, type and buttons.
-// Layout parameters `textUI`, `leftBtnUI`, `rightBtnUI`: paths below the dialog view; each
-// button's first child carries its label.
-class DynamicViewController : public kv::Behaviour {
+// Its nodes: the text `textUI`, the buttons `leftBtnUI` and `rightBtnUI` with their labels
+// `leftBtnLabel` and `rightBtnLabel`.
+class DynamicViewController : public kv::Behaviour, public MessageDialog {
 public:
     // What the confirmations act on, outside the dialog: the action row behind
     // "confirmCancelBuilding" and the store's purchases. Unset, the confirmation only closes the
@@ -32,20 +36,23 @@ public:
 
     void onCreate() override;
 
-    kv::Node* textUI = nullptr;
+    kv::Text* textUI = nullptr;
     kv::Node* leftBtnUI = nullptr;
     kv::Node* rightBtnUI = nullptr;
     std::string text;
     std::string type;
-    kv::Node* gameObjectRef = nullptr;
+    // The row behind "confirmCancelBuilding"; null once that row is destroyed (lists are rebuilt
+    // from every reply while the dialog waits).
+    kv::NodeRef gameObjectRef;
     Hooks hooks;
 
     // A message type: "noConnection", "speedUp" (runs `e` on "Yes"), "notEnoughResources",
     // "oneButtonError"; any other type gets "OK" and "Close", both closing. Plays the comm sound.
-    void SetFunctionality(const std::string& txt, const std::string& type, std::function<void()> e = {});
+    void SetFunctionality(const std::string& txt, const std::string& type, std::function<void()> e = {}) override;
     // A confirmation type ("confirmCancelBuilding", "confirmProtection", ...): "OK" runs its action
     // and closes, "Close" closes. `g` is kept for "confirmCancelBuilding" only; `e` is not used.
-    void SetFunctionalityGO(const std::string& txt, const std::string& type, kv::Node* g, std::function<void()> e = {});
+    void SetFunctionalityGO(const std::string& txt, const std::string& type, kv::Node* g,
+                            std::function<void()> e = {}) override;
 
     void disableView();
     void RetryConnection();
@@ -58,9 +65,14 @@ private:
     void showText(const std::string& txt, const std::string& type);
     void showButtons();
     void clearHandlers();
-    void wire(kv::Node* button, std::function<void()> action);
-    static void setLabel(kv::Node* button, const std::string& label);
+    void setLeft(const std::string& label, std::function<void()> action);
+    void setRight(const std::string& label, std::function<void()> action);
     std::function<void()> confirmationAction(const std::string& type, kv::Node* g);
 
-    std::shared_ptr<DynamicViewController*> m_alive;
+    kv::Button* m_left = nullptr;
+    kv::Button* m_right = nullptr;
+    kv::Text* m_leftLabel = nullptr;
+    kv::Text* m_rightLabel = nullptr;
+    kv::Connection m_leftAction;
+    kv::Connection m_rightAction;
 };

@@ -5,24 +5,22 @@
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
-#include "fleet/Attack.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/SystemServices.h"
+#include "platform/TimerThread.h"
+#include "shell/Attack.h"
 #include "shell/GameManager.h"
 #include "shell/LocalizedText.h"
 #include "shell/Planet.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 #include "ui/CreatePlanet.h"
-#include "ui/TimerThread.h"
-
-GameViewController* GameViewController::instance = nullptr;
 
 GameViewController::GameViewController()
     : makeAttackTimer([](std::chrono::milliseconds interval, std::function<void()> tick) {
-          return std::make_unique<TimerThread>(interval, std::move(tick));
+          return std::make_unique<kv::TimerThread>(interval, std::move(tick));
       })
 {
 }
@@ -30,31 +28,27 @@ GameViewController::GameViewController()
 GameViewController::~GameViewController()
 {
     if (attackTimer) attackTimer->stop();
-    if (instance == this) instance = nullptr;
 }
 
 void GameViewController::onCreate()
 {
-    instance = this;
-    attackTime = require(param("attackTime", "attackedPanel/attackTime"));
-    safePanel = require(param("safePanel", "safePanel"));
-    attackedPanel = require(param("attackedPanel", "attackedPanel"));
-    shoppingView = require(param("shoppingView", "IconBar/shoppingView"));
-    shopIcon = require(param("shopIcon", "IconBar/shoppingView/shopIcon"));
-    messageIcon = require(param("messageIcon", "IconBar/messagesIcon"));
-    battleReportIcon = require(param("battleReportIcon", "IconBar/battleReportIcon"));
+    claimInstance(this);
+    attackTime = require<kv::Text>("attackTime");
+    safePanel = require("safePanel");
+    attackedPanel = require("attackedPanel");
+    shoppingView = require("shoppingView");
+    shopIcon = require("shopIcon");
+    messageIcon = require("messagesIcon");
+    battleReportIcon = require("battleReportIcon");
+    // The scroll view's content, found by its tag: the scroll view names it "Content".
+    kv::Node* tagged = scene().findWithTag(kContainerTag);
+    m_container = tagged ? tagged : require(kContainerTag);
     // The race window belongs to the registration views; without it the dialog still asks.
-    chooseRaceWindow = scene().find(param("chooseRaceWindow", "chooseRaceWindow"));
-    kv::Node* menu = require(param("EnableMenuView", "TopBar/EnableMenuView"));
-    if (menu && menu->button())
-        menu->button()->onClick.add([] {
-            if (GameManager::instance) GameManager::instance->EnableMenuView();
-        });
-
-    m_alive = std::make_shared<GameViewController*>(this);
-    scene().addDestroyObserver([alive = std::weak_ptr<GameViewController*>(m_alive)](kv::Node& node) {
-        if (auto self = alive.lock()) std::erase((*self)->planets, &node);
+    chooseRaceWindow = scene().find("chooseRaceWindow");
+    wire("EnableMenuView", [] {
+        if (GameManager::instance) GameManager::instance->EnableMenuView();
     });
+    if (GameManager::instance) keep(GameManager::instance->onDropPlanetRows.add([this] { deletePlanets(); }));
 }
 
 void GameViewController::onStart()
@@ -97,13 +91,13 @@ void GameViewController::onDestroy()
 {
     if (attackTimer) attackTimer->stop();
     attackTimer.reset();
-    if (instance == this) instance = nullptr;
+    releaseInstance();
 }
 
 void GameViewController::update(double)
 {
     if (!PlayerManager::instance || PlayerManager::instance->attacksNumber <= 0) return;
-    if (attackTime && attackTime->text()) attackTime->text()->setText(attackTimeText());
+    attackTime->setText(attackTimeText());
 }
 
 std::string GameViewController::attackTimeText() const { return AttackCountdown::format(closestAttackTime.ticks()); }
@@ -131,13 +125,10 @@ void GameViewController::GetViewInfo()
         return;
     }
     const std::string& token = PlayerManager::instance->SessionToken;
-    // Replies may come after this view is gone (end of a run); they reach it through instance.
-    network->getPlayerPlanets(token, network->gameId, network->server, [](const kv::JsonValue& response) {
-        if (instance) instance->onPlanetsInfo(response);
-    });
-    network->getPlayerAttacks(token, network->gameId, network->server, [](const kv::JsonValue& response) {
-        if (instance) instance->onAttackInfo(response);
-    });
+    network->getPlayerPlanets(token, network->gameId, network->server,
+                              whileAlive([this](const kv::JsonValue& response) { onPlanetsInfo(response); }));
+    network->getPlayerAttacks(token, network->gameId, network->server,
+                              whileAlive([this](const kv::JsonValue& response) { onAttackInfo(response); }));
 }
 
 void GameViewController::onPlanetsInfo(const kv::JsonValue& response)
@@ -215,30 +206,28 @@ void GameViewController::createPlanets()
         planets.clear();
         shell->dontClearPlanets = true;
     }
-    kv::Node* container = scene().findWithTag(kContainerTag);
-    if (!container || !PlayerManager::instance) return;
+    std::erase_if(planets, [](const kv::NodeRef& row) { return !row; });
+    if (!PlayerManager::instance) return;
     std::size_t wanted = PlayerManager::instance->planets.size();
-    std::size_t rows = liveRows(*container);
+    std::size_t rows = liveRows(*m_container);
     for (; rows < wanted; ++rows) {
-        kv::Node* row = scene().instantiate(kRowTemplate, *container);
+        kv::Node* row = scene().instantiate(kRowTemplate, *m_container);
         if (!row) return;
-        planets.push_back(row);
+        planets.emplace_back(row);
     }
 }
 
 void GameViewController::refreshRows()
 {
-    kv::Node* container = scene().findWithTag(kContainerTag);
-    if (!container) return;
-    for (const auto& child : container->children())
+    for (const auto& child : m_container->children())
         if (auto* row = child->behaviour<CreatePlanet>(); row && child->shown()) row->RefreshInfo();
 }
 
 void GameViewController::deletePlanets()
 {
-    std::vector<kv::Node*> rows;
+    std::vector<kv::NodeRef> rows;
     rows.swap(planets);
-    for (kv::Node* row : rows) scene().destroy(row);
+    for (const kv::NodeRef& row : rows) scene().destroy(row.get());
 }
 
 void GameViewController::checkRace()

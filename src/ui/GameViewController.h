@@ -8,9 +8,11 @@
 
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
+#include "platform/NodeRef.h"
+#include "platform/RepeatingTimer.h"
 #include "platform/Scheduler.h"
+#include "platform/SingleInstance.h"
 #include "ui/AttackCountdown.h"
-#include "ui/RepeatingTimer.h"
 
 namespace kv {
 class Node;
@@ -19,11 +21,10 @@ class Node;
 // The home screen after login: one row per planet, the safe or attacked panel with the countdown
 // to the closest incoming attack, and the entry icons. While shown it asks for the planets and
 // the incoming attacks every 3 seconds; the rows are made here and fill themselves (CreatePlanet).
-// It decides nothing about attacks: it shows what the server says.
-class GameViewController : public kv::Behaviour {
+// It decides nothing about attacks: it shows what the server says. Rows are named after their
+// planet ("Planet_123").
+class GameViewController : public kv::Behaviour, public kv::SingleInstance<GameViewController> {
 public:
-    static GameViewController* instance;
-
     static constexpr double kPollSeconds = 3;
     static constexpr std::chrono::milliseconds kAttackTimerInterval{1000};
     static constexpr const char* kRowTemplate = "Prefabs/Planet";
@@ -31,7 +32,7 @@ public:
     static constexpr const char* kChooseRaceMessage = "Please select your race.";
 
     using TimerFactory =
-        std::function<std::unique_ptr<RepeatingTimer>(std::chrono::milliseconds, std::function<void()>)>;
+        std::function<std::unique_ptr<kv::RepeatingTimer>(std::chrono::milliseconds, std::function<void()>)>;
 
     GameViewController();
     ~GameViewController() override;
@@ -43,7 +44,7 @@ public:
     void onHide() override;
     void onDestroy() override;
 
-    kv::Node* attackTime = nullptr;
+    kv::Text* attackTime = nullptr;
     kv::Node* safePanel = nullptr;
     kv::Node* attackedPanel = nullptr;
     kv::Node* chooseRaceWindow = nullptr;
@@ -54,12 +55,12 @@ public:
 
     bool planetsLoaded = false;
     bool attacksLoaded = false;
-    std::unique_ptr<RepeatingTimer> attackTimer;
+    std::unique_ptr<kv::RepeatingTimer> attackTimer;
     AttackCountdown closestAttackTime;
-    // The rows this view made; a row destroyed elsewhere leaves the list by itself.
-    std::vector<kv::Node*> planets;
+    // The rows this view made; a row destroyed elsewhere reads null here.
+    std::vector<kv::NodeRef> planets;
 
-    // Makes attackTimer: a TimerThread unless a test puts a timer on its manual clock here.
+    // Makes attackTimer: a kv::TimerThread unless a test puts a timer on its manual clock here.
     TimerFactory makeAttackTimer;
 
     void GetViewInfo();
@@ -83,6 +84,6 @@ private:
     void refreshRows();
     std::size_t liveRows(const kv::Node& container) const;
 
+    kv::Node* m_container = nullptr;
     kv::Scheduler::Id m_poll = 0;
-    std::shared_ptr<GameViewController*> m_alive;
 };

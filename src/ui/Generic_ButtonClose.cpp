@@ -14,9 +14,7 @@ void beep()
 
 void Generic_ButtonClose::onCreate()
 {
-    std::string path = param("closeWindow");
-    kv::Node* button = path.empty() ? node().findDescendant("closeWindow") : require(path);
-    if (button && button->button()) button->button()->onClick.add([this] { closeWindow(); });
+    wire(param("button"), [this] { closeWindow(); });
 }
 
 void Generic_ButtonClose::onShow() { beep(); }

@@ -2,8 +2,8 @@
 
 #include "platform/Behaviour.h"
 
-// On a window: beeps when the window is shown; closeWindow() beeps and hides it. A button below
-// the window named "closeWindow" (or the one the parameter `closeWindow` names) calls it.
+// On a window: beeps when the window is shown; closeWindow() beeps and hides it. The button below
+// the window that the parameter `button` names calls it.
 class Generic_ButtonClose : public kv::Behaviour {
 public:
     void onCreate() override;

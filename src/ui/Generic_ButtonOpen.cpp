@@ -4,11 +4,8 @@
 
 void Generic_ButtonOpen::onCreate()
 {
-    objectToOpen = require(param("objectToOpen"));
-    if (node().button()) node().button()->onClick.add([this] { openWindow(); });
+    objectToOpen = requireInScene(param("objectToOpen"));
+    if (node().button()) wire(node().button(), [this] { openWindow(); });
 }
 
-void Generic_ButtonOpen::openWindow()
-{
-    if (objectToOpen) objectToOpen->setActive(true);
-}
+void Generic_ButtonOpen::openWindow() { objectToOpen->setActive(true); }

@@ -6,8 +6,8 @@ namespace kv {
 class Node;
 }
 
-// Shows the view object `objectToOpen` (layout parameter: its path, from the root with a leading
-// "/"). On a button, a tap calls openWindow().
+// Shows the view object `objectToOpen` (layout parameter: its unique name on the screen). On a
+// button, a tap calls openWindow().
 class Generic_ButtonOpen : public kv::Behaviour {
 public:
     void onCreate() override;

@@ -7,9 +7,8 @@
 void PlaceholderView::onCreate()
 {
     std::string back = param("back");
-    if (!back.empty()) m_back = require("/" + back);
-    if (kv::Node* button = require(param("button", "Window/back")); button && button->button())
-        button->button()->onClick.add([this] { goBack(); });
+    if (!back.empty()) m_back = requireInScene(back);
+    wire(param("button"), [this] { goBack(); });
 }
 
 void PlaceholderView::goBack()

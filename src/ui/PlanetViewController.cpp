@@ -11,8 +11,6 @@
 #include "shell/SoundManager.h"
 #include "ui/PlanetText.h"
 
-PlanetViewController* PlanetViewController::instance = nullptr;
-
 namespace {
 
 // The lists of the action view that the planet view opens.
@@ -22,41 +20,31 @@ constexpr const char* kUpgrades = "Upgrades";
 constexpr const char* kShips = "Ships";
 constexpr const char* kDefences = "Defences";
 
-void wire(kv::Node* node, std::function<void()> action)
-{
-    if (!node) return;
-    if (!node->button()) {
-        spdlog::error("Layout: '{}' should be a button", node->path());
-        return;
-    }
-    node->button()->onClick.add(std::move(action));
-}
-
 }  // namespace
-
-PlanetViewController::~PlanetViewController()
-{
-    if (instance == this) instance = nullptr;
-}
 
 void PlanetViewController::onCreate()
 {
-    instance = this;
-    PlanetNameContainer = require(param("PlanetNameContainer", "Header/PlanetNameContainer"));
-    PlanetImage = require(param("PlanetImage", "Header/PlanetImage"));
-    MetalPanel = require(param("MetalPanel", "Resources/MetalPanel"));
-    MineralsPanel = require(param("MineralsPanel", "Resources/MineralsPanel"));
-    GasPanel = require(param("GasPanel", "Resources/GasPanel"));
-    EnergyPanel = require(param("EnergyPanel", "Resources/EnergyPanel"));
-    ScrapPanel = require(param("ScrapPanel", "Resources/ScrapPanel"));
-    HangarPanel = require(param("HangarPanel", "Resources/HangarPanel"));
-    CreditsAmount = require(param("CreditsAmount", "Account/CreditsAmount"));
-    StarsAmount = require(param("StarsAmount", "Account/StarsAmount"));
-    CapsulesAmount = require(param("CapsulesAmount", "Account/CapsulesAmount"));
-    searchFunction = require(param("searchFunction", "Tools/searchFunction"));
-    fleetActivityFunction = require(param("fleetActivityFunction", "Tools/fleetActivityFunction"));
-    searchIcon = require(param("searchIcon", "Tools/searchFunction/searchIcon"));
-    fleetActivityIcon = require(param("fleetActivityIcon", "Tools/fleetActivityFunction/fleetActivityIcon"));
+    claimInstance(this);
+    PlanetNameContainer = require<kv::Image>("PlanetNameContainer");
+    PlanetName = require<kv::Text>("PlanetName");
+    PlanetImage = require<kv::Image>("PlanetImage");
+    MetalAmount = require<kv::Text>("MetalAmount");
+    MineralsAmount = require<kv::Text>("MineralsAmount");
+    GasAmount = require<kv::Text>("GasAmount");
+    EnergyAmount = require<kv::Text>("EnergyAmount");
+    ScrapAmount = require<kv::Text>("ScrapAmount");
+    HangarAmount = require<kv::Text>("HangarAmount");
+    m_metalBar = require("MetalProgressBar");
+    m_mineralsBar = require("MineralsProgressBar");
+    m_gasBar = require("GasProgressBar");
+    m_populationBar = require("PopulationProgressBar");
+    CreditsAmount = require<kv::Text>("CreditsAmount");
+    StarsAmount = require<kv::Text>("StarsAmount");
+    CapsulesAmount = require<kv::Text>("CapsulesAmount");
+    searchFunction = require("searchFunction");
+    fleetActivityFunction = require("fleetActivityFunction");
+    searchIcon = require("searchIcon");
+    fleetActivityIcon = require("fleetActivityIcon");
     bg = param("bg", bg);
     teamBg = param("teamBg", teamBg);
     wireButtons();
@@ -64,29 +52,15 @@ void PlanetViewController::onCreate()
 
 void PlanetViewController::wireButtons()
 {
-    struct Binding {
-        const char* name;
-        void (PlanetViewController::*operation)();
-    };
-    const Binding bindings[] = {
-        {"OnPlanetClicked", &PlanetViewController::OnPlanetClicked},
-        {"OnAttackClicked", &PlanetViewController::OnAttackClicked},
-        {"OnBuildingsClicked", &PlanetViewController::OnBuildingsClicked},
-        {"OnResearchesClicked", &PlanetViewController::OnResearchesClicked},
-        {"OnUpgradesClicked", &PlanetViewController::OnUpgradesClicked},
-        {"OnShipsClicked", &PlanetViewController::OnShipsClicked},
-        {"OnDefencesClicked", &PlanetViewController::OnDefencesClicked},
-    };
-    for (const auto& binding : bindings) {
-        kv::Node* button = node().findDescendant(param(binding.name, binding.name));
-        if (!button) {
-            require(binding.name);  // logs and records the missing control
-            continue;
-        }
-        wire(button, [this, operation = binding.operation] { (this->*operation)(); });
-    }
-    wire(searchFunction, [this] { openSearch(); });
-    wire(fleetActivityFunction, [this] { openFleetActivity(); });
+    wire("OnPlanetClicked", [this] { OnPlanetClicked(); });
+    wire("OnAttackClicked", [this] { OnAttackClicked(); });
+    wire("OnBuildingsClicked", [this] { OnBuildingsClicked(); });
+    wire("OnResearchesClicked", [this] { OnResearchesClicked(); });
+    wire("OnUpgradesClicked", [this] { OnUpgradesClicked(); });
+    wire("OnShipsClicked", [this] { OnShipsClicked(); });
+    wire("OnDefencesClicked", [this] { OnDefencesClicked(); });
+    wire("searchFunction", [this] { openSearch(); });
+    wire("fleetActivityFunction", [this] { openFleetActivity(); });
 }
 
 void PlanetViewController::onShow()
@@ -99,8 +73,7 @@ void PlanetViewController::onShow()
         invoke(0, [this] { leaveForMissingPlanet(); });
         return;
     }
-    if (PlanetNameContainer && PlanetNameContainer->image())
-        PlanetNameContainer->image()->setSprite(currentPlanet.IsTeam != 0 ? teamBg : bg);
+    PlanetNameContainer->setSprite(currentPlanet.IsTeam != 0 ? teamBg : bg);
     SetUpPlanet();
     SetBg();
     cancelInvoke(m_refresh);
@@ -114,15 +87,12 @@ void PlanetViewController::onHide()
     m_refresh = 0;
 }
 
-void PlanetViewController::onDestroy()
-{
-    if (instance == this) instance = nullptr;
-}
+void PlanetViewController::onDestroy() { releaseInstance(); }
 
 void PlanetViewController::showEntryControls(bool on)
 {
     for (kv::Node* control : {searchFunction, fleetActivityFunction, searchIcon, fleetActivityIcon})
-        if (control) control->setActive(on);
+        control->setActive(on);
 }
 
 bool PlanetViewController::takeChosenPlanet()
@@ -151,15 +121,12 @@ void PlanetViewController::GetPlanetsInfo()
         return;
     }
     const std::string& token = PlayerManager::instance->SessionToken;
-    network->getPlayerPlanets(token, network->gameId, network->server, [](const kv::JsonValue& response) {
-        if (instance) instance->OnPlanetsInfo(response);
-    });
-    network->getPlayerAttacks(token, network->gameId, network->server, [](const kv::JsonValue& response) {
-        if (instance) instance->OnAttackInfo(response);
-    });
-    network->GetCapsules(token, network->gameId, network->server, [](const kv::JsonValue& response) {
-        if (instance) instance->OnCapsulesInfo(response);
-    });
+    network->getPlayerPlanets(token, network->gameId, network->server,
+                              whileAlive([this](const kv::JsonValue& response) { OnPlanetsInfo(response); }));
+    network->getPlayerAttacks(token, network->gameId, network->server,
+                              whileAlive([this](const kv::JsonValue& response) { OnAttackInfo(response); }));
+    network->GetCapsules(token, network->gameId, network->server,
+                         whileAlive([this](const kv::JsonValue& response) { OnCapsulesInfo(response); }));
 }
 
 // Replies that come after the view was left change nothing: another view owns the screen then.
@@ -193,56 +160,44 @@ void PlanetViewController::OnCapsulesInfo(const kv::JsonValue& response)
 
 void PlanetViewController::SetUpPlanet()
 {
-    if (PlanetImage && PlanetImage->image()) PlanetImage->image()->setSprite(PlanetText::picture(currentPlanet));
+    PlanetImage->setSprite(PlanetText::picture(currentPlanet));
     setName();
     SetResources();
     SetAccountResources();
 }
 
-void PlanetViewController::setName()
-{
-    kv::Node* text = PlanetNameContainer ? PlanetNameContainer->find("Text") : nullptr;
-    if (text && text->text()) text->text()->setText(PlanetText::nameAndCoordinates(currentPlanet));
-}
+void PlanetViewController::setName() { PlanetName->setText(PlanetText::nameAndCoordinates(currentPlanet)); }
 
-void PlanetViewController::setAmount(kv::Node* panel, int amount)
+void PlanetViewController::setBar(kv::Node* fill, double fraction)
 {
-    kv::Node* text = panel ? panel->find("Amount") : nullptr;
-    if (text && text->text()) text->text()->setText(std::to_string(amount));
-}
-
-void PlanetViewController::setBar(kv::Node* panel, const char* bar, double fraction)
-{
-    kv::Node* frame = panel ? panel->find("ProgressBar") : nullptr;
-    kv::Node* inner = frame ? frame->find(bar) : nullptr;
-    if (!inner) return;
+    kv::Node* frame = fill->parent();
+    if (!frame) return;
     kv::Vec2 size = frame->size();
-    inner->setSize({size.x * PlanetText::barFraction(fraction), size.y});
+    fill->setSize({size.x * PlanetText::barFraction(fraction), size.y});
 }
 
 void PlanetViewController::SetResources()
 {
     const Planet& p = currentPlanet;
-    setAmount(MetalPanel, p.metal);
-    setBar(MetalPanel, "MetalProgressBar", p.metalPercent);
-    setAmount(MineralsPanel, p.crystal);
-    setBar(MineralsPanel, "MineralsProgressBar", p.crystalPercent);
-    setAmount(GasPanel, p.gas);
-    setBar(GasPanel, "GasProgressBar", p.gasPercent);
-    setAmount(EnergyPanel, p.energy);
-    setAmount(ScrapPanel, p.recycle);
-    setAmount(HangarPanel, p.popUsed);
-    setBar(HangarPanel, "PopulationProgressBar", p.popUsedPercent);
+    MetalAmount->setText(std::to_string(p.metal));
+    setBar(m_metalBar, p.metalPercent);
+    MineralsAmount->setText(std::to_string(p.crystal));
+    setBar(m_mineralsBar, p.crystalPercent);
+    GasAmount->setText(std::to_string(p.gas));
+    setBar(m_gasBar, p.gasPercent);
+    EnergyAmount->setText(std::to_string(p.energy));
+    ScrapAmount->setText(std::to_string(p.recycle));
+    HangarAmount->setText(std::to_string(p.popUsed));
+    setBar(m_populationBar, p.popUsedPercent);
 }
 
 void PlanetViewController::SetAccountResources()
 {
     const auto* player = PlayerManager::instance;
     if (!player) return;
-    const std::pair<kv::Node*, const std::string*> amounts[] = {
-        {CreditsAmount, &player->Credits}, {StarsAmount, &player->Stars}, {CapsulesAmount, &player->Capsules}};
-    for (const auto& [node, value] : amounts)
-        if (node && node->text()) node->text()->setText(*value);
+    CreditsAmount->setText(player->Credits);
+    StarsAmount->setText(player->Stars);
+    CapsulesAmount->setText(player->Capsules);
 }
 
 void PlanetViewController::SetBg()

@@ -5,43 +5,43 @@
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
 #include "platform/Scheduler.h"
+#include "platform/SingleInstance.h"
 #include "shell/Planet.h"
 
 namespace kv {
+class Image;
 class Node;
-}
+class Text;
+}  // namespace kv
 
 // The chosen planet (PlayerManager.planets[GameManager.chosenPlanetID]): picture, name and
 // coordinates, resources with their fill bars, the player's credits, stars and capsules, and the
 // buttons to its economy lists, the attack view, the galaxy search and fleet activity. Refreshes
 // every 10 seconds while shown. A chosen index the list no longer holds sends the player back to
 // the game view with a notice; nothing reads past the list.
-class PlanetViewController : public kv::Behaviour {
+class PlanetViewController : public kv::Behaviour, public kv::SingleInstance<PlanetViewController> {
 public:
-    static PlanetViewController* instance;
-
     static constexpr double kRefreshSeconds = 10;
     static constexpr const char* kOzoneMessage = "Insufficient Ozone. Please purchase more Ozone.";
     static constexpr const char* kPlanetGoneMessage = "This planet is no longer in your list.";
-
-    ~PlanetViewController() override;
 
     void onCreate() override;
     void onShow() override;
     void onHide() override;
     void onDestroy() override;
 
-    kv::Node* PlanetNameContainer = nullptr;
-    kv::Node* PlanetImage = nullptr;
-    kv::Node* MetalPanel = nullptr;
-    kv::Node* MineralsPanel = nullptr;
-    kv::Node* GasPanel = nullptr;
-    kv::Node* EnergyPanel = nullptr;
-    kv::Node* ScrapPanel = nullptr;
-    kv::Node* HangarPanel = nullptr;
-    kv::Node* CreditsAmount = nullptr;
-    kv::Node* StarsAmount = nullptr;
-    kv::Node* CapsulesAmount = nullptr;
+    kv::Image* PlanetNameContainer = nullptr;
+    kv::Text* PlanetName = nullptr;
+    kv::Image* PlanetImage = nullptr;
+    kv::Text* MetalAmount = nullptr;
+    kv::Text* MineralsAmount = nullptr;
+    kv::Text* GasAmount = nullptr;
+    kv::Text* EnergyAmount = nullptr;
+    kv::Text* ScrapAmount = nullptr;
+    kv::Text* HangarAmount = nullptr;
+    kv::Text* CreditsAmount = nullptr;
+    kv::Text* StarsAmount = nullptr;
+    kv::Text* CapsulesAmount = nullptr;
     kv::Node* searchFunction = nullptr;
     kv::Node* fleetActivityFunction = nullptr;
     kv::Node* searchIcon = nullptr;
@@ -83,8 +83,13 @@ private:
     void leaveForMissingPlanet();
     void showEntryControls(bool on);
     void setName();
-    static void setAmount(kv::Node* panel, int amount);
-    static void setBar(kv::Node* panel, const char* bar, double fraction);
+    // A fill bar inside its frame (the fill's parent), as a share of the frame's width.
+    static void setBar(kv::Node* fill, double fraction);
+
+    kv::Node* m_metalBar = nullptr;
+    kv::Node* m_mineralsBar = nullptr;
+    kv::Node* m_gasBar = nullptr;
+    kv::Node* m_populationBar = nullptr;
 
     bool m_hasPlanet = false;
     kv::Scheduler::Id m_refresh = 0;

@@ -4,12 +4,12 @@
 
 void Tutorial_Button::onCreate()
 {
-    UserNameText = require(param("UserNameText", "UserNameText"));
-    MsgText = require(param("MsgText", "MsgText"));
+    UserNameText = require<kv::Text>("UserNameText");
+    MsgText = require<kv::Text>("MsgText");
 }
 
 void Tutorial_Button::SetName(const std::string& name, const std::string& msg)
 {
-    if (UserNameText && UserNameText->text()) UserNameText->text()->setText(name);
-    if (MsgText && MsgText->text()) MsgText->text()->setText(msg);
+    UserNameText->setText(name);
+    MsgText->setText(msg);
 }

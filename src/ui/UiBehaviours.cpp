@@ -1,5 +1,6 @@
+#include "ui/UiBehaviours.h"
+
 #include "platform/BehaviourRegistry.h"
-#include "shell/GameRegistry.h"
 #include "ui/ContainerResizer.h"
 #include "ui/CreatePlanet.h"
 #include "ui/DynamicListSize.h"

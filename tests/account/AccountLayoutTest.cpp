@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "AccountClientFixture.h"
+#include "support/ScriptedClientTest.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void expectPhoneSized(kv::Node& view)
     });
 }
 
-class AccountLayoutTest : public accounttest::AccountClientTest {};
+class AccountLayoutTest : public kvtest::ScriptedClientTest {};
 
 TEST_F(AccountLayoutTest, EveryPanelIsMadeForThumbsAndEyes)
 {

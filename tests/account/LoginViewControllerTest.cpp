@@ -15,22 +15,21 @@
 
 #include "account/LoginViewController.h"
 #include "api/NetworkManager.h"
-#include "api/ReplyScript.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Node.h"
 #include "shell/GameManager.h"
 #include "shell/LocalDataManager.h"
 #include "shell/PlayerManager.h"
-#include "support/HeadlessClient.h"
-#include "support/ScriptedHttpServer.h"
+#include "support/ReplyScript.h"
+#include "support/ScriptedClientTest.h"
 #include "ui/DynamicViewController.h"
 
 namespace {
 
 using kvtest::LogCapture;
 
-using apitest::callsTo;
+using kvtest::callsTo;
 
 constexpr const char* kPassword = "s3cret-Pa55 word";
 constexpr const char* kToken = "TOK-9f2c51";
@@ -42,47 +41,25 @@ std::string loginReply(const std::string& flag, const std::string& second = std:
            R"(,"player":{"user":"Zed","credits":"120","stars":"4","race_id":"2"}})";
 }
 
-class LoginViewControllerTest : public ::testing::Test {
+class LoginViewControllerTest : public kvtest::ScriptedClientTest {
 protected:
     LoginViewControllerTest()
     {
         script.set("/portal/status/", {200, kPortalReply});
         script.set("auth_login", {200, loginReply("false")});
-        server.setHandler(script.handler());
-        start();
     }
 
-    ~LoginViewControllerTest() override { client.reset(); }
-
-    // A client start on the device of the previous one, if any.
-    void start()
+    void started() override
     {
-        std::string dataDir = client ? client->test.dataDir : "";
-        client.reset();
-        server.clearRequests();
-        client = std::make_unique<kvtest::HeadlessClient>(http, server.url(), dataDir);
         view = LoginViewController::instance;
-        shell = GameManager::instance;
-        if (!view || !shell) {
-            ADD_FAILURE() << "the login view needs its LoginViewController and the shell";
-            return;
-        }
-        dialog = shell->dynamicView ? shell->dynamicView->behaviour<DynamicViewController>() : nullptr;
-        EXPECT_TRUE(client->runUntil([&] { return !callsTo(server, "/portal/status/").empty() && idle(); }));
-        server.clearRequests();
+        if (!view) ADD_FAILURE() << "the login view needs its LoginViewController";
     }
 
-    bool ready() const { return view && shell && dialog; }
-    bool idle() const { return NetworkManager::instance->tasks().running() == 0; }
+    bool ready() const { return ScriptedClientTest::ready() && view; }
     LocalDataManager& stored() const { return *LocalDataManager::instance; }
 
-    void type(kv::Node* field, const std::string& text) { field->inputField()->setText(text); }
-    std::string textOf(kv::Node* node) const
-    {
-        if (node->inputField()) return node->inputField()->text();
-        return node->text() ? node->text()->text() : "";
-    }
-    bool rememberOn() const { return view->rememberMe->toggle()->isOn(); }
+    void type(kv::InputField* field, const std::string& text) { field->setText(text); }
+    bool rememberOn() const { return view->rememberMe->isOn(); }
     std::string dialogText() const { return dialog->text; }
 
     // Types the login, presses the button and waits for the reply to be handled.
@@ -90,18 +67,12 @@ protected:
     {
         type(view->username, name);
         type(view->password, pass);
-        std::size_t before = callsTo(server, "auth_login").size();
+        std::size_t before = callsTo("auth_login").size();
         client->click("loginView/LoginPanel/login");
-        ASSERT_TRUE(client->runUntil([&] { return callsTo(server, "auth_login").size() > before && idle(); }));
+        ASSERT_TRUE(client->runUntil([&] { return callsTo("auth_login").size() > before && idle(); }));
     }
 
-    apitest::ReplyScript script;
-    kvtest::ScriptedHttpServer server;
-    kv::CurlHttpClient http;
-    std::unique_ptr<kvtest::HeadlessClient> client;
     LoginViewController* view = nullptr;
-    GameManager* shell = nullptr;
-    DynamicViewController* dialog = nullptr;
 };
 
 TEST_F(LoginViewControllerTest, TheReplyIsReadByPositionAndOnlyFalseLogsIn)
@@ -125,14 +96,14 @@ TEST_F(LoginViewControllerTest, TheReplyIsReadByPositionAndOnlyFalseLogsIn)
     for (const auto& c : refused) {
         script.set("auth_login", {200, c.reply});
         shell->DisableDynamicView();
-        view->messagePanelText->text()->setText("");
+        view->messagePanelText->setText("");
         logIn();
         EXPECT_TRUE(shell->loginView->shown()) << c.reply;
         EXPECT_FALSE(shell->gameView->shown()) << c.reply;
         EXPECT_EQ(PlayerManager::instance->SessionToken, "") << c.reply;
         EXPECT_FALSE(shell->startTimer) << c.reply;
         EXPECT_EQ(stored().LoadData("loginTime"), "") << c.reply;
-        EXPECT_EQ(textOf(view->messagePanelText), c.messageLine) << c.reply;
+        EXPECT_EQ(view->messagePanelText->text(), c.messageLine) << c.reply;
         EXPECT_EQ(shell->dynamicView->shown(), !c.dialog.empty()) << c.reply;
         if (!c.dialog.empty()) {
             EXPECT_EQ(dialogText(), c.dialog);
@@ -160,7 +131,7 @@ TEST_F(LoginViewControllerTest, SendsTheFieldsAsTypedAndKeepsThemForTheRelogin)
 {
     if (!ready()) GTEST_SKIP();
     logIn(" Zed & co ", "p&world_id=9");
-    auto calls = callsTo(server, "auth_login");
+    auto calls = callsTo("auth_login");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].queryValue("user"), " Zed & co ");
     EXPECT_EQ(calls[0].queryValue("pass"), "p&world_id=9");
@@ -180,7 +151,7 @@ TEST_F(LoginViewControllerTest, RememberMeFillsTheFormAfterARestartAndTurningItO
     // First start on this device: the keys exist, empty; the form is empty.
     EXPECT_TRUE(stored().HasKey("pNam"));
     EXPECT_EQ(stored().LoadData("pNam"), "");
-    EXPECT_EQ(textOf(view->username), "");
+    EXPECT_EQ(view->username->text(), "");
     EXPECT_FALSE(rememberOn());
 
     client->click("loginView/LoginPanel/rememberMe");
@@ -188,22 +159,22 @@ TEST_F(LoginViewControllerTest, RememberMeFillsTheFormAfterARestartAndTurningItO
     logIn("Zed", kPassword);
     EXPECT_EQ(stored().LoadData("pNam"), "Zed");
 
-    start();
+    restart();
     if (!ready()) return;
-    EXPECT_EQ(textOf(view->username), "Zed");
-    EXPECT_EQ(textOf(view->password), kPassword);
+    EXPECT_EQ(view->username->text(), "Zed");
+    EXPECT_EQ(view->password->text(), kPassword);
     EXPECT_TRUE(rememberOn());
-    EXPECT_TRUE(view->password->inputField()->password()) << "pre-filled, still hidden";
+    EXPECT_TRUE(view->password->password()) << "pre-filled, still hidden";
 
     client->click("loginView/LoginPanel/rememberMe");
     EXPECT_FALSE(rememberOn());
     EXPECT_EQ(stored().LoadData("pNam"), "") << "before any login";
     EXPECT_EQ(stored().LoadData("pAs"), "");
 
-    start();
+    restart();
     if (!ready()) return;
-    EXPECT_EQ(textOf(view->username), "");
-    EXPECT_EQ(textOf(view->password), "");
+    EXPECT_EQ(view->username->text(), "");
+    EXPECT_EQ(view->password->text(), "");
     EXPECT_FALSE(rememberOn());
 }
 
@@ -266,7 +237,7 @@ TEST_F(LoginViewControllerTest, TheFifthLogoClickShowsAnEasterEggAndCountingStar
 TEST_F(LoginViewControllerTest, ShowPasswordFlipsThePasswordStyle)
 {
     if (!ready()) GTEST_SKIP();
-    kv::InputField& field = *view->password->inputField();
+    kv::InputField& field = *view->password;
     ASSERT_TRUE(field.password());
     client->click("loginView/LoginPanel/setShowPassword");
     EXPECT_FALSE(field.password());

@@ -3,27 +3,27 @@
 
 #include <gtest/gtest.h>
 
-#include "AccountClientFixture.h"
 #include "account/MenuController.h"
 #include "shell/LanguageManager.h"
 #include "shell/LocalizedText.h"
 #include "shell/PlayerManager.h"
+#include "support/ScriptedClientTest.h"
 
 namespace {
 
 constexpr const char* kLoginReply =
     R"({"error":false,"token":"FRESH-TOKEN","player":{"user":"Vega","credits":50,"stars":0,"race_id":2}})";
 
-class MenuControllerTest : public accounttest::AccountClientTest {
+class MenuControllerTest : public kvtest::ScriptedClientTest {
 protected:
-    MenuControllerTest()
+    void started() override
     {
         menu = MenuController::instance;
         player = PlayerManager::instance;
         if (!menu || !player) ADD_FAILURE() << "the menu view must carry MenuController; the canvas PlayerManager";
     }
 
-    bool ready() const { return AccountClientTest::ready() && menu && player; }
+    bool ready() const { return ScriptedClientTest::ready() && menu && player; }
 
     // Logged in as far as the menu cares: a current view, a token, the menu open over the game view.
     void inTheGame()

@@ -3,9 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "AccountClientFixture.h"
 #include "account/News.h"
 #include "platform/Scene.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedClientTest.h"
 
 namespace {
 
@@ -28,13 +29,9 @@ TEST(NewsText, HtmlBecomesPlainLines)
     for (const auto& c : cases) EXPECT_EQ(News::plainText(c.html), c.text) << c.html;
 }
 
-class NewsTest : public accounttest::AccountClientTest {
+class NewsTest : public kvtest::ScriptedClientTest {
 protected:
-    std::string newsText() const
-    {
-        kv::Node* text = client->scene->findWithTag(News::kTextTag);
-        return text && text->text() ? text->text()->text() : "<no NewsText>";
-    }
+    std::string newsText() const { return textOf("NewsText"); }
     void fetch(const std::string& reply)
     {
         script.set("News_Fetch", {200, reply});
@@ -69,6 +66,26 @@ TEST_F(NewsTest, AReplyWithoutTheItemOrItsContentLeavesTheText)
         EXPECT_EQ(newsText(), "First") << reply;
         EXPECT_EQ(find("menuView/Window/NewsPanel")->behaviour<News>()->parsedJSON, "First") << reply;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NewsTest, AReplyForADestroyedNewsPanelDoesNothing)
+{
+    if (!ready()) GTEST_SKIP();
+    shell->EnableMenuView();
+    kvtest::LogCapture log;
+    script.set("News_Fetch", {200, R"([{"content":"<p>Too late</p>"}])"});
+    client->click("getNews");
+    kv::Node* panel = find("NewsPanel");
+    ASSERT_TRUE(panel);
+    client->scene->destroy(panel);
+    settle();
+    EXPECT_EQ(callsTo("News_Fetch").size(), 1u) << "the request went out and its reply came back";
+    EXPECT_EQ(find("NewsText"), nullptr);
+    EXPECT_EQ(log.count("News_Fetch: reply handler stopped"), 0) << log.text();
 }
 
 }  // namespace

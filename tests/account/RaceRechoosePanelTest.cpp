@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "AccountClientFixture.h"
 #include "account/RaceRechoosePanel.h"
 #include "shell/PlayerManager.h"
+#include "support/ScriptedClientTest.h"
 
 namespace {
 
-class RaceRechoosePanelTest : public accounttest::AccountClientTest {
+class RaceRechoosePanelTest : public kvtest::ScriptedClientTest {
 protected:
     // A window as the game view would carry it, with its three race buttons.
     kv::Node& makeWindow()

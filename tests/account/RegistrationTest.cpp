@@ -4,24 +4,24 @@
 
 #include <gtest/gtest.h>
 
-#include "AccountClientFixture.h"
 #include "account/RegisterView_Parent.h"
 #include "shell/PlayerManager.h"
+#include "support/ScriptedClientTest.h"
 
 namespace {
 
 constexpr const char* kNewPlayerLogin =
     R"({"error":false,"token":"NEW-TOKEN","player":{"user":"Nova","credits":50,"stars":0,"race_id":0}})";
 
-class RegistrationTest : public accounttest::AccountClientTest {
+class RegistrationTest : public kvtest::ScriptedClientTest {
 protected:
-    RegistrationTest()
+    void started() override
     {
         view = RegisterView_Parent::instance;
         if (!view) ADD_FAILURE() << "the registration view must carry RegisterView_Parent";
     }
 
-    bool ready() const { return AccountClientTest::ready() && view; }
+    bool ready() const { return ScriptedClientTest::ready() && view; }
 
     void openFromTheLogin(const std::string& name, const std::string& pass)
     {

@@ -1,13 +1,13 @@
 // The welcome popup over five starts of the client on one device, and a sixth.
 #include <gtest/gtest.h>
 
-#include "AccountClientFixture.h"
 #include "account/StartingPopup_Parent.h"
 #include "shell/LocalDataManager.h"
+#include "support/ScriptedClientTest.h"
 
 namespace {
 
-class StartingPopupTest : public accounttest::AccountClientTest {
+class StartingPopupTest : public kvtest::ScriptedClientTest {
 protected:
     StartingPopup_Parent* popup() const
     {
@@ -44,7 +44,7 @@ TEST_F(StartingPopupTest, OpensSidewaysAtThreeUnitsASecondAndCloses)
     client->advance(0.3, 0.1);
     EXPECT_FLOAT_EQ(width(), 1) << "never past 1";
 
-    client->click(node->find("Window/closeWindow")->path());
+    client->click(node->find("Window/closeWelcome")->path());
     EXPECT_FALSE(node->shown());
     const auto& played = client->test.sound.played();
     EXPECT_NE(std::find(played.begin(), played.end(), "Sounds/beep"), played.end());

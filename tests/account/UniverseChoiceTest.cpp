@@ -7,16 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include "AccountClientFixture.h"
 #include "account/ChoicePopUp.h"
 #include "account/LanguagePopUp.h"
 #include "account/UniversePopUp.h"
 #include "account/UniverseSelector.h"
 #include "platform/Scene.h"
+#include "support/ScriptedClientTest.h"
 
 namespace {
 
-class UniverseChoiceTest : public accounttest::AccountClientTest {
+class UniverseChoiceTest : public kvtest::ScriptedClientTest {
 protected:
     // The built popup's buttons in creation order; null when no popup is open.
     std::vector<kv::Node*> popupButtons() const
@@ -156,7 +156,7 @@ TEST_F(UniverseChoiceTest, AUniverseMissingFromTheCatalogueGetsAnEmptyWorldList)
     }
 }
 
-class UniverseSelectorTest : public accounttest::AccountClientTest {
+class UniverseSelectorTest : public kvtest::ScriptedClientTest {
 protected:
     const ClientConfig::Universe& entry(int i) const { return client->config.universes.at(i); }
     void choose(int item)
@@ -214,7 +214,7 @@ TEST_F(UniverseSelectorTest, EntryFiveAfterThreeKeepsTheSiteOfThree)
 TEST_F(UniverseSelectorTest, AValueOutsideTheTableOnlyBeeps)
 {
     if (!ready()) GTEST_SKIP();
-    auto* selector = find("UniverseSelector")->behaviour<UniverseSelector>();
+    auto* selector = find("UniversePanel")->behaviour<UniverseSelector>();
     ASSERT_TRUE(selector);
     for (int value : {7, -1}) selector->DropdownValueChanged(value);
     EXPECT_EQ(beeps(), 2);

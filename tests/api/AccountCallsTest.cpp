@@ -8,40 +8,25 @@
 #include <gtest/gtest.h>
 
 #include "api/NetworkManager.h"
-#include "api/ReplyScript.h"
 #include "platform/CurlHttpClient.h"
 #include "shell/GameManager.h"
-#include "support/HeadlessClient.h"
-#include "support/ScriptedHttpServer.h"
+#include "support/ReplyScript.h"
+#include "support/ScriptedClientTest.h"
 
 namespace {
 
-using apitest::callsTo;
+using kvtest::callsTo;
 using ::testing::ElementsAreArray;
 using ::testing::Pair;
 
-class AccountCallsTest : public ::testing::Test {
+class AccountCallsTest : public kvtest::ScriptedClientTest {
 protected:
-    AccountCallsTest()
+    void started() override
     {
-        server.setHandler(script.handler());
-        client = std::make_unique<kvtest::HeadlessClient>(http, server.url());
-        network = NetworkManager::instance;
-        shell = GameManager::instance;
-        if (!network || !shell) {
-            ADD_FAILURE() << "the screen layout must carry NetworkManager and GameManager";
-            return;
-        }
-        EXPECT_TRUE(client->runUntil([&] { return !callsTo(server, "/portal/status/").empty() && idle(); }));
-        server.clearRequests();
         // As if a universe and world had been chosen: the calls take these, not their arguments.
         network->gameId = "cygnus";
         network->server = "3";
     }
-
-    ~AccountCallsTest() override { client.reset(); }
-
-    bool idle() const { return network->tasks().running() == 0; }
 
     // Runs `call` and returns the one request it sent.
     kvtest::RecordedRequest sent(const std::function<void(CallbackEventHandler)>& call)
@@ -54,18 +39,11 @@ protected:
         EXPECT_EQ(requests.size(), 1u);
         return requests.empty() ? kvtest::RecordedRequest{} : requests.front();
     }
-
-    apitest::ReplyScript script;
-    kvtest::ScriptedHttpServer server;
-    kv::CurlHttpClient http;
-    std::unique_ptr<kvtest::HeadlessClient> client;
-    NetworkManager* network = nullptr;
-    GameManager* shell = nullptr;
 };
 
 TEST_F(AccountCallsTest, EachCallSendsItsParametersInOrderInItsForm)
 {
-    if (!network || !shell) GTEST_SKIP();
+    if (!ready()) GTEST_SKIP();
     shell->regUser = "New Rider";
     shell->regPass = "pw&x=1";
     shell->regEmail = " rider@example.org";
@@ -135,7 +113,7 @@ TEST_F(AccountCallsTest, EachCallSendsItsParametersInOrderInItsForm)
 
 TEST_F(AccountCallsTest, AnEmptyPromoAndAMissingWorldAreVisibleInTheAddress)
 {
-    if (!network || !shell) GTEST_SKIP();
+    if (!ready()) GTEST_SKIP();
     kvtest::RecordedRequest registration =
         sent([&](CallbackEventHandler cb) { network->register_("", network->gameId, network->server, cb); });
     EXPECT_THAT(registration.target, ::testing::HasSubstr("&promo=&terms=1"));

@@ -11,20 +11,19 @@
 #include <gtest/gtest.h>
 
 #include "api/NetworkManager.h"
-#include "api/ReplyScript.h"
 #include "api/RequestTask.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Node.h"
 #include "shell/GameManager.h"
 #include "shell/LocalDataManager.h"
 #include "shell/PlayerManager.h"
-#include "support/HeadlessClient.h"
-#include "support/ScriptedHttpServer.h"
+#include "support/ReplyScript.h"
+#include "support/ScriptedClientTest.h"
 #include "ui/DynamicViewController.h"
 
 namespace {
 
-using apitest::callsTo;
+using kvtest::callsTo;
 using kvtest::RecordedRequest;
 using ::testing::ElementsAre;
 
@@ -35,37 +34,11 @@ constexpr const char* kLoginReply =
 
 using Catalogue = std::map<std::string, std::vector<std::string>>;
 
-class RequestLayerShellTest : public ::testing::Test {
+class RequestLayerShellTest : public kvtest::ScriptedClientTest {
 protected:
-    RequestLayerShellTest()
-    {
-        script.set("/portal/status/", {200, kPortalReply});
-        server.setHandler(script.handler());
-        client = std::make_unique<kvtest::HeadlessClient>(http, server.url());
-        shell = GameManager::instance;
-        network = NetworkManager::instance;
-        if (!shell || !network || !PlayerManager::instance || !LocalDataManager::instance) {
-            ADD_FAILURE() << "the screen layout must carry GameManager, NetworkManager, PlayerManager and "
-                             "LocalDataManager";
-            return;
-        }
-        if (shell->dynamicView) dialog = shell->dynamicView->behaviour<DynamicViewController>();
-        if (!dialog) ADD_FAILURE() << "no DynamicViewController on the dialog view";
-        // Start-up: the probe, then the server list.
-        EXPECT_TRUE(client->runUntil([&] { return !callsTo(server, "/portal/status/").empty() && idle(); }));
-        server.clearRequests();
-        client->test.sound.clear();
-    }
+    RequestLayerShellTest() { script.set("/portal/status/", {200, kPortalReply}); }
 
-    ~RequestLayerShellTest() override { client.reset(); }
-
-    bool ready() const { return dialog != nullptr; }
-    bool idle() const { return network->tasks().running() == 0; }
-    bool dialogShown() const { return shell->dynamicView->shown(); }
-    std::string dialogText() const
-    {
-        return dialog->textUI && dialog->textUI->text() ? dialog->textUI->text()->text() : "";
-    }
+    bool ready() const { return ScriptedClientTest::ready() && PlayerManager::instance && LocalDataManager::instance; }
     static std::string label(kv::Node* button)
     {
         kv::Node* first = button && button->childCount() > 0 ? button->child(0) : nullptr;
@@ -94,14 +67,6 @@ protected:
                     : network->sendRequest("?method=Some_Call", done, true, {"game_id", "borealis"}, header));
         return called;
     }
-
-    apitest::ReplyScript script;
-    kvtest::ScriptedHttpServer server;
-    kv::CurlHttpClient http;
-    std::unique_ptr<kvtest::HeadlessClient> client;
-    GameManager* shell = nullptr;
-    NetworkManager* network = nullptr;
-    DynamicViewController* dialog = nullptr;
 };
 
 TEST_F(RequestLayerShellTest, FormCallRaisesTheFirstMatchingRowAndStillCallsBack)
@@ -142,7 +107,7 @@ TEST_F(RequestLayerShellTest, ShipyardRequiredDependsOnTheCurrentView)
 {
     if (!ready()) GTEST_SKIP();
     int chooserCalls = 0;
-    network->hooks.shipyardRequired = [&] { ++chooserCalls; };
+    kv::Connection chooser = shell->onShipyardRequired.add([&] { ++chooserCalls; });
     for (bool inActionView : {true, false}) {
         shell->ChangeView(shell->CurrentView, inActionView ? shell->actionView : shell->gameView);
         shell->loadingSpinnyThing->setActive(true);
@@ -154,15 +119,15 @@ TEST_F(RequestLayerShellTest, ShipyardRequiredDependsOnTheCurrentView)
         client->test.sound.clear();
     }
     EXPECT_EQ(chooserCalls, 2);
-    network->hooks = {};
 }
 
 TEST_F(RequestLayerShellTest, AnErrorInTheUpgradeScreenLeavesTheActionView)
 {
     if (!ready()) GTEST_SKIP();
     std::vector<std::string> calls;
-    network->hooks.actionViewBack = [&] { calls.push_back(dialogShown() ? "back after message" : "back"); };
-    network->hooks.closeMissionOptions = [&] { calls.push_back("closeOptions"); };
+    kv::Connection back =
+        shell->onLeaveUpgradeScreen.add([&] { calls.push_back(dialogShown() ? "back after message" : "back"); });
+    kv::Connection close = shell->onCloseMissionOptions.add([&] { calls.push_back("closeOptions"); });
     for (bool upgrading : {true, false}) {
         shell->isInUpgradeScreen = upgrading;
         shell->DisableDynamicView();
@@ -174,7 +139,6 @@ TEST_F(RequestLayerShellTest, AnErrorInTheUpgradeScreenLeavesTheActionView)
         EXPECT_EQ(calls, expected);
     }
     shell->isInUpgradeScreen = false;
-    network->hooks = {};
 }
 
 TEST_F(RequestLayerShellTest, Http500LogsInAgainAndLandsOnTheGameView)
@@ -190,7 +154,7 @@ TEST_F(RequestLayerShellTest, Http500LogsInAgainAndLandsOnTheGameView)
     // own first poll.
     bool hiddenBeforeRelogin = false;
     server.setHandler([&](const kvtest::RecordedRequest& request) {
-        if (apitest::keyOf(request) == "auth_login") {
+        if (kvtest::keyOf(request) == "auth_login") {
             hiddenBeforeRelogin = !shell->loadingSpinnyThing->active();
             script.set("Player_Planets_Fetch", {200, "[]"});
         }
@@ -205,7 +169,7 @@ TEST_F(RequestLayerShellTest, Http500LogsInAgainAndLandsOnTheGameView)
     EXPECT_EQ(dialogText(), "500 Internal Server Error.");
     EXPECT_EQ(dialog->type, "oneButtonError");
     EXPECT_TRUE(hiddenBeforeRelogin);
-    auto logins = callsTo(server, "auth_login");
+    auto logins = callsTo("auth_login");
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_EQ(logins[0].queryValue("user"), "Zed Rider");
     EXPECT_EQ(logins[0].queryValue("pass"), "pa&ss=1");
@@ -261,14 +225,14 @@ TEST_F(RequestLayerShellTest, EveryProbeFillsTheCatalogueAgain)
 
     shell->universes.clear();
     network->Connect();
-    ASSERT_TRUE(client->runUntil([&] { return callsTo(server, "/portal/status/").size() == 1 && idle(); }));
+    ASSERT_TRUE(client->runUntil([&] { return callsTo("/portal/status/").size() == 1 && idle(); }));
     EXPECT_EQ(shell->universes, expected);
 
     // A later list replaces the worlds it names and keeps the universes it does not.
     script.set("/portal/status/",
                {200, R"({"universe_list":{"Andromeda":{"world_list":[3]},"Cygnus":{"world_list":[]}}})"});
     network->Connect();
-    ASSERT_TRUE(client->runUntil([&] { return callsTo(server, "/portal/status/").size() == 2 && idle(); }));
+    ASSERT_TRUE(client->runUntil([&] { return callsTo("/portal/status/").size() == 2 && idle(); }));
     EXPECT_EQ(shell->universes, (Catalogue{{"andromeda", {"3"}}, {"borealis", {"1"}}, {"cygnus", {}}}));
 }
 
@@ -280,13 +244,13 @@ TEST_F(RequestLayerShellTest, AFailedProbeOffersRetryWhichHidesTheDialogOnceTheP
     ASSERT_TRUE(client->runUntil([&] { return dialogShown() && idle(); }));
     EXPECT_EQ(dialogText(), "No Internet Connection");
     EXPECT_EQ(dialog->type, "noConnection");
-    EXPECT_TRUE(callsTo(server, "/portal/status/").empty());
+    EXPECT_TRUE(callsTo("/portal/status/").empty());
 
     script.set("/probe", {200, "ok"});
     client->click(dialog->leftBtnUI->path());
-    ASSERT_TRUE(client->runUntil([&] { return !callsTo(server, "/portal/status/").empty() && idle(); }));
+    ASSERT_TRUE(client->runUntil([&] { return !callsTo("/portal/status/").empty() && idle(); }));
     EXPECT_FALSE(dialogShown());
-    EXPECT_EQ(callsTo(server, "/probe").size(), 2u);
+    EXPECT_EQ(callsTo("/probe").size(), 2u);
 }
 
 TEST_F(RequestLayerShellTest, QuittingClearsTheTokenAndShowsTheLoginView)

@@ -21,7 +21,6 @@
 #include "support/LogCapture.h"
 
 #include "api/NetworkManager.h"
-#include "api/ReplyScript.h"
 #include "api/RequestTask.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
@@ -29,6 +28,8 @@
 #include "platform/Scene.h"
 #include "shell/LocalDataManager.h"
 #include "shell/PlayerManager.h"
+#include "shell/ShellGameLink.h"
+#include "support/ReplyScript.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestPaths.h"
 #include "support/TestPlatform.h"
@@ -37,7 +38,7 @@ namespace {
 
 using kvtest::LogCapture;
 
-using apitest::callsTo;
+using kvtest::callsTo;
 using kvtest::RecordedRequest;
 using kvtest::ScriptedReply;
 using ::testing::ElementsAre;
@@ -74,7 +75,7 @@ protected:
         scene = std::make_unique<kv::Scene>(test.platform);
         local = add<LocalDataManager>(scene->root());
         player = add<PlayerManager>(scene->root());
-        network = &add(scene->root(), std::make_unique<NetworkManager>(config));
+        network = &add(scene->root(), std::make_unique<NetworkManager>(config, link));
         // The first frame starts the probe, which asks for the server list: the start-up traffic.
         EXPECT_TRUE(runUntil([&] { return !callsTo(server, "/portal/status/").empty() && idle(); }));
         startup = server.requests();
@@ -131,12 +132,13 @@ protected:
         return calls.empty() ? RecordedRequest{} : calls.front();
     }
 
-    apitest::ReplyScript script;
+    kvtest::ReplyScript script;
     kvtest::ScriptedHttpServer server;
     kv::CurlHttpClient http;
     kvtest::TestPlatform test{&http};
     ClientConfig config;
     std::unique_ptr<kv::Scene> scene;
+    ShellGameLink link;
     LocalDataManager* local = nullptr;
     PlayerManager* player = nullptr;
     NetworkManager* network = nullptr;
@@ -457,7 +459,7 @@ TEST_F(RequestLayerTest, AFailedServerListProbesAgainAfterAPause)
 TEST_F(RequestLayerTest, ASecondNetworkManagerRemovesItsNode)
 {
     kv::Node& extra = scene->root().createChild("extra");
-    add(extra, std::make_unique<NetworkManager>(config));
+    add(extra, std::make_unique<NetworkManager>(config, link));
     frame();
     EXPECT_EQ(NetworkManager::instance, network);
     EXPECT_EQ(scene->root().find("extra"), nullptr);

@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
-#include "ChildProcess.h"
 #include "app/ScreenLayout.h"
+#include "support/ChildProcess.h"
+#include "support/ReplyScript.h"
+#include "support/ScriptedHttpServer.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -158,6 +161,42 @@ TEST_F(ClientBinaryTest, StandardInputGetsOneAnswerPerCommand)
     EXPECT_EQ(json::parse(second->readLine(kRunLimit).value_or("{}"))["text"], "Login");
     second->closeInput();
     EXPECT_EQ(second->wait(kRunLimit), 0) << "the end of the input quits";
+}
+
+TEST_F(ClientBinaryTest, BetweenCommandsFromStandardInputRepliesAreApplied)
+{
+    // A server of our own that takes 300 ms over the login.
+    kvtest::ReplyScript script;
+    script.set("/portal/status/", {200, R"({"universe_list":{"borealis":{"world_list":[1]}}})"});
+    script.set("auth_login", {200, R"({"failed":true,"message":"Invalid username and/or password"})"});
+    kvtest::ScriptedHttpServer server([&](const kvtest::RecordedRequest& request) {
+        if (kvtest::keyOf(request) == "auth_login") std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return script.answer(request);
+    });
+    std::string text = json::parse(std::ifstream(kvtest::assetDir() + "/config/demo.json")).dump();
+    for (auto at = text.find("{demo}"); at != std::string::npos; at = text.find("{demo}"))
+        text.replace(at, 6, server.url());
+    std::string config = writeFile(dir + "/scripted.json", text);
+
+    auto child = kvtest::ChildProcess::start(karvost(),
+                                             {"--headless", "--config", config, "--data-dir", dataDir, "--script", "-"},
+                                             kvtest::ChildProcess::headless());
+    ASSERT_TRUE(child);
+    auto ask = [&](const std::string& command) {
+        EXPECT_TRUE(child->writeLine(command)) << command;
+        return child->readLine(kRunLimit).value_or("<no answer>");
+    };
+    ASSERT_EQ(ask("waitfor loginView visible 30"), "ok");
+    ASSERT_EQ(ask("type username Rigel"), "ok");
+    ASSERT_EQ(ask("type password wrong"), "ok");
+    ASSERT_EQ(ask("click login"), "ok");
+    EXPECT_EQ(json::parse(ask("dump messagePanelText"))["text"], "") << "answered while the reply is due";
+    ASSERT_TRUE(server.waitForRequests(3, std::chrono::seconds(30)));
+    // No command runs now: only the client's own frames can apply the reply.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(ask("waitfor messagePanelText text^=Incorrect 0"), "ok") << child->errors();
+    EXPECT_EQ(ask("quit"), "ok");
+    EXPECT_EQ(child->wait(kRunLimit), 0) << child->errors();
 }
 
 TEST_F(ClientBinaryTest, WithoutADisplayItTakesTheTourAgainAndAgain)

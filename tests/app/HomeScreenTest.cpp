@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ChildProcess.h"
 #include "server/ServerOptions.h"
+#include "support/ChildProcess.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -93,8 +93,13 @@ TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
     ASSERT_EQ(ask("click login"), "ok");
     ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << client->errors();
     // The third row comes with the first complete poll.
-    ASSERT_EQ(ask("waitfor gameView/PlanetList/Content/Planet visible 30"), "ok");
-    ASSERT_EQ(ask("wait 1"), "ok");
+    ASSERT_EQ(ask("waitfor PlanetList/Content/Planet[3] visible 30"), "ok");
+    // Each row fills itself in once it has started.
+    for (const char* row : {"Planet[1]", "Planet[2]", "Planet[3]"})
+        ASSERT_EQ(ask(std::string("waitfor PlanetList/Content/") + row +
+                      "/PlanetInfoHolder/PlanetInfo/NamePlate/"
+                      "PlanetName text~=( 30"),
+                  "ok");
 
     json content = dump("gameView/PlanetList/Content");
     ASSERT_EQ(content["children"].size(), 3u) << content.dump(1);
@@ -102,9 +107,9 @@ TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
     const std::regex storage(R"(\d+(\.\d)?%)");
     for (const auto& row : content["children"]) {
         EXPECT_EQ(row["shown"], true);
-        EXPECT_TRUE(std::regex_match(text(row, "PlanetInfoHolder/PlanetInfo/StorageHolder/Percent"), storage))
+        EXPECT_TRUE(std::regex_match(text(row, "PlanetInfoHolder/PlanetInfo/StorageHolder/StoragePercent"), storage))
             << row.dump(1);
-        EXPECT_TRUE(std::regex_search(text(row, "PlanetInfoHolder/PlanetInfo/Panel/Text"),
+        EXPECT_TRUE(std::regex_search(text(row, "PlanetInfoHolder/PlanetInfo/NamePlate/PlanetName"),
                                       std::regex(R"(.+\n\(\d+:\d+:\d+\))")));
         attacked += shown(row, "PlanetInfoHolder/WarningsInfo/Attacks");
         ozone += shown(row, "PlanetInfoHolder/WarningsInfo/OzoneWarning");
@@ -119,17 +124,19 @@ TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
         << text(view, "attackedPanel/attackTime");
     EXPECT_EQ(dump("background")["sprite"], "images/Backgrounds/attacked");
 
-    ASSERT_EQ(ask("click gameView/PlanetList/Content/Planet"), "ok");
+    ASSERT_EQ(ask("click PlanetList/Content/Planet[1]"), "ok");
     ASSERT_EQ(ask("waitfor planetView visible 10"), "ok");
-    ASSERT_EQ(ask("wait 0.5"), "ok");
+    // Showing the view fills it from the planet list at once.
     json planet = dump("planetView");
-    EXPECT_EQ(text(planet, "Header/PlanetNameContainer/Text"),
-              text(content["children"][0], "PlanetInfoHolder/PlanetInfo/Panel/Text"));
+    EXPECT_EQ(text(planet, "Header/PlanetNameContainer/PlanetName"),
+              text(content["children"][0], "PlanetInfoHolder/PlanetInfo/NamePlate/PlanetName"));
     const std::regex whole(R"(-?\d+)");
-    for (const char* panel : {"MetalPanel", "MineralsPanel", "GasPanel", "EnergyPanel", "ScrapPanel", "HangarPanel"})
-        EXPECT_TRUE(std::regex_match(text(planet, std::string("Resources/") + panel + "/Amount"), whole)) << panel;
-    const json* metalBar = child(planet, "Resources/MetalPanel/ProgressBar/MetalProgressBar");
-    const json* metalFrame = child(planet, "Resources/MetalPanel/ProgressBar");
+    for (const char* panel : {"Metal", "Minerals", "Gas", "Energy", "Scrap", "Hangar"})
+        EXPECT_TRUE(
+            std::regex_match(text(planet, std::string("Resources/") + panel + "Panel/" + panel + "Amount"), whole))
+            << panel;
+    const json* metalBar = child(planet, "Resources/MetalPanel/MetalProgress/MetalProgressBar");
+    const json* metalFrame = child(planet, "Resources/MetalPanel/MetalProgress");
     ASSERT_TRUE(metalBar && metalFrame);
     double share = (*metalBar)["size"][0].get<double>() / (*metalFrame)["size"][0].get<double>();
     EXPECT_GT(share, 0) << "the demo planets hold metal";

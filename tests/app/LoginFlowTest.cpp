@@ -6,8 +6,8 @@
 #include <iterator>
 #include <string>
 
-#include "ChildProcess.h"
 #include "server/ServerOptions.h"
+#include "support/ChildProcess.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -86,6 +86,8 @@ TEST_F(LoginFlowTest, RememberMeFillsTheFormOfTheNextStart)
     ASSERT_EQ(run("remember", first), 0) << errors;
     std::string second = std::string("waitfor loginView visible 30\n") +
                          "waitfor username text=" + kvs::ServerOptions::defaultDemoUser + " 5\n" +
+                         // The dump shows a password as dots; shown in clear it can be compared.
+                         "click setShowPassword\n" +
                          "waitfor password text=" + kvs::ServerOptions::defaultDemoPassword + " 5\n" +
                          "click login\n"
                          "waitfor gameView visible 30\n"

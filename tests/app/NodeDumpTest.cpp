@@ -83,7 +83,7 @@ TEST_F(NodeDumpTest, OptionalKeysOnlyWhereTheyApply)
     EXPECT_FALSE(kids[3].contains("text"));
 }
 
-TEST_F(NodeDumpTest, InputGivesItsRealTextAndHiddenParentsShow)
+TEST_F(NodeDumpTest, PasswordShowsAsDotsAndHiddenParentsShow)
 {
     kv::Node& field = view.createChild("password");
     field.addInputField().setPassword(true);
@@ -97,7 +97,10 @@ TEST_F(NodeDumpTest, InputGivesItsRealTextAndHiddenParentsShow)
     EXPECT_EQ(viewDump["shown"], false);
     EXPECT_EQ(viewDump["active"], false);
     const auto& fieldDump = viewDump["children"][0];
-    EXPECT_EQ(fieldDump["text"], "hunter22") << "the dump shows what was typed, not the dots";
+    EXPECT_EQ(fieldDump["text"], "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022")
+        << "the dump shows the dots the player sees, never the password";
+    field.inputField()->setPassword(false);
+    EXPECT_EQ(kvapp::NodeDump::toJson(field)["text"], "hunter22") << "a plain field shows its text";
     EXPECT_EQ(fieldDump["enabled"], false);
     EXPECT_EQ(fieldDump["shown"], false) << "hidden with its parent";
     EXPECT_EQ(fieldDump["active"], true);

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ChildProcess.h"
+#include "support/ChildProcess.h"
 #include "support/TestPaths.h"
 
 namespace {

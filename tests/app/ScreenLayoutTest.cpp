@@ -2,13 +2,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
+#include "app/GameRegistry.h"
 #include "app/ScreenLayout.h"
 #include "platform/Behaviour.h"
 #include "platform/BehaviourRegistry.h"
 #include "platform/LayoutLoader.h"
 #include "platform/Scene.h"
-#include "shell/GameRegistry.h"
 #include "support/TestPaths.h"
 #include "support/TestPlatform.h"
 
@@ -178,6 +179,28 @@ TEST_F(ScreenLayoutTest, LoginViewIsMadeForThumbsAndEyes)
         EXPECT_FLOAT_EQ(rect.x + rect.w / 2, kv::kCanvasWidth / 2) << name << " is centred";
         EXPECT_GE(rect.y, 0) << name;
         EXPECT_LE(rect.y + rect.h, kv::kCanvasHeight) << name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every control of the screen has a name of its own, so that a script, a test or a player's bug
+// report can point at it (rows of lists are named after their items when they are made).
+TEST_F(ScreenLayoutTest, EveryControlOfTheScreenHasANameOfItsOwn)
+{
+    loadScreen();
+    std::map<std::string, std::vector<std::string>> controls;
+    forEachBelow(scene.root(), [&](kv::Node& node) {
+        // A dropdown's open list is made in code, one "Item i" per option.
+        if (node.isControl() && !(node.parent() && node.parent()->name() == "List"))
+            controls[node.name()].push_back(node.path());
+    });
+    ASSERT_GT(controls.size(), 40u);
+    for (const auto& [name, paths] : controls) {
+        EXPECT_FALSE(name.empty()) << paths.front();
+        EXPECT_EQ(paths.size(), 1u) << name << " names " << paths.size() << " controls, first " << paths.front();
     }
 }
 

@@ -47,11 +47,11 @@ protected:
     ScriptDriverTest()
     {
         kv::Node& view = scene.root().createChild("view");
-        view.createChild("ok").addButton().onClick.add([this] { clicks++; });
+        kept.push_back(view.createChild("ok").addButton().onClick.add([this] { clicks++; }));
         view.createChild("off").addButton().setInteractable(false);
         view.createChild("name").addInputField();
         view.createChild("status").addText().setText("Idle");
-        view.createChild("close").addButton().onClick.add([this] { test.system.quit(); });
+        kept.push_back(view.createChild("close").addButton().onClick.add([this] { test.system.quit(); }));
         later = &view.createChild("later");
         later->setActive(false);
         kv::Node& hidden = scene.root().createChild("hiddenView");
@@ -81,6 +81,7 @@ protected:
     kvapp::ScriptDriver driver{parts(&renderer)};
     kv::Node* later = nullptr;
     int clicks = 0;
+    std::vector<kv::Connection> kept;
 };
 
 TEST_F(ScriptDriverTest, ClickAndTypeGoThroughTheControls)
@@ -119,7 +120,7 @@ TEST_F(ScriptDriverTest, ClickAndTypeGoThroughTheControls)
 TEST_F(ScriptDriverTest, PathMayStartAtAUniqueName)
 {
     kv::Node& list = scene.find("later")->createChild("List");
-    list.createChild("Item 3").addButton().onClick.add([this] { clicks += 10; });
+    kept.push_back(list.createChild("Item 3").addButton().onClick.add([this] { clicks += 10; }));
     later->setActive(true);
     EXPECT_EQ(run("click later/List/Item 3").line, "ok");
     EXPECT_EQ(run("click view/later/List/Item 3").line, "ok");
@@ -262,6 +263,146 @@ TEST_F(ScriptDriverTest, QuitAskedByTheClientEndsTheScript)
     double before = test.clock.now();
     EXPECT_EQ(driver.runFile(waiting, "w.txt", out, err), 0);
     EXPECT_LT(test.clock.now() - before, 0.1) << "a wait ends when the client quits";
+}
+
+}  // namespace
+
+namespace {
+
+// Controls that `set` and `dump` know, on the small screen of ScriptDriverTest.
+class ScriptDriverValuesTest : public ScriptDriverTest {
+protected:
+    ScriptDriverValuesTest()
+    {
+        kv::Node& form = scene.root().createChild("form");
+        kv::Slider& slider = form.createChild("speed").addSlider();
+        slider.setRange(10, 100);
+        slider.setWholeNumbers(true);
+        kept.push_back(slider.onValueChanged.add([this](float v) { changes.push_back("speed " + std::to_string(v)); }));
+        form.createChild("remember").addToggle();
+        form.createChild("universe").addDropdown().setOptions({"Andromeda", "Borealis", "Cygnus"});
+        form.createChild("secret").addInputField().setPassword(true);
+        form.createChild("locked").addSlider().setInteractable(false);
+    }
+    nlohmann::json dumpOf(const std::string& path) { return nlohmann::json::parse(run("dump " + path).line); }
+
+    std::vector<std::string> changes;
+};
+
+TEST_F(ScriptDriverValuesTest, SetMovesASliderAndTheDumpShowsIt)
+{
+    EXPECT_EQ(run("set speed 42.4").line, "ok");
+    auto speed = dumpOf("speed");
+    EXPECT_EQ(speed["value"], 42) << "whole numbers round";
+    EXPECT_EQ(speed["min"], 10);
+    EXPECT_EQ(speed["max"], 100);
+    EXPECT_EQ(changes, std::vector<std::string>{"speed 42.000000"}) << "as if dragged: listeners hear it";
+    EXPECT_EQ(run("set speed 500").line, "ok");
+    EXPECT_EQ(dumpOf("speed")["value"], 100) << "kept in the range";
+
+    EXPECT_EQ(run("set remember on").line, "ok");
+    EXPECT_EQ(dumpOf("remember")["value"], true);
+    EXPECT_EQ(run("set universe 2").line, "ok");
+    EXPECT_EQ(dumpOf("universe")["value"], 2);
+    EXPECT_EQ(dumpOf("universe")["options"], (nlohmann::json{"Andromeda", "Borealis", "Cygnus"}));
+    EXPECT_EQ(run("set secret pa ss").line, "ok");
+    EXPECT_EQ(scene.find("secret")->inputField()->text(), "pa ss");
+    EXPECT_EQ(dumpOf("secret")["text"], "\u2022\u2022\u2022\u2022\u2022") << "a password shows as dots";
+    EXPECT_EQ(run("waitfor secret text=pa 0").line.rfind("waitfor secret text=\"pa\": gave up", 0), 0u)
+        << "waitfor sees what the dump sees";
+
+    struct Case {
+        const char* line;
+        const char* error;
+    };
+    const Case failures[] = {
+        {"set speed fast", "set speed: 'fast' is not a number"},
+        {"set remember yes", "set remember: a toggle takes on or off, not 'yes'"},
+        {"set universe 3", "set universe: '3' is no option index (0 to 2)"},
+        {"set universe -1", "set universe: '-1' is no option index (0 to 2)"},
+        {"set locked 1", "set locked: 'form/locked' is disabled"},
+        {"set status 1", "set status: 'view/status' is no slider, toggle, dropdown or input field"},
+        {"set ghost 1", "no node 'ghost'"},
+        {"set speed", "set needs a PATH and a VALUE"},
+    };
+    for (const auto& c : failures) EXPECT_EQ(run(c.line).line, c.error) << c.line;
+    EXPECT_EQ(dumpOf("speed")["value"], 100) << "a refused set changes nothing";
+}
+
+TEST_F(ScriptDriverTest, AnIndexedSegmentPicksTheNthRowAndTheDumpWritesIt)
+{
+    kv::Node& list = scene.find("later")->createChild("List");
+    later->setActive(true);
+    std::vector<std::string> tapped;
+    for (const char* name : {"Planet_12", "Planet_30", "Header", "Planet_7", "Planet_7"}) {
+        kv::Node& row = list.createChild(name);
+        std::string label = name + std::string(" #") + std::to_string(list.childCount());
+        kept.push_back(row.addButton().onClick.add([&tapped, label] { tapped.push_back(label); }));
+    }
+    EXPECT_EQ(run("click later/List/Planet[3]").line, "ok");
+    EXPECT_EQ(run("click later/List/Planet[1]").line, "ok");
+    EXPECT_EQ(run("click later/List/Planet_30").line, "ok") << "a row named after its item is addressed by it";
+    EXPECT_EQ(tapped, (std::vector<std::string>{"Planet_7 #4", "Planet_12 #1", "Planet_30 #2"}));
+    EXPECT_EQ(run("click later/List/Planet[5]").line, "no node 'later/List/Planet[5]'");
+
+    // Every path the dump writes can be clicked as it stands, the same-named rows included.
+    auto rows = nlohmann::json::parse(run("dump later/List").line)["children"];
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0]["path"], "view/later/List/Planet_12");
+    EXPECT_EQ(rows[3]["path"], "view/later/List/Planet_7[1]");
+    EXPECT_EQ(rows[4]["path"], "view/later/List/Planet_7[2]");
+    tapped.clear();
+    for (const auto& row : rows) EXPECT_EQ(run("click " + row["path"].get<std::string>()).line, "ok") << row;
+    EXPECT_EQ(tapped,
+              (std::vector<std::string>{"Planet_12 #1", "Planet_30 #2", "Header #3", "Planet_7 #4", "Planet_7 #5"}));
+}
+
+TEST_F(ScriptDriverTest, KeyPressesAKeyForTheNextFrameAndTextMatchesByPrefixOrPart)
+{
+    EXPECT_EQ(run("key Escape").line, "ok");
+    EXPECT_TRUE(test.input.keyPressed("Escape")) << "the frame after the command saw it";
+    EXPECT_EQ(run("key Banana").line,
+              "key: unknown key 'Banana' (Return, Escape, Backspace, Tab, Up, Down, Left, Right, A-Z, 0-9)");
+
+    scene.find("status")->text()->setText("Fleet arrives in 00:04:30");
+    EXPECT_EQ(run("waitfor status text^=\"Fleet arrives\" 0").line, "ok");
+    EXPECT_EQ(run("waitfor status text~=04:30 0").line, "ok");
+    EXPECT_EQ(run("waitfor status text~=05:00 0").line,
+              "waitfor status text~=\"05:00\": gave up after 0 s; its text is \"Fleet arrives in 00:04:30\"");
+}
+
+// Lines that come in only after some frames, as from a pipe whose writer is slow.
+class SlowLines : public kvapp::ScriptLines {
+public:
+    SlowLines(std::vector<std::string> lines, int idleCalls) : m_lines(std::move(lines)), m_idle(idleCalls) {}
+    std::optional<std::string> next() override
+    {
+        if (m_waited++ < m_idle || m_lines.empty()) return std::nullopt;
+        m_waited = 0;
+        std::string line = m_lines.front();
+        m_lines.erase(m_lines.begin());
+        return line;
+    }
+    bool ended() const override { return m_lines.empty(); }
+
+private:
+    std::vector<std::string> m_lines;
+    int m_idle;
+    int m_waited = 1 << 20;  // the first line is there at once
+};
+
+TEST_F(ScriptDriverTest, BetweenCommandsFromAPipeTheClientRunsInRealTime)
+{
+    // A timer falls due while the driver waits for the next line: nobody asked for a wait.
+    scheduler.invoke(this, 0.5, [&] { scene.find("status")->text()->setText("Ready"); });
+    SlowLines lines({"dump status", "waitfor status text=Ready 0", "quit"}, 40);
+    std::ostringstream out;
+    EXPECT_EQ(driver.runInteractive(lines, out), 0);
+    auto answers = ::lines(out.str());
+    ASSERT_EQ(answers.size(), 3u) << out.str();
+    EXPECT_EQ(nlohmann::json::parse(answers[0])["text"], "Idle") << "answered before the timer";
+    EXPECT_EQ(answers[1], "ok") << "the timer ran in the frames between the commands";
+    EXPECT_GE(test.clock.now(), 40 * kvapp::ScriptDriver::kFramePeriod) << "idle frames are paced in real time";
 }
 
 }  // namespace

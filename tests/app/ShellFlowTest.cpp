@@ -15,8 +15,8 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include "ChildProcess.h"
 #include "server/ServerOptions.h"
+#include "support/ChildProcess.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -86,8 +86,8 @@ TEST_F(ShellFlowTest, NoConnectionOffersRetryAndCloseAndRetryWorksOnceTheAddress
 
     EXPECT_EQ(ask("waitfor dynamicView visible 30"), "ok");
     EXPECT_EQ(dump("dynamicView/Window/textUI")["text"], "No Internet Connection");
-    EXPECT_EQ(dump("dynamicView/Window/leftBtnUI/Label")["text"], "Retry");
-    EXPECT_EQ(dump("dynamicView/Window/rightBtnUI/Label")["text"], "Close");
+    EXPECT_EQ(dump("dynamicView/Window/leftBtnUI/leftBtnLabel")["text"], "Retry");
+    EXPECT_EQ(dump("dynamicView/Window/rightBtnUI/rightBtnLabel")["text"], "Close");
     EXPECT_TRUE(dump("dynamicView/Window/rightBtnUI")["shown"]);
 
     // The address comes back.
@@ -101,10 +101,11 @@ TEST_F(ShellFlowTest, NoConnectionOffersRetryAndCloseAndRetryWorksOnceTheAddress
     std::thread serving([&] { probe.listen_after_bind(); });
 
     EXPECT_EQ(ask("click dynamicView/Window/leftBtnUI"), "ok");
-    // Retry hides the dialog at once; a failing probe would open it again within moments.
-    EXPECT_EQ(ask("wait 2"), "ok");
+    EXPECT_EQ(ask("waitfor dynamicView hidden 1"), "ok") << "Retry hides the dialog at once";
+    for (int i = 0; i < 3000 && probes.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GE(probes.load(), 1);
-    EXPECT_FALSE(dump("dynamicView")["shown"]);
+    // A failing probe would open the dialog again within moments; this one answered.
+    EXPECT_EQ(ask("waitfor dynamicView visible 1").rfind("error: waitfor dynamicView visible: gave up", 0), 0u);
     probe.stop();
     serving.join();
 }
@@ -120,7 +121,7 @@ TEST_F(ShellFlowTest, TheRankingPanelFillsFromTheDemoUniverse)
     EXPECT_EQ(ask("waitfor loadingSpinnyThing hidden 30"), "ok");
     EXPECT_EQ(ask("click rankingButton"), "ok");
     EXPECT_EQ(ask("waitfor rankingView visible 10"), "ok");
-    EXPECT_EQ(ask("wait 2"), "ok");
+    EXPECT_EQ(ask("waitfor rankingText text~=\"RANK: 1\" 10"), "ok");
     std::string text = dump("rankingText")["text"];
     EXPECT_EQ(text.rfind("TOP COMMANDERS\n\nRANK: 1\nNAME: ", 0), 0u) << text;
     EXPECT_NE(text.find(std::string("NAME: ") + kvs::ServerOptions::defaultDemoUser + "\n"), std::string::npos) << text;

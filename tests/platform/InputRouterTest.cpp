@@ -34,9 +34,9 @@ TEST_F(InputRouterTest, TapGoesToTheTopmostTargetAndItsControl)
 {
     int below = 0, above = 0;
     kv::Node& back = box(scene.root(), "back", {0, 0}, {500, 500});
-    back.addButton().onClick.add([&] { below++; });
+    kv::Connection kept1 = back.addButton().onClick.add([&] { below++; });
     kv::Node& front = box(scene.root(), "front", {100, 100}, {200, 200});
-    front.addButton().onClick.add([&] { above++; });
+    kv::Connection kept2 = front.addButton().onClick.add([&] { above++; });
     kv::Node& label = box(front, "label", {0, 0}, {200, 200});
     label.addImage();  // a picture on the button passes the tap to the button
 
@@ -59,7 +59,7 @@ TEST_F(InputRouterTest, PressThatMovesAwayIsNoTap)
 {
     int clicks = 0;
     kv::Node& button = box(scene.root(), "b", {0, 0}, {300, 300});
-    button.addButton().onClick.add([&] { clicks++; });
+    kv::Connection kept3 = button.addButton().onClick.add([&] { clicks++; });
     router.handle({Type::PointerDown, {10, 10}});
     router.handle({Type::PointerMove, {250, 10}});
     router.handle({Type::PointerUp, {250, 10}});
@@ -72,7 +72,7 @@ TEST_F(InputRouterTest, FocusTypingAndTapOnDisabled)
     auto& field = name.addInputField();
     field.setCharacterLimit(5);
     std::string ended;
-    field.onEndEdit.add([&](const std::string& t) { ended = t; });
+    kv::Connection kept4 = field.onEndEdit.add([&](const std::string& t) { ended = t; });
 
     EXPECT_EQ(router.tap(name), std::nullopt);
     EXPECT_TRUE(field.focused());
@@ -104,7 +104,7 @@ TEST_F(InputRouterTest, DropdownOpensListAndItemChooses)
     auto& dropdown = pick.addDropdown();
     dropdown.setOptions({"One", "Two", "Three"});
     int chosen = -1;
-    dropdown.onValueChanged.add([&](int v) { chosen = v; });
+    kv::Connection kept5 = dropdown.onValueChanged.add([&](int v) { chosen = v; });
 
     ASSERT_EQ(router.tap(pick), std::nullopt);
     kv::Node* item = scene.find("pick/List/Item 2");
@@ -124,7 +124,7 @@ TEST_F(InputRouterTest, OpenListTakesTapsOverLaterSiblings)
     pick.addDropdown().setOptions({"One", "Two"});
     int coverTaps = 0;
     kv::Node& cover = box(scene.root(), "cover", {0, 0}, {1080, 1000});  // where the list opens
-    cover.addButton().onClick.add([&] { coverTaps++; });
+    kv::Connection kept6 = cover.addButton().onClick.add([&] { coverTaps++; });
     ASSERT_EQ(router.tap(pick), std::nullopt);
     kv::Rect r = scene.find("pick/List/Item 1")->screenRect();
     tapAt({r.x + r.w / 2, r.y + r.h / 2});
@@ -152,7 +152,7 @@ TEST_F(InputRouterTest, SliderDragsAndScrollViewScrollsAndClips)
     content.setSizeDelta({0, 900});
     int lowClicks = 0;
     kv::Node& low = box(content, "low", {0, 0}, {500, 100});  // at the content's bottom, outside the view
-    low.addButton().onClick.add([&] { lowClicks++; });
+    kv::Connection kept7 = low.addButton().onClick.add([&] { lowClicks++; });
     kv::Rect lowRect = low.screenRect();
     ASSERT_LT(lowRect.y + lowRect.h, 600.0f);
     EXPECT_NE(router.hitTest({250, lowRect.y + 10}), &low) << "clipped away by the scroll view";

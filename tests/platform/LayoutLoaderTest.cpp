@@ -16,10 +16,13 @@ class Probe : public kv::Behaviour {
 public:
     void onCreate() override
     {
-        target = require(param("target"));
+        if (!param("target").empty()) target = require(param("target"));
+        if (!param("elsewhere").empty()) target = requireInScene(param("elsewhere"));
+        if (!param("text").empty()) label = require<kv::Text>(param("text"));
         createdWithSibling = scene().find("second") != nullptr;
     }
     kv::Node* target = nullptr;
+    kv::Text* label = nullptr;
     bool createdWithSibling = false;
 };
 
@@ -59,7 +62,7 @@ TEST_F(LayoutLoaderTest, ScreenBuildsNodesComponentsAndBehaviours)
       <image sprite="images/x" color="#ff000080" type="sliced" border="4 4 4 4"/>
       <text value="Hello" size="40" align="upper-left"/>
       <button enabled="false"/>
-      <behaviour type="Probe" target="/second/inner"/>
+      <behaviour type="Probe" elsewhere="inner"/>
     </node>
     <node name="second" active="false">
       <node name="inner"><input placeholder="Name" password="true"/></node>
@@ -110,13 +113,33 @@ TEST_F(LayoutLoaderTest, TemplatesInstantiateUnderTheirParent)
 
 TEST_F(LayoutLoaderTest, MissingRequiredNodeIsRecorded)
 {
-    kv::Behaviour::missingNodes().clear();
-    auto node = loader.buildFromText(
-        R"(<layout><node name="v"><behaviour type="Probe" target="NotThere"/></node></layout>)", "v.xml", nullptr);
-    ASSERT_NE(node, nullptr);
-    scene.root().addChild(std::move(node));
-    ASSERT_EQ(kv::Behaviour::missingNodes().size(), 1u);
-    EXPECT_EQ(kv::Behaviour::missingNodes()[0], "v -> NotThere");
+    struct Case {
+        const char* layout;
+        const char* recorded;
+    };
+    const Case cases[] = {
+        {R"(<node name="v"><behaviour type="Probe" target="NotThere"/></node>)", "v -> NotThere: is missing"},
+        {R"(<node name="v"><node name="A"><node name="Dup"/></node><node name="Dup"/>
+             <behaviour type="Probe" target="Dup"/></node>)",
+         "v -> Dup: is not unique"},
+        {R"(<node name="v"><node name="Plain"/><behaviour type="Probe" text="Plain"/></node>)",
+         "v -> Plain: has no text"},
+        {R"(<node name="v"><behaviour type="Probe" elsewhere="Nowhere"/></node>)",
+         "v -> Nowhere: is not on the screen"},
+    };
+    for (const auto& c : cases) {
+        kv::Behaviour::missingNodes().clear();
+        auto node = loader.buildFromText(std::string("<layout>") + c.layout + "</layout>", "v.xml", nullptr);
+        ASSERT_NE(node, nullptr) << c.layout;
+        kv::Node& added = scene.root().addChild(std::move(node));
+        EXPECT_EQ(kv::Behaviour::missingNodes(), std::vector<std::string>{c.recorded});
+        // The code after a failed binding goes on with a stand-in that is in no scene.
+        auto* probe = added.behaviour<Probe>();
+        if (probe->target) EXPECT_EQ(probe->target->scene(), nullptr);
+        if (probe->label) probe->label->setText("harmless");
+        scene.destroy(&added);
+        scene.flushDestroyed();
+    }
     kv::Behaviour::missingNodes().clear();
 }
 

@@ -123,7 +123,7 @@ TEST_F(SceneTest, CallbackMayDestroyItsOwnRowAndParentTogether)
     kv::Node& list = scene.root().createChild("list");
     kv::Node& row = list.createChild("row");
     kv::Node& child = row.createChild("child");
-    row.addButton().onClick.add([&] {
+    kv::Connection kept = row.addButton().onClick.add([&] {
         // The parent first: its subtree goes with it and the later entries must not be freed again.
         scene.destroy(&list);
         scene.destroy(&child);

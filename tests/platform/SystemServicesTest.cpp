@@ -1,4 +1,5 @@
 #include "platform/SystemServices.h"
+#include "support/FakeSystemServices.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -175,7 +176,7 @@ TEST(RandomIntTest, StaysInRangeAndReachesEveryValue)
 
 TEST(RandomIntTest, FakePopsQueuedValuesThenGivesLow)
 {
-    kv::FakeSystemServices services;
+    kvtest::FakeSystemServices services;
     services.nextRandom = {4, 1, 9};
     EXPECT_EQ(services.randomInt(0, 10), 4);
     EXPECT_EQ(services.randomInt(0, 10), 1);

@@ -165,8 +165,13 @@ TEST_F(GameManagerTest, SessionTimerRelogsInAfter1800Seconds)
     ASSERT_TRUE(shell && LocalDataManager::instance) << "the screen layout needs LocalDataManager";
     client->frame();
     std::vector<std::string> calls;
-    shell->menuLogOutForReset = [&] { calls.push_back(shell->menuView->shown() ? "logOut, menu shown" : "logOut"); };
-    shell->loginViewLogin = [&] { calls.push_back(shell->loginView->shown() ? "login, login view shown" : "login"); };
+    // In place of the menu's and the login view's own reactions.
+    shell->onResetLogOut.clear();
+    shell->onResetLogin.clear();
+    kv::Connection logOut =
+        shell->onResetLogOut.add([&] { calls.push_back(shell->menuView->shown() ? "logOut, menu shown" : "logOut"); });
+    kv::Connection logIn = shell->onResetLogin.add(
+        [&] { calls.push_back(shell->loginView->shown() ? "login, login view shown" : "login"); });
     LocalDataManager::instance->SaveData("loginTime", kv::formatLocalTime(client->test.clock.wallNow()));
     shell->ChangeView(shell->loginView, shell->gameView);
     // The planet view needs a current planet, or it goes back with a notice of its own.

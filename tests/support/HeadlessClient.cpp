@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/GameRegistry.h"
+#include "app/GameRegistry.h"
 #include "support/TestPaths.h"
 
 namespace kvtest {

@@ -12,7 +12,7 @@
 #include "platform/Resources.h"
 #include "platform/Scheduler.h"
 #include "platform/SoundPlayer.h"
-#include "platform/SystemServices.h"
+#include "support/FakeSystemServices.h"
 
 namespace kvtest {
 
@@ -33,7 +33,7 @@ public:
     std::unique_ptr<kv::PreferenceStore> preferences;
     std::unique_ptr<kv::CredentialStore> credentials;
     kv::RecordingSoundPlayer sound;
-    kv::FakeSystemServices system;
+    FakeSystemServices system;
     kv::Resources resources;
     kv::InputState input;
     kv::Platform platform;

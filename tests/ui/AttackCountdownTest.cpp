@@ -4,8 +4,8 @@
 #include <chrono>
 #include <future>
 
+#include "platform/TimerThread.h"
 #include "ui/AttackCountdown.h"
-#include "ui/TimerThread.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST(AttackCountdownTest, TimerThreadCountsTheValueDownOnItsOwnThread)
     std::promise<std::int64_t> afterTwo, afterFive;
     std::thread::id tickThread;
     int ticks = 0;
-    TimerThread timer(std::chrono::milliseconds(2), [&] {
+    kv::TimerThread timer(std::chrono::milliseconds(2), [&] {
         countdown.tick();
         ++ticks;
         if (ticks == 1) tickThread = std::this_thread::get_id();
@@ -77,15 +77,6 @@ TEST(AttackCountdownTest, TimerThreadCountsTheValueDownOnItsOwnThread)
     int stoppedAt = ticks;
     timer.stop();
     EXPECT_EQ(ticks, stoppedAt) << "stopped means no call any more";
-}
-
-TEST(AttackCountdownTest, StoppingAWaitingTimerReturnsAtOnce)
-{
-    auto started = std::chrono::steady_clock::now();
-    {
-        TimerThread timer(std::chrono::hours(1), [] { ADD_FAILURE() << "no tick within the hour"; });
-    }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ protected:
     kv::Node* left() const { return client.find(kLeft); }
     kv::Node* right() const { return client.find(kRight); }
     static std::string label(kv::Node* button) { return button->child(0)->text()->text(); }
-    std::string message() const { return dialog->textUI->text()->text(); }
+    std::string message() const { return dialog->textUI->text(); }
     long comms() const
     {
         const auto& played = client.test.sound.played();

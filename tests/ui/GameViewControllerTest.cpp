@@ -20,21 +20,21 @@ TEST_F(GameViewControllerTest, CountdownShowsTheClosestAttackAndFallsOncePerSeco
     if (!ready()) GTEST_SKIP();
     showGameView();
     answer({{.name = "Aurora", .id = "12"}}, {{"12", 10 * 60}, {"12", 4 * 60 + 30}});
-    kv::Node* shown = view->attackTime;
-    EXPECT_EQ(shown->text()->text(), "00:04:30");
+    kv::Text* shown = view->attackTime;
+    EXPECT_EQ(shown->text(), "00:04:30");
     EXPECT_TRUE(view->attackedPanel->shown());
     EXPECT_FALSE(view->safePanel->shown());
     EXPECT_EQ(background(), "images/Backgrounds/attacked");
 
     // Steps of half a second land exactly on every tick.
     client.advance(1.0, 0.5);
-    EXPECT_EQ(shown->text()->text(), "00:04:29");
+    EXPECT_EQ(shown->text(), "00:04:29");
     client.advance(29.0, 0.5);
-    EXPECT_EQ(shown->text()->text(), "00:04:00");
+    EXPECT_EQ(shown->text(), "00:04:00");
     client.advance(240.0, 0.5);
-    EXPECT_EQ(shown->text()->text(), "00:00:00");
+    EXPECT_EQ(shown->text(), "00:00:00");
     client.advance(5.0, 0.5);
-    EXPECT_EQ(shown->text()->text(), "00:00:00") << "it stops at zero";
+    EXPECT_EQ(shown->text(), "00:00:00") << "it stops at zero";
 }
 
 // On the home screen drawn in software, the countdown's tick draws its label again and nothing
@@ -108,13 +108,13 @@ TEST_F(GameViewControllerTest, RowsShowTheirPlanetsWithStorageTeamAndMarkers)
         const Expect& e = expected[i];
         EXPECT_EQ(row->behaviour<CreatePlanet>()->i, static_cast<int>(i));
         EXPECT_EQ(rowText(row), e.text);
-        kv::Node* storage = row->find("PlanetInfoHolder/PlanetInfo/StorageHolder")->child(1);
+        kv::Node* storage = row->findDescendant("StoragePercent");
         EXPECT_EQ(storage->text()->text(), e.storage) << i;
         EXPECT_EQ(storage->text()->color(), e.storageColor) << i;
-        EXPECT_EQ(row->find("PlanetInfoHolder/PlanetInfo/Panel")->image()->sprite(), e.panel) << i;
-        EXPECT_EQ(row->find("PlanetInfoHolder/WarningsInfo/OzoneWarning")->shown(), e.ozone) << i;
-        EXPECT_EQ(row->find("PlanetInfoHolder/WarningsInfo/Attacks")->shown(), e.attacked) << i;
-        EXPECT_EQ(row->find("PlanetInfoHolder/Planet")->image()->sprite(), e.picture) << i;
+        EXPECT_EQ(row->findDescendant("NamePlate")->image()->sprite(), e.panel) << i;
+        EXPECT_EQ(row->findDescendant("OzoneWarning")->shown(), e.ozone) << i;
+        EXPECT_EQ(row->findDescendant("Attacks")->shown(), e.attacked) << i;
+        EXPECT_EQ(row->findDescendant("PlanetPicture")->image()->sprite(), e.picture) << i;
     }
     EXPECT_EQ(player->attacksNumber, 2) << "an attack on no planet of the list still counts";
 
@@ -124,7 +124,7 @@ TEST_F(GameViewControllerTest, RowsShowTheirPlanetsWithStorageTeamAndMarkers)
         {.name = "Aurora", .id = "12"}, {.name = "Brine", .id = "13"}, {.name = "Cinder", .id = "30"}};
     answer(same, {});
     view->onPlanetsInfo(hometest::planetsReply(same));
-    EXPECT_FALSE(all[1]->find("PlanetInfoHolder/WarningsInfo/Attacks")->shown());
+    EXPECT_FALSE(all[1]->findDescendant("Attacks")->shown());
     EXPECT_EQ(rows().size(), 3u);
 }
 
@@ -239,15 +239,20 @@ TEST_F(GameViewControllerTest, EntryIconsOpenTheirWindows)
     if (!ready()) GTEST_SKIP();
     showGameView();
     shell->DisableDynamicView();
-    const std::pair<const char*, const char*> icons[] = {
-        {"gameView/IconBar/shoppingView/shopIcon", "gameView/storeWindow"},
-        {"gameView/IconBar/messagesIcon", "gameView/mainMessageWindow"},
-        {"gameView/IconBar/battleReportIcon", "gameView/battleReportsWindow"},
+    struct Icon {
+        const char* icon;
+        const char* window;
+        const char* close;
     };
-    for (const auto& [icon, window] : icons) {
+    const Icon icons[] = {
+        {"gameView/IconBar/shoppingView/shopIcon", "gameView/storeWindow", "closeStore"},
+        {"gameView/IconBar/messagesIcon", "gameView/mainMessageWindow", "closeMessages"},
+        {"gameView/IconBar/battleReportIcon", "gameView/battleReportsWindow", "closeReports"},
+    };
+    for (const auto& [icon, window, close] : icons) {
         client.click(icon);
         EXPECT_TRUE(client.find(window)->shown()) << icon;
-        client.click(std::string(window) + "/Window/closeWindow");
+        client.click(std::string(window) + "/Window/" + close);
         EXPECT_FALSE(client.find(window)->shown()) << window;
     }
     client.click("gameView/TopBar/repairButton");

@@ -11,6 +11,7 @@
 
 #include "platform/JsonValue.h"
 #include "platform/Node.h"
+#include "platform/RepeatingTimer.h"
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
 #include "shell/ElementResizer.h"
@@ -21,12 +22,11 @@
 #include "ui/DynamicViewController.h"
 #include "ui/GameViewController.h"
 #include "ui/PlanetViewController.h"
-#include "ui/RepeatingTimer.h"
 
 namespace hometest {
 
 // The attack timer on the test's manual clock, in place of its own thread.
-class ManualTimer : public RepeatingTimer {
+class ManualTimer : public kv::RepeatingTimer {
 public:
     ManualTimer(kv::Scheduler& scheduler, double period, std::function<void()> tick) : m_scheduler(scheduler)
     {
@@ -160,14 +160,11 @@ protected:
         std::erase_if(all, [](kv::Node* row) { return !row->shown(); });
         return all;
     }
-    static std::string rowText(kv::Node* row)
-    {
-        return row->find("PlanetInfoHolder/PlanetInfo/Panel/Text")->text()->text();
-    }
+    static std::string rowText(kv::Node* row) { return row->findDescendant("PlanetName")->text()->text(); }
 
     std::string background() const { return shell->background->behaviour<ElementResizer>()->GetImage(); }
     bool dialogShown() const { return shell->dynamicView->shown(); }
-    std::string dialogText() const { return dialog->textUI->text()->text(); }
+    std::string dialogText() const { return dialog->textUI->text(); }
 
     // Requests of one server method sent so far.
     long sentTo(const std::string& method) const

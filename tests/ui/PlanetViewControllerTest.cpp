@@ -24,12 +24,14 @@ protected:
     }
     std::string amount(const char* panel) const
     {
-        return client.find(std::string("planetView/Resources/") + panel + "/Amount")->text()->text();
+        std::string name(panel);
+        name = name.substr(0, name.size() - std::string("Panel").size()) + "Amount";
+        return client.find(std::string("planetView/Resources/") + panel + "/" + name)->text()->text();
     }
     float barShare(const char* panel, const char* bar) const
     {
-        kv::Node* frame = client.find(std::string("planetView/Resources/") + panel + "/ProgressBar");
-        return frame->find(bar)->size().x / frame->size().x;
+        kv::Node* fill = client.find(std::string("planetView/Resources/") + panel)->findDescendant(bar);
+        return fill->size().x / fill->parent()->size().x;
     }
 };
 
@@ -41,9 +43,9 @@ TEST_F(PlanetViewControllerTest, ShowsTheChosenPlanetItsResourcesAndTheAccount)
                 {.name = "Cinder", .id = "30", .team = 1, .metal = 750, .gas = 880, .picture = 17}},
                1, 1);
     EXPECT_TRUE(shell->planetView->shown());
-    EXPECT_EQ(planetView->PlanetNameContainer->find("Text")->text()->text(), "Cinder\n(2:14:1)");
-    EXPECT_EQ(planetView->PlanetNameContainer->image()->sprite(), "images/ui/planet_row_team_bg");
-    EXPECT_EQ(planetView->PlanetImage->image()->sprite(), "images/Planets/planet_17");
+    EXPECT_EQ(planetView->PlanetName->text(), "Cinder\n(2:14:1)");
+    EXPECT_EQ(planetView->PlanetNameContainer->sprite(), "images/ui/planet_row_team_bg");
+    EXPECT_EQ(planetView->PlanetImage->sprite(), "images/Planets/planet_17");
     EXPECT_EQ(amount("MetalPanel"), "750");
     EXPECT_EQ(amount("MineralsPanel"), "300");
     EXPECT_EQ(amount("GasPanel"), "880");
@@ -54,9 +56,9 @@ TEST_F(PlanetViewControllerTest, ShowsTheChosenPlanetItsResourcesAndTheAccount)
     EXPECT_FLOAT_EQ(barShare("MineralsPanel", "MineralsProgressBar"), 0.25f);
     EXPECT_FLOAT_EQ(barShare("GasPanel", "GasProgressBar"), 1.1f) << "more than the storage shows wider";
     EXPECT_FLOAT_EQ(barShare("HangarPanel", "PopulationProgressBar"), 0.25f);
-    EXPECT_EQ(planetView->CreditsAmount->text()->text(), "120");
-    EXPECT_EQ(planetView->StarsAmount->text()->text(), "4");
-    EXPECT_EQ(planetView->CapsulesAmount->text()->text(), "6");
+    EXPECT_EQ(planetView->CreditsAmount->text(), "120");
+    EXPECT_EQ(planetView->StarsAmount->text(), "4");
+    EXPECT_EQ(planetView->CapsulesAmount->text(), "6");
     EXPECT_EQ(background(), "images/Backgrounds/attacked");
     for (kv::Node* control : {planetView->searchFunction, planetView->fleetActivityFunction, planetView->searchIcon,
                               planetView->fleetActivityIcon})
@@ -70,7 +72,7 @@ TEST_F(PlanetViewControllerTest, ShowsTheChosenPlanetItsResourcesAndTheAccount)
 
     // Back to an own planet: the own background behind the name.
     ASSERT_FALSE(client.router->tap(*rows()[0]).has_value());
-    EXPECT_EQ(planetView->PlanetNameContainer->image()->sprite(), "images/ui/planet_row_bg");
+    EXPECT_EQ(planetView->PlanetNameContainer->sprite(), "images/ui/planet_row_bg");
 }
 
 TEST_F(PlanetViewControllerTest, RefreshesEveryTenSecondsOnlyWhileShown)
@@ -96,7 +98,7 @@ TEST_F(PlanetViewControllerTest, CapsulesAreSummed)
     openPlanet({{.name = "Aurora", .id = "12"}}, 0);
     planetView->OnCapsulesInfo(*kv::JsonValue::parse(R"([2,"0",5])"));
     EXPECT_EQ(player->Capsules, "7");
-    EXPECT_EQ(planetView->CapsulesAmount->text()->text(), "7");
+    EXPECT_EQ(planetView->CapsulesAmount->text(), "7");
     planetView->OnCapsulesInfo(*kv::JsonValue::parse("[]"));
     EXPECT_EQ(player->Capsules, "0");
 }

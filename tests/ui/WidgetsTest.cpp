@@ -81,7 +81,7 @@ TEST_F(WidgetsTest, SmallHelpersSetWhatTheyAreGiven)
     window.setActive(false);
     kv::Node& opener = scene.root().createChild("opener");
     opener.addButton();
-    attach<Generic_ButtonOpen>(opener, {{"objectToOpen", "/window"}});
+    attach<Generic_ButtonOpen>(opener, {{"objectToOpen", "window"}});
     opener.button()->click();
     EXPECT_TRUE(window.shown());
 }
@@ -102,7 +102,7 @@ TEST(InfoBox, ShowsTextsAndBeepsWhenItOpensAndCloses)
     changer->changeText("Metal mines produce metal every hour.");
     EXPECT_EQ(client.find("dynamicBoxBoxView/Window/textObject")->text()->text(),
               "Metal mines produce metal every hour.");
-    client.click("dynamicBoxBoxView/Window/closeWindow");
+    client.click("dynamicBoxBoxView/Window/closeInfo");
     EXPECT_FALSE(box->shown());
     EXPECT_EQ(client.test.sound.played(), (std::vector<std::string>{"Sounds/beep", "Sounds/beep"}));
 }

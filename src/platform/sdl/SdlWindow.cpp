@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Scene.h"
+#include "platform/sdl/SdlEventTranslator.h"
 #include "platform/sdl/SdlFrameCapture.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -43,7 +44,10 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Resources& resources, int wid
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* target, const Resources& resources)
-    : m_window(window), m_target(target), m_renderer(std::make_unique<SdlRenderer>(target, resources))
+    : m_window(window),
+      m_target(target),
+      m_renderer(std::make_unique<SdlRenderer>(target, resources)),
+      m_translator(std::make_unique<SdlEventTranslator>())
 {
     updateGeometry();
     SDL_StartTextInput();
@@ -66,8 +70,8 @@ void SdlWindow::updateGeometry()
         outputW = windowW;
         outputH = windowH;
     }
-    m_translator.setGeometry(windowW, windowH, outputW, outputH);
-    m_renderer->setViewport(m_translator.viewport());
+    m_translator->setGeometry(windowW, windowH, outputW, outputH);
+    m_renderer->setViewport(m_translator->viewport());
 }
 
 void SdlWindow::pollEvents(std::vector<InputEvent>& out)
@@ -91,7 +95,7 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out)
             redrawWhole();
             continue;
         }
-        m_translator.translate(event, out);
+        m_translator->translate(event, out);
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include "platform/EventSource.h"
 #include "platform/Renderer.h"
-#include "platform/sdl/SdlEventTranslator.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -15,6 +14,7 @@ struct SDL_Window;
 namespace kv {
 
 class Resources;
+class SdlEventTranslator;
 class SdlRenderer;
 
 // The program's window: portrait, resizable, the canvas scaled to fit with bars on the spare
@@ -44,7 +44,7 @@ public:
     SdlRenderer& renderer() { return *m_renderer; }
     std::uint64_t framesPresented() const { return m_presented; }
     SDL_Window* handle() const { return m_window; }
-    const SdlEventTranslator& translator() const { return m_translator; }
+    const SdlEventTranslator& translator() const { return *m_translator; }
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* target, const Resources& resources);
@@ -55,7 +55,8 @@ private:
     SDL_Window* m_window;
     SDL_Renderer* m_target;
     std::unique_ptr<SdlRenderer> m_renderer;
-    SdlEventTranslator m_translator;
+    // Behind a pointer, so that SDL's headers stay out of the code that includes this one.
+    std::unique_ptr<SdlEventTranslator> m_translator;
     SDL_Texture* m_frame = nullptr;  // the output's pixels between frames
     int m_frameW = 0;
     int m_frameH = 0;

@@ -1,3 +1,0 @@
-#include "fleet/Attack.h"
-
-Attack::Attack(const kv::JsonValue& entry) : m_dePlanetId(entry["de_pl_id"].text()) {}
