@@ -54,11 +54,11 @@ TEST_F(GameViewControllerTest, TheCountdownTickRedrawsOnlyItsLabel)
     EXPECT_TRUE(target->renderer().lastDamage().empty()) << "half a second: no tick yet";
 
     client.advance(0.5, 0.5);
-    ASSERT_EQ(view->attackTime->text()->text(), "00:09:59");
+    ASSERT_EQ(view->attackTime->text(), "00:09:59");
     target->draw(*client.scene);
     const auto& damage = target->renderer().lastDamage();
     ASSERT_EQ(damage.size(), 1u);
-    kv::Rect label = target->renderer().viewport().toOutput(view->attackTime->screenRect());
+    kv::Rect label = target->renderer().viewport().toOutput(view->attackTime->node().screenRect());
     EXPECT_GE(damage[0].x, label.x - 2);
     EXPECT_GE(damage[0].y, label.y - 2);
     EXPECT_LE(damage[0].x + damage[0].w, label.x + label.w + 2);
