@@ -118,17 +118,18 @@ bool SdlWindow::ensureFrameTexture()
 {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(m_target, &w, &h) != 0 || w <= 0 || h <= 0) return false;
-    if (m_frame && w == m_frameW && h == m_frameH) return true;
+    // Tried at this size already: kept, or failed (and said so once).
+    if (w == m_frameW && h == m_frameH) return m_frame != nullptr;
     if (m_frame) SDL_DestroyTexture(m_frame);
     m_frame = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    if (!m_frame) {
-        spdlog::error("no texture to keep frames in: {}", SDL_GetError());
-        return false;
-    }
-    SDL_SetTextureBlendMode(m_frame, SDL_BLENDMODE_NONE);
     m_frameW = w;
     m_frameH = h;
     m_renderer->invalidate();
+    if (!m_frame) {
+        spdlog::warn("no texture to keep frames in ({}): every frame is drawn whole", SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(m_frame, SDL_BLENDMODE_NONE);
     return true;
 }
 
@@ -136,7 +137,14 @@ void SdlWindow::draw(Scene& scene)
 {
     m_lastScene = &scene;
     // The back buffer holds nothing after presenting: frames are made in a texture that keeps them.
-    if (!ensureFrameTexture()) return;
+    if (!ensureFrameTexture()) {
+        m_renderer->invalidate();
+        m_renderer->draw(scene);
+        m_wholeFrame.capture(m_target);
+        SDL_RenderPresent(m_target);
+        ++m_presented;
+        return;
+    }
     SDL_SetRenderTarget(m_target, m_frame);
     m_renderer->draw(scene);
     SDL_SetRenderTarget(m_target, nullptr);
@@ -148,10 +156,11 @@ void SdlWindow::draw(Scene& scene)
 
 bool SdlWindow::saveScreenshot(const std::string& path)
 {
-    if (!m_frame || m_presented == 0) {
+    if (m_presented == 0) {
         spdlog::warn("no frame has been drawn yet, no screenshot written to {}", path);
         return false;
     }
+    if (!m_frame) return m_wholeFrame.savePng(path);
     SdlFrameCapture frame;
     SDL_SetRenderTarget(m_target, m_frame);
     bool captured = frame.capture(m_target);

@@ -6,6 +6,7 @@
 
 #include "platform/EventSource.h"
 #include "platform/Renderer.h"
+#include "platform/sdl/SdlFrameCapture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -20,7 +21,8 @@ class SdlRenderer;
 // The program's window: portrait, resizable, the canvas scaled to fit with bars on the spare
 // sides. It is where input comes from and where frames go. Frames are drawn into a texture of the
 // window's size that keeps them, so a frame draws only what changed and one with nothing changed
-// is neither drawn nor presented; the texture is read only for a screenshot. A resize or an
+// is neither drawn nor presented; the texture is read only for a screenshot. (A renderer that cannot
+// draw into a texture gets every frame drawn whole instead.) A resize or an
 // uncovered window has the last drawn scene drawn again whole, so that scene must outlive the
 // window's event polling.
 class SdlWindow : public EventSource, public Renderer {
@@ -60,6 +62,9 @@ private:
     SDL_Texture* m_frame = nullptr;  // the output's pixels between frames
     int m_frameW = 0;
     int m_frameH = 0;
+    // Without that texture (a renderer that cannot draw into one), each frame is drawn whole and
+    // kept here for a screenshot.
+    SdlFrameCapture m_wholeFrame;
     Scene* m_lastScene = nullptr;
     bool m_closeRequested = false;
     std::uint64_t m_presented = 0;
