@@ -1,6 +1,8 @@
 #include "server/rules/Settlement.h"
 
 #include "server/rules/DailyCapsules.h"
+#include "server/rules/FleetArrivals.h"
+#include "server/rules/GalaxyObjects.h"
 #include "server/rules/RaidSchedule.h"
 
 namespace kvs {
@@ -18,6 +20,18 @@ constexpr Step steps[] = {
      },
      [](Database& db, const Settlement::Scope& s) {
          return RaidSchedule(db).settle(s.universeKey, s.world, s.now);
+     }},
+    {[](Database& db, const Settlement::Scope& s) {
+         return FleetArrivals(db).due(s.universeKey, s.world, s.now);
+     },
+     [](Database& db, const Settlement::Scope& s) {
+         return FleetArrivals(db).settle(s.universeKey, s.world, s.now);
+     }},
+    {[](Database& db, const Settlement::Scope& s) {
+         return GalaxyObjects(db).due(s.universeKey, s.world, s.now);
+     },
+     [](Database& db, const Settlement::Scope& s) {
+         return GalaxyObjects(db).settle(s.universeKey, s.world, s.now);
      }},
     {[](Database& db, const Settlement::Scope& s) { return DailyCapsules(db).due(s.accountId, s.now); },
      [](Database& db, const Settlement::Scope& s) { return DailyCapsules(db).grant(s.accountId, s.now); }},

@@ -40,6 +40,9 @@ constexpr Level homeLevels[] = {
 // Two Cargo Ships and four Rogue Fighters; five Ballistic Turrets.
 constexpr Units homeShips[] = {{1, 2}, {3, 4}};
 constexpr Units homeDefences[] = {{1, 5}};
+// The tour's fleet kit on the homeworld, so that every mission can be flown from the start: spy
+// probes, a colony ship, recyclers, cargo ships and fighters. It counts for no points.
+constexpr Units tourShips[] = {{1, 4}, {3, 8}, {10, 1}, {11, 3}, {12, 5}};
 // Mines well ahead of the stores: full within hours.
 constexpr Level forgeLevels[] = {
     {C::metalMine1, 10},  {C::mineralExtractor1, 8}, {C::gasRefinery1, 4},
@@ -120,6 +123,9 @@ bool DemoEstate::build(Database& db, std::int64_t accountId, std::string_view un
         if (!planetId || !planets.addShips(*planetId, planet.ships) ||
             !planets.addDefences(*planetId, planet.defences))
             return false;
+        if (home)
+            for (const auto& ship : tourShips)
+                if (!planets.changeShips(*planetId, ship.id, ship.count)) return false;
         resourcePoints += worth(planet, home);
     }
     return AccountStore(db).setResourcePoints(accountId, resourcePoints);

@@ -12,6 +12,7 @@
 #include "server/core/UniverseTable.h"
 #include "server/db/Database.h"
 #include "server/db/Transaction.h"
+#include "server/rules/GalaxyObjects.h"
 #include "server/rules/PlanetFounding.h"
 #include "server/seed/DemoEstate.h"
 #include "server/stores/AccountStore.h"
@@ -165,6 +166,9 @@ DemoSeed::Result DemoSeed::apply(Database& db, const UniverseTable& universes, c
     Result result;
     Transaction transaction(db, Transaction::Kind::Write);
     if (!transaction.active() || !seedUniverses(db, universes, now)) return result;
+    for (const auto& universe : universes.all())
+        for (int world : universe.worlds)
+            if (!GalaxyObjects(db).seed(universe.key, world, now)) return result;
     if (demoUser.empty()) {
         spdlog::info("demo universe: no demo player configured");
     } else {

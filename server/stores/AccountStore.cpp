@@ -126,4 +126,22 @@ std::optional<std::vector<AccountStore::Ranked>> AccountStore::ranking(std::stri
     return ranked;
 }
 
+bool AccountStore::addWinnings(std::int64_t accountId, std::int64_t battlePoints, std::int64_t stars,
+                               std::int64_t upgradePoints) {
+    auto update = db_.cached(
+        "UPDATE accounts SET battle_points = battle_points + ?, stars = stars + ?, upgrade_points = "
+        "upgrade_points + ? WHERE id = ?");
+    return update &&
+           update->bind(1, battlePoints).bind(2, stars).bind(3, upgradePoints).bind(4, accountId).run();
+}
+
+std::optional<std::string> AccountStore::name(std::int64_t accountId) {
+    auto query = db_.cached("SELECT name FROM accounts WHERE id = ?");
+    if (!query) return std::nullopt;
+    query->bind(1, accountId);
+    std::string name;
+    if (!query->forEachRow([&](const Statement& row) { name = row.columnText(0); })) return std::nullopt;
+    return name;
+}
+
 }  // namespace kvs

@@ -79,6 +79,11 @@ class AccountStore {
     std::optional<bool> chooseRace(std::int64_t accountId, int race);
     std::optional<std::int64_t> resourcePoints(std::int64_t accountId);
     bool setResourcePoints(std::int64_t accountId, std::int64_t points);
+    // Battle points, stars and upgrade points won.
+    bool addWinnings(std::int64_t accountId, std::int64_t battlePoints, std::int64_t stars,
+                     std::int64_t upgradePoints);
+    // The account's name; empty when there is none.
+    std::optional<std::string> name(std::int64_t accountId);
     // The accounts that have no planet, by id.
     std::optional<std::vector<Place>> withoutPlanet();
     // The first `limit` accounts of the world by ranking points (resource points ÷ 1,000 + battle

@@ -43,7 +43,53 @@ class FleetStore {
         std::int64_t arriveAt = 0;
     };
 
+    // A fleet of a player as stored.
+    struct Fleet {
+        std::int64_t id = 0;
+        std::int64_t accountId = 0;
+        std::string mission;
+        std::int64_t planetId = 0;
+        Position from, to;
+        std::int64_t targetPlanetId = 0;
+        int speed = 10;
+        int speedMotivation = 0;
+        int battleRounds = 12;
+        std::int64_t metal = 0, crystal = 0, gas = 0, scrap = 0;
+        std::int64_t departAt = 0, arriveAt = 0, returnAt = 0;
+        // outbound, holding (waits at the target until return_at), returning
+        std::string state;
+    };
+    struct Send {
+        std::int64_t accountId = 0;
+        std::string_view universeKey;
+        int world = 0;
+        std::string_view mission;
+        std::int64_t planetId = 0;
+        Position from, to;
+        std::int64_t targetPlanetId = 0;
+        int speed = 10, speedMotivation = 0, battleRounds = 12, scrapMotivation = 0;
+        std::int64_t metal = 0, crystal = 0, gas = 0;
+        std::int64_t departAt = 0, arriveAt = 0, returnAt = 0;
+        std::span<const Ships> ships;
+    };
+
     explicit FleetStore(Database& db) : db_(db) {}
+
+    // A player's fleet, outbound; its id.
+    std::optional<std::int64_t> launch(const Send& send);
+    // Whether a player's fleet has an event (arrival, end of holding, return) by `now`.
+    std::optional<bool> anyDue(std::string_view universeKey, int world, std::int64_t now);
+    // The player fleets with an event by `now`, earliest event first, then by id.
+    std::optional<std::vector<Fleet>> due(std::string_view universeKey, int world, std::int64_t now);
+    std::optional<std::vector<Ships>> ships(std::int64_t fleetId);
+    bool setShips(std::int64_t fleetId, std::span<const Ships> ships);
+    // The account's fleets under way (not the renegades'), by id.
+    std::optional<std::vector<Fleet>> ofAccount(std::int64_t accountId);
+    std::optional<std::optional<Fleet>> find(std::int64_t accountId, std::int64_t fleetId);
+    bool setState(std::int64_t fleetId, std::string_view state, std::int64_t arriveAt, std::int64_t returnAt);
+    bool setCargo(std::int64_t fleetId, std::int64_t metal, std::int64_t crystal, std::int64_t gas,
+                  std::int64_t scrap);
+    bool remove(std::int64_t fleetId);
 
     // An ownerless fleet, outbound, with its ships; its id, or nullopt (logged) on a database failure.
     std::optional<std::int64_t> launchOwnerless(const Launch& launch);

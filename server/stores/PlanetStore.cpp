@@ -169,4 +169,74 @@ bool PlanetStore::setNextRaid(std::int64_t planetId, std::int64_t at) {
     return update && update->bind(1, at).bind(2, planetId).run();
 }
 
+std::optional<std::optional<PlanetStore::Occupant>> PlanetStore::at(std::string_view universeKey, int world,
+                                                                    int galaxy, int system, int position) {
+    auto query = db_.cached(
+        "SELECT id, account_id FROM planets WHERE universe_key = ? AND world = ? AND galaxy = ? AND system = "
+        "? "
+        "AND position = ?");
+    if (!query) return std::nullopt;
+    query->bind(1, universeKey).bind(2, world).bind(3, galaxy).bind(4, system).bind(5, position);
+    std::optional<Occupant> found;
+    if (!query->forEachRow([&](const Statement& row) {
+            found = Occupant{row.columnInt(0), row.columnInt(1)};
+        }))
+        return std::nullopt;
+    return found;
+}
+
+std::optional<std::int64_t> PlanetStore::ownerOf(std::int64_t planetId) {
+    auto query = db_.cached("SELECT account_id FROM planets WHERE id = ?");
+    if (!query) return std::nullopt;
+    query->bind(1, planetId);
+    std::int64_t owner = 0;
+    if (!query->forEachRow([&](const Statement& row) { owner = row.columnInt(0); })) return std::nullopt;
+    return owner;
+}
+
+bool PlanetStore::setStock(std::int64_t planetId, const PlanetStock& stock, double scrap,
+                           std::int64_t settledAt) {
+    auto update = db_.cached(
+        "UPDATE planets SET metal = ?, crystal = ?, gas = ?, ozone = ?, scrap = ?, settled_at = ? WHERE id = "
+        "?");
+    if (!update) return false;
+    update->bind(1, stock.metal).bind(2, stock.crystal).bind(3, stock.gas).bind(4, stock.ozone);
+    return update->bind(5, scrap).bind(6, settledAt).bind(7, planetId).run();
+}
+
+namespace {
+
+bool changeUnits(Database& db, const char* upsert, const char* prune, std::int64_t planetId, int id,
+                 std::int64_t delta) {
+    auto change = db.cached(upsert);
+    if (!change || !change->bind(1, planetId).bind(2, id).bind(3, delta).run()) return false;
+    auto clean = db.cached(prune);
+    return clean && clean->bind(1, planetId).run();
+}
+
+}  // namespace
+
+bool PlanetStore::changeShips(std::int64_t planetId, int shipId, std::int64_t delta) {
+    return changeUnits(db_,
+                       "INSERT INTO planet_ships (planet_id, ship_id, count) VALUES (?1, ?2, MAX(?3, 0)) "
+                       "ON CONFLICT (planet_id, ship_id) DO UPDATE SET count = MAX(count + ?3, 0)",
+                       "DELETE FROM planet_ships WHERE planet_id = ? AND count <= 0", planetId, shipId,
+                       delta);
+}
+
+bool PlanetStore::changeDefences(std::int64_t planetId, int defenceId, std::int64_t delta) {
+    auto change = db_.cached(
+        "UPDATE planet_defences SET count = MAX(count + ?, 0) WHERE planet_id = ? AND defence_id = ?");
+    return change && change->bind(1, delta).bind(2, planetId).bind(3, defenceId).run();
+}
+
+std::optional<std::int64_t> PlanetStore::countOf(std::int64_t accountId) {
+    auto query = db_.cached("SELECT COUNT(*) FROM planets WHERE account_id = ?");
+    if (!query) return std::nullopt;
+    query->bind(1, accountId);
+    std::int64_t n = 0;
+    if (!query->forEachRow([&](const Statement& row) { n = row.columnInt(0); })) return std::nullopt;
+    return n;
+}
+
 }  // namespace kvs

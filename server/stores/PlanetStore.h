@@ -103,6 +103,22 @@ class PlanetStore {
                                                     std::int64_t now);
     bool setNextRaid(std::int64_t planetId, std::int64_t at);
 
+    // The planet at a position and its owner, if any.
+    struct Occupant {
+        std::int64_t planetId = 0;
+        std::int64_t accountId = 0;
+    };
+    std::optional<std::optional<Occupant>> at(std::string_view universeKey, int world, int galaxy, int system,
+                                              int position);
+    // The owner of a planet; 0 when there is no such planet.
+    std::optional<std::int64_t> ownerOf(std::int64_t planetId);
+    // The planet's stocks as of `settledAt`.
+    bool setStock(std::int64_t planetId, const PlanetStock& stock, double scrap, std::int64_t settledAt);
+    // Adds (or, negative, takes) ships at home; a count that reaches 0 goes.
+    bool changeShips(std::int64_t planetId, int shipId, std::int64_t delta);
+    bool changeDefences(std::int64_t planetId, int defenceId, std::int64_t delta);
+    std::optional<std::int64_t> countOf(std::int64_t accountId);
+
   private:
     Database& db_;
 };

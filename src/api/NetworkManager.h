@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/ClientConfig.h"
+#include "api/FleetForm.h"
 #include "api/GameLink.h"
 #include "platform/Behaviour.h"
 #include "platform/HttpClient.h"
@@ -104,6 +105,41 @@ public:
     void getPlayerAttacks(const std::string& token, const std::string& gameId, const std::string& server,
                           CallbackEventHandler callback);
 
+    // Fleets and galaxy. Every call names the session's universe and world (the gameId and server
+    // arguments are not sent), except GetOpponents, which sends the ones it is given: callers pass
+    // the session's own.
+    void GetOpponents(const std::string& token, const std::string& gameId, const std::string& server,
+                      CallbackEventHandler callback, const std::string& up, const std::string& down);
+    void GalaxyFetch(const std::string& token, const std::string& gameId, const std::string& server,
+                     CallbackEventHandler callback);
+    void GalaxyFetchPlanets(const std::string& token, const std::string& gameId, const std::string& server,
+                            const std::string& galaxy, const std::string& solar, CallbackEventHandler callback);
+    void GalaxyFetchScrap(const std::string& token, const std::string& gameId, const std::string& server,
+                          const std::string& galaxy, const std::string& solar, CallbackEventHandler callback);
+    // The flight time, cargo capacity and speed come from the game at the moment of the call
+    // (GameLink::fleetSendValues); `flightMin` and `flightHours` are not sent. Sends nothing when
+    // the planet id, an amount or the speed is no whole number.
+    void SendFleets(const std::string& token, const std::string& gameId, const std::string& server,
+                    const std::string& planetId, const std::string& type, const OrderedTextMap& ships,
+                    const OrderedTextMap& commanderShip, const std::string& raceId,
+                    const std::vector<std::string>& coordinates, const std::string& flightMin,
+                    const std::string& flightHours, const std::string& metal, const std::string& crystal,
+                    const std::string& gas, CallbackEventHandler callback);
+    void CheckFleets(const std::string& token, const std::string& gameId, const std::string& server,
+                     const std::string& planetId, const std::string& type, const OrderedTextMap& ships,
+                     const OrderedTextMap& commanderShip, const std::string& raceId, CallbackEventHandler callback);
+    void GetFleets(const std::string& token, const std::string& gameId, const std::string& server,
+                   const std::string& planetId, CallbackEventHandler callback);
+    void FleetsDetails(const std::string& token, const std::string& gameId, const std::string& server,
+                       const std::string& planetId, const std::string& fleetId, CallbackEventHandler callback);
+    void MissionTravel(const std::string& token, const std::string& gameId, const std::string& server,
+                       const std::string& processId, CallbackEventHandler callback);
+    void getFleets(const std::string& token, const std::string& gameId, const std::string& server,
+                   CallbackEventHandler callback);
+    void recallFleet(const std::string& token, const std::string& gameId, const std::string& server,
+                     const std::string& fleetID, CallbackEventHandler callback);
+    void getFleetInfo(const std::string& token, const std::string& gameId, const std::string& server,
+                      const std::string& fleetID, CallbackEventHandler callback);
     // Economy calls: buildings, sciences, ship upgrades, ships, commander ships, defences, the
     // process queues and the boost. Every one names the session's universe and world (the fields
     // gameId and server); `gameId` and `server` arguments are not sent. Ids of items go as decimal

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "api/FleetForm.h"
 #include "platform/Behaviour.h"
 #include "platform/SingleInstance.h"
 #include "shell/Attack.h"
@@ -44,7 +45,8 @@ public:
     std::vector<std::shared_ptr<CommanderShip>> comShips;
     std::vector<Attack> attacks;
     int attacksNumber = 0;
-    std::map<std::string, std::string> shipsToSend;
+    // Ship id -> count, in the order the ships were chosen: the fleet form keeps that order.
+    OrderedTextMap shipsToSend;
     std::string sendMetal, sendCrystal, sendGas;
     int missionHr = 0, missionMin = 0;
 

@@ -74,7 +74,9 @@ TEST_F(HomeScreenStatesTest, DemoPlayerStartsWithThreePlanetsInEveryStateAndAnAt
 
     auto named = byName(planets);
     const auto& home = named["Homeworld"];
-    EXPECT_EQ(home.value("pop_used", 0), 6) << "two cargo ships and four fighters";
+    EXPECT_EQ(home.value("pop_used", 0), 34)
+        << "two cargo ships and four fighters, and the tour's kit: 4 cargo ships, 8 fighters, a colony ship, 3 "
+           "recyclers, 5 spy probes";
     EXPECT_EQ(home.value("defence_pop_used", 0), 5);
     EXPECT_EQ(home.value("pop", 0), 600) << "Hangars level 2";
     EXPECT_GT(home.value("free_energy", 0), 0);
