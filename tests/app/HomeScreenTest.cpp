@@ -141,7 +141,14 @@ TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
     double share = (*metalBar)["size"][0].get<double>() / (*metalFrame)["size"][0].get<double>();
     EXPECT_GT(share, 0) << "the demo planets hold metal";
     EXPECT_LE(share, 1);
-    EXPECT_TRUE(std::regex_match(text(planet, "Account/Row/CapsulesAmountHolder/CapsulesAmount"), whole));
+    // The capsules come with a reply of their own, a moment after the view shows.
+    const std::string capsulesPath = "planetView/Account/Row/CapsulesAmountHolder/CapsulesAmount";
+    std::string capsules = text(planet, "Account/Row/CapsulesAmountHolder/CapsulesAmount");
+    for (int tries = 0; tries < 100 && !std::regex_match(capsules, whole); ++tries) {
+        ask("wait 0.1");
+        capsules = dump(capsulesPath).value("text", "");
+    }
+    EXPECT_TRUE(std::regex_match(capsules, whole)) << capsules;
 
     ASSERT_EQ(ask("click OnPlanetClicked"), "ok");
     ASSERT_EQ(ask("waitfor gameView visible 10"), "ok");
