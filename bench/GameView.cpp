@@ -114,10 +114,14 @@ struct Client {
         loop.runFrame();
         target->draw(scene);
     }
-    // The countdown's own thread would change a label once a second in the middle of the figures.
-    void stopCountdown()
+    // The rows of `planets` made and drawn, the countdown stopped: its own thread would change a
+    // label once a second in the middle of the figures.
+    void settleOn(const std::string& planets)
     {
         if (view->attackTimer) view->attackTimer->stop();
+        reply(planets);
+        frame();
+        frame();
     }
 };
 
@@ -154,11 +158,8 @@ void FirstPollReply(benchmark::State& state)
 void PollReplyToScreen(benchmark::State& state)
 {
     Client client;
-    client.stopCountdown();
     const std::string replies[] = {planetsText(50, 0), planetsText(50, 1)};
-    client.reply(replies[0]);
-    client.frame();
-    client.frame();
+    client.settleOn(replies[0]);
     long generation = 0;
     for (auto _ : state) {
         client.reply(replies[++generation % 2]);
@@ -171,10 +172,7 @@ void PollReplyToScreen(benchmark::State& state)
 void UnchangedFrame(benchmark::State& state)
 {
     Client client;
-    client.stopCountdown();
-    client.reply(planetsText(50));
-    client.frame();
-    client.frame();
+    client.settleOn(planetsText(50));
     auto drawnBefore = client.target->renderer().textTexturesCreated();
     for (auto _ : state) client.frame();
     if (!client.target->renderer().lastDamage().empty()) state.SkipWithError("the last frame drew something");
@@ -186,10 +184,7 @@ void UnchangedFrame(benchmark::State& state)
 void ListScroll(benchmark::State& state)
 {
     Client client;
-    client.stopCountdown();
-    client.reply(planetsText(500));
-    client.frame();
-    client.frame();
+    client.settleOn(planetsText(500));
     kv::ScrollView* list = client.scene.find("gameView/PlanetList")->scrollView();
     auto textsBefore = client.target->renderer().textTexturesCreated();
     float step = 40;

@@ -13,6 +13,7 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlOffscreenTarget.h"
+#include "support/ChildAt.h"
 #include "support/MedianReporter.h"
 #include "support/TestPlatform.h"
 
@@ -32,20 +33,12 @@ struct Fixture {
         background.stretchToParent();
         background.addImage().setSprite("images/Backgrounds/normal");
     }
-    kv::Node& at(kv::Node& parent, const std::string& name, kv::Rect r)
-    {
-        kv::Node& node = parent.createChild(name);
-        node.setAnchors({0, 0}, {0, 0});
-        node.setPivot({0, 0});
-        node.setAnchoredPosition({r.x, r.y});
-        node.setSizeDelta({r.w, r.h});
-        return node;
-    }
     void addLabels()
     {
         for (int i = 0; i < 200; ++i) {
-            kv::Node& label = at(scene.root(), "label" + std::to_string(i),
-                                 {static_cast<float>(i % 4) * 270, static_cast<float>(i / 4) * 38, 270, 38});
+            kv::Node& label =
+                kvtest::childAt(scene.root(), "label" + std::to_string(i),
+                                {static_cast<float>(i % 4) * 270, static_cast<float>(i / 4) * 38, 270, 38});
             kv::Text& text = label.addText();
             text.setText("Row " + std::to_string(i) + ": " + std::to_string(1000 + i * 37) + " metal");
             text.setFontSize(22 + (i % 8) * 2);
@@ -131,10 +124,10 @@ void ScaledSprites(benchmark::State& state)
 {
     Fixture f;
     if (!f.target) return state.SkipWithError("no offscreen target");
-    kv::Node& galaxy = f.at(f.scene.root(), "galaxy", {0, 0, 1080, 1920});
+    kv::Node& galaxy = kvtest::childAt(f.scene.root(), "galaxy", {0, 0, 1080, 1920});
     for (int i = 0; i < 200; ++i) {
         float x = static_cast<float>(i % 10) * 104 + 12, y = static_cast<float>(i / 10) * 94 + 20;
-        kv::Node& planet = f.at(galaxy, "planet" + std::to_string(i), {x, y, 96, 96});
+        kv::Node& planet = kvtest::childAt(galaxy, "planet" + std::to_string(i), {x, y, 96, 96});
         planet.addImage().setSprite("images/Planets/planet_" + std::to_string(i % 20 + 1));
     }
     f.scene.layout();

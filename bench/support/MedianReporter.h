@@ -40,33 +40,19 @@ public:
             if (run.run_type != Run::RT_Aggregate) continue;
             const std::string& name = run.run_name.function_name;
             double value = run.GetAdjustedRealTime();
-            if (run.aggregate_name == "median") {
-                medians[name] = value;
-                spreads[name].median = value;
-            } else if (run.aggregate_name == "min") {
-                spreads[name].min = value;
-            } else if (run.aggregate_name == "max") {
-                spreads[name].max = value;
-            }
+            Spread& spread = spreads[name];
+            if (run.aggregate_name == "median") spread.median = value;
+            if (run.aggregate_name == "min") spread.min = value;
+            if (run.aggregate_name == "max") spread.max = value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    std::map<std::string, double> medians;
     std::map<std::string, Spread> spreads;
 };
 
-// Runs the program's benchmarks with the usual console table and returns their medians by name.
-inline std::map<std::string, double> runAndKeepMedians(int* argc, char** argv)
-{
-    benchmark::Initialize(argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.medians;
-}
-
-// The same, keeping the lowest, median and highest repetition of each.
+// Runs the program's benchmarks with the usual console table and returns the lowest, median and
+// highest repetition of each by name.
 inline std::map<std::string, Spread> runAndKeepSpreads(int* argc, char** argv)
 {
     benchmark::Initialize(argc, argv);
@@ -74,6 +60,14 @@ inline std::map<std::string, Spread> runAndKeepSpreads(int* argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return reporter.spreads;
+}
+
+// The same, keeping only the medians.
+inline std::map<std::string, double> runAndKeepMedians(int* argc, char** argv)
+{
+    std::map<std::string, double> medians;
+    for (const auto& [name, spread] : runAndKeepSpreads(argc, argv)) medians[name] = spread.median;
+    return medians;
 }
 
 // One figure against its goal (a most, or with `below` a strict bound): "what: min / median / max

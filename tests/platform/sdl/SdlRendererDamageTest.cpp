@@ -12,19 +12,10 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlOffscreenTarget.h"
+#include "support/ChildAt.h"
 #include "support/TestPlatform.h"
 
 namespace {
-
-kv::Node& box(kv::Node& parent, const std::string& name, kv::Rect r)
-{
-    kv::Node& node = parent.createChild(name);
-    node.setAnchors({0, 0}, {0, 0});
-    node.setPivot({0, 0});
-    node.setAnchoredPosition({r.x, r.y});
-    node.setSizeDelta({r.w, r.h});
-    return node;
-}
 
 kv::Text& label(kv::Node& node, const std::string& text, int size, kv::TextAlign align, bool wrap)
 {
@@ -38,18 +29,19 @@ kv::Text& label(kv::Node& node, const std::string& text, int size, kv::TextAlign
 
 void addRow(kv::Node& content, int i)
 {
-    kv::Node& row = box(content, "Row" + std::to_string(i), {0, 1840 - 160.0f * static_cast<float>(i), 1000, 150});
+    kv::Node& row =
+        kvtest::childAt(content, "Row" + std::to_string(i), {0, 1840 - 160.0f * static_cast<float>(i), 1000, 150});
     row.addImage().setColor({0.05f, 0.08f + 0.01f * static_cast<float>(i), 0.15f, 1});
-    kv::Node& picture = box(row, "Picture", {10, 10, 130, 130});
+    kv::Node& picture = kvtest::childAt(row, "Picture", {10, 10, 130, 130});
     picture.addImage().setSprite("images/Planets/planet_" + std::to_string(i % 20 + 1));
     picture.image()->setPreserveAspect(true);
-    kv::Node& plate = box(row, "Plate", {160, 25, 500, 100});
+    kv::Node& plate = kvtest::childAt(row, "Plate", {160, 25, 500, 100});
     plate.addImage().setSprite("images/ui/planet_row_bg");
     plate.image()->setType(kv::ImageType::Sliced);
     plate.image()->setBorder(24, 24, 24, 24);
-    label(box(plate, "Name", {20, 0, 460, 100}), "Colony " + std::to_string(i) + " [2:14:" + std::to_string(i) + "]",
-          34, kv::TextAlign::MiddleLeft, true);
-    kv::Node& marker = box(row, "Marker", {900, 45, 64, 64});
+    label(kvtest::childAt(plate, "Name", {20, 0, 460, 100}),
+          "Colony " + std::to_string(i) + " [2:14:" + std::to_string(i) + "]", 34, kv::TextAlign::MiddleLeft, true);
+    kv::Node& marker = kvtest::childAt(row, "Marker", {900, 45, 64, 64});
     marker.addImage().setSprite("images/ui/marker_attack");
     marker.setActive(i % 3 == 0);
 }
@@ -64,16 +56,17 @@ void build(kv::Scene& scene)
     background.stretchToParent();
     background.addImage().setSprite("images/Backgrounds/normal");
 
-    kv::Node& panel = box(root, "panel", {60, 1380, 960, 460});
+    kv::Node& panel = kvtest::childAt(root, "panel", {60, 1380, 960, 460});
     panel.addImage().setSprite("images/ui/panel");
     panel.image()->setType(kv::ImageType::Sliced);
     panel.image()->setBorder(32, 32, 32, 32);
-    label(box(panel, "title", {40, 340, 880, 90}), "PLANETS", 54, kv::TextAlign::MiddleCenter, false).setBold(true);
-    label(box(panel, "detail", {40, 40, 880, 280}),
+    label(kvtest::childAt(panel, "title", {40, 340, 880, 90}), "PLANETS", 54, kv::TextAlign::MiddleCenter, false)
+        .setBold(true);
+    label(kvtest::childAt(panel, "detail", {40, 40, 880, 280}),
           "Every planet with its storage, markers for attacks and ozone, and the countdown to the closest raid.", 34,
           kv::TextAlign::UpperLeft, true);
 
-    kv::Node& list = box(root, "list", {40, 380, 1000, 960});
+    kv::Node& list = kvtest::childAt(root, "list", {40, 380, 1000, 960});
     list.addImage().setColor({0, 0, 0, 0});
     list.addScrollView();
     kv::Node& content = list.createChild("Content");
@@ -86,19 +79,20 @@ void build(kv::Scene& scene)
     spinner.setSizeDelta({220, 220});
     spinner.addImage().setSprite("images/ui/spinner");
 
-    kv::Node& badge = box(root, "badge", {700, 200, 96, 96});
+    kv::Node& badge = kvtest::childAt(root, "badge", {700, 200, 96, 96});
     badge.addImage().setSprite("images/ui/icon_store");
     badge.image()->setColor({1, 0.8f, 0.6f, 0.7f});
 
-    kv::Node& bar = box(root, "bar", {60, 120, 600, 40});
+    kv::Node& bar = kvtest::childAt(root, "bar", {60, 120, 600, 40});
     bar.addImage().setSprite("images/ui/progress_fill");
     bar.image()->setFillAmount(0.4f);
 
-    label(box(root, "point", {540, 330, 0, 0}), "centred on a point", 30, kv::TextAlign::MiddleCenter, false);
+    label(kvtest::childAt(root, "point", {540, 330, 0, 0}), "centred on a point", 30, kv::TextAlign::MiddleCenter,
+          false);
 
-    kv::Node& choice = box(root, "choice", {100, 20, 500, 90});
+    kv::Node& choice = kvtest::childAt(root, "choice", {100, 20, 500, 90});
     choice.addDropdown().setOptions({"Andromeda", "Orion", "Pegasus"});
-    kv::Node& field = box(root, "field", {620, 20, 400, 90});
+    kv::Node& field = kvtest::childAt(root, "field", {620, 20, 400, 90});
     field.addInputField().setPlaceholder("name");
 
     kv::Node& backdrop = root.createChild("backdrop");

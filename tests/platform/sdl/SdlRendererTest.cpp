@@ -4,6 +4,7 @@
 
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include "support/ChildAt.h"
 #include "support/LogCapture.h"
 
 #include <cmath>
@@ -110,15 +111,7 @@ protected:
     std::unique_ptr<kv::SdlOffscreenTarget> target = kv::SdlOffscreenTarget::create(test.resources);
 
     // A child of `parent` at canvas rect (x, y, w, h) relative to the parent's lower-left corner.
-    kv::Node& box(kv::Node& parent, const std::string& name, kv::Rect r)
-    {
-        kv::Node& node = parent.createChild(name);
-        node.setAnchors({0, 0}, {0, 0});
-        node.setPivot({0, 0});
-        node.setAnchoredPosition({r.x, r.y});
-        node.setSizeDelta({r.w, r.h});
-        return node;
-    }
+    kv::Node& box(kv::Node& parent, const std::string& name, kv::Rect r) { return kvtest::childAt(parent, name, r); }
     kv::Node& colourBox(kv::Node& parent, const std::string& name, kv::Rect r, kv::Color c)
     {
         kv::Node& node = box(parent, name, r);
