@@ -180,20 +180,26 @@ void UnchangedFrame(benchmark::State& state)
         static_cast<double>(client.target->renderer().textTexturesCreated() - drawnBefore);
 }
 
-// 500 planets, the list dragged 40 units a frame down to its end and back up, again and again.
+// 500 planets, the list dragged 40 units a frame down to its end and back up, again and again,
+// after a first pass that made every label.
 void ListScroll(benchmark::State& state)
 {
     Client client;
     client.settleOn(planetsText(500));
     kv::ScrollView* list = client.scene.find("gameView/PlanetList")->scrollView();
-    auto textsBefore = client.target->renderer().textTexturesCreated();
     float step = 40;
-    for (auto _ : state) {
+    auto scroll = [&] {
         float before = list->verticalPosition();
         list->scrollBy({0, step});
         if (list->verticalPosition() == before) step = -step;
         client.frame();
-    }
+    };
+    // Once to the end and back: every label made. Scrolling on makes none again.
+    while (step > 0) scroll();
+    while (step < 0) scroll();
+    auto textsBefore = client.target->renderer().textTexturesCreated();
+    for (auto _ : state) scroll();
+    state.counters["text_mb"] = static_cast<double>(client.target->renderer().texts().cachedBytes()) / (1 << 20);
     state.counters["rows"] = static_cast<double>(client.view->planets.size());
     state.counters["text_textures_per_frame"] =
         benchmark::Counter(static_cast<double>(client.target->renderer().textTexturesCreated() - textsBefore),

@@ -45,8 +45,9 @@ struct SdlTextTexture {
 // its labels still made. A text longer than its box could show is cut first (TextBound).
 class SdlTextCache {
 public:
-    // Enough for every label of a few hundred list rows.
-    static constexpr std::size_t kDefaultBudget = 64u << 20;
+    // Every label of a list of 500 planet rows at 1080 x 1920 takes about 70 MB (a quarter of that
+    // in the default window): enough to scroll such a list back without rendering a label again.
+    static constexpr std::size_t kDefaultBudget = 128u << 20;
 
     SdlTextCache(SDL_Renderer* renderer, const Resources& resources, std::size_t budgetBytes = kDefaultBudget);
     ~SdlTextCache();
