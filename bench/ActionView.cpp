@@ -1,6 +1,6 @@
 // The action view with a list of 24 buildings, on the real screen layout and behaviours: a reply
 // turned into rows on screen the first time, the same reply again (the rows are reused), and a
-// steady frame of the view scrolled halfway, drawn offscreen in software at 1080 x 1920.
+// steady frame of the view scrolled halfway, drawn whole offscreen in software at 1080 x 1920.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -27,9 +27,6 @@
 #include "support/NullHttpClient.h"
 
 namespace {
-
-double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
 constexpr int kRows = 24;
 
@@ -139,9 +136,7 @@ BENCHMARK(BM_FirstBuild)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(20)
-    ->ComputeStatistics("min", minOf)
-    ->ComputeStatistics("max", maxOf)
-    ->ReportAggregatesOnly(true);
+    ->Apply([](auto* b) { kvbench::withSpread(b); }) -> ReportAggregatesOnly(true);
 
 void BM_Refresh(benchmark::State& state)
 {
@@ -150,12 +145,9 @@ void BM_Refresh(benchmark::State& state)
     for (auto _ : state) client.reply();
     if (client.rows() != kRows) state.SkipWithError("the list did not keep its 24 rows");
 }
-BENCHMARK(BM_Refresh)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ComputeStatistics("min", minOf)
-    ->ComputeStatistics("max", maxOf)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Refresh)->Unit(benchmark::kMillisecond)->Repetitions(9)->Apply([](auto* b) {
+                                                                        kvbench::withSpread(b);
+                                                                    }) -> ReportAggregatesOnly(true);
 
 void BM_SteadyFrameScrolledHalfway(benchmark::State& state)
 {
@@ -173,25 +165,24 @@ void BM_SteadyFrameScrolledHalfway(benchmark::State& state)
     for (auto _ : state) {
         client.headless.test.clock.advance(1.0 / 60);
         client.loop.runFrame();
+        // All of it drawn again, as when the list has just scrolled: the frame's whole cost.
+        target->invalidate();
         target->draw(client.scene);
     }
 }
 BENCHMARK(BM_SteadyFrameScrolledHalfway)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
-    ->ComputeStatistics("min", minOf)
-    ->ComputeStatistics("max", maxOf)
-    ->ReportAggregatesOnly(true);
+    ->Apply([](auto* b) { kvbench::withSpread(b); }) -> ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    auto medians = kvbench::runAndKeepMedians(&argc, argv);
-    auto ms = [&](const char* name) { return medians.count(name) ? medians[name] : -1.0; };
-    std::printf(
-        "24-row list: median first build %.3f ms (target <= 2), refresh %.3f ms (target <= 0.5), "
-        "steady frame scrolled halfway %.2f ms (target <= 8)\n",
-        ms("BM_FirstBuild"), ms("BM_Refresh"), ms("BM_SteadyFrameScrolledHalfway"));
+    auto spreads = kvbench::runAndKeepSpreads(&argc, argv);
+    kvbench::printAgainstGoal(spreads, "BM_FirstBuild", "24-row list, reply to rows on screen, first build", 2, "ms");
+    kvbench::printAgainstGoal(spreads, "BM_Refresh", "24-row list, reply to rows on screen, refresh", 0.5, "ms");
+    kvbench::printAgainstGoal(spreads, "BM_SteadyFrameScrolledHalfway", "steady frame scrolled halfway, drawn whole", 8,
+                              "ms");
     return 0;
 }

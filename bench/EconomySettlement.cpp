@@ -28,9 +28,6 @@
 
 namespace {
 
-double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
 const kvs::Universe andromeda{"andromeda", "Andromeda", {1}};
 constexpr std::int64_t now = kvs::ManualClock::defaultStart;
 constexpr int kDue = 50;
@@ -125,17 +122,13 @@ void BM_OrderSettlingFiftyProcesses(benchmark::State& state)
 BENCHMARK(BM_OrderSettlingFiftyProcesses)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
-    ->ComputeStatistics("min", minOf)
-    ->ComputeStatistics("max", maxOf)
-    ->ReportAggregatesOnly(true);
+    ->Apply([](auto* b) { kvbench::withSpread(b); }) -> ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    auto medians = kvbench::runAndKeepMedians(&argc, argv);
-    auto found = medians.find("BM_OrderSettlingFiftyProcesses");
-    if (found != medians.end())
-        std::printf("an order settling %d due processes: median %.3f ms (target <= 2)\n", kDue, found->second);
+    auto spreads = kvbench::runAndKeepSpreads(&argc, argv);
+    kvbench::printAgainstGoal(spreads, "BM_OrderSettlingFiftyProcesses", "an order settling 50 due processes", 2, "ms");
     return 0;
 }
