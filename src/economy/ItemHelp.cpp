@@ -181,7 +181,8 @@ constexpr std::array<std::string_view, 12> kCommanderShips = {
     "Requires Admiral Level 15. The Regenerator repairs your damaged units on the battle field.This ship can "
     "repair up to 15 % of the destroyed units after each battle round.The chances to repair your units work "
     "are increased by 0.4 %.",
-    "Requires Admiral Level 20. The Viper specializes in one simple thing - to find the weak spot of the "
+    "Requires Admiral Level 20. The Viper "
+    "specializes in one simple thing - to find the weak spot of the "
     "enemy and to hit it as hard as it can.Each level of this ship increases your critical damage chance "
     "with 0.075 %.",
     "Requires Admiral Level 20. This Scorpion has the ability to infect the hostile ships with a new breed "
