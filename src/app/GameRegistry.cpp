@@ -8,6 +8,7 @@
 #include "api/NetworkManager.h"
 #include "chat/ChatBehaviours.h"
 #include "chat/ChatScreens.h"
+#include "economy/EconomyBehaviours.h"
 #include "fleet/FleetBehaviours.h"
 #include "messages/MessagesBehaviours.h"
 #include "platform/xmpp/XmppAddress.h"
@@ -26,6 +27,7 @@ void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&
     registerShellBehaviours(registry, config);
     registerUiBehaviours(registry, config);
     registerAccountBehaviours(registry, config);
+    registerEconomyBehaviours(registry, config);
     registerFleetBehaviours(registry, config);
     registerMessagesBehaviours(registry, config);
     registerStoreBehaviours(registry, config);

@@ -207,6 +207,12 @@ TEST_F(StoreMethodsTest, VacationStopsProductionAndOrdersForSevenDays)
     // Orders are refused before they are looked at.
     EXPECT_EQ(premiumText({{"planet_id", planet()}, {"type", "1"}}, "Fleets_Send"), inVacation);
     EXPECT_EQ(premiumText({{"type", "add"}, {"planet_id", planet()}}, "Dev_Recycling"), inVacation);
+    EXPECT_EQ(getText("andromeda", "Building_Construct",
+                      {{"game_id", "andromeda"}, {"world_id", "1"}, {"planet_id", planet()}, {"building_id", "1"}},
+                      buyerToken),
+              R"({"message":"You are currently in vacation mode"})");
+    EXPECT_EQ(premiumText({{"action", "buyPackage"}, {"packageType", "9"}}, "Shipyard_Commanderships_Train"),
+              inVacation);
     EXPECT_EQ(premiumText({{"type", "getProcessesTable"}}, "Dev_Recycling"), "[]") << "reading goes on";
 
     at(clock_->now() + 2 * 86400 + 3600);
