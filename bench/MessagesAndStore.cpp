@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kMessages = 50;
 
-double fewest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
-double most(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 constexpr int kFramesPerSecond = 60;
 
 // A folder's reply; `round` makes every text new, as for a folder never listed before.
@@ -96,7 +94,8 @@ struct Client {
 };
 
 // A folder of 50 messages from its reply to its rows (made, laid out and started) and, with
-// `draw`, to the screen: a software draw of the whole frame, every row's text new.
+// `draw`, to the screen: the frame drawn offscreen in software as the renderer does it (what
+// changed), every row's text new.
 void listFolders(benchmark::State& state, bool draw)
 {
     Client client;
@@ -122,34 +121,31 @@ void BM_FolderOfFiftyToScreen(benchmark::State& state) { listFolders(state, true
 BENCHMARK(BM_FolderOfFiftyToScreen)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
-    ->ComputeStatistics("min", fewest)
-    ->ComputeStatistics("max", most)
-    ->ReportAggregatesOnly(true);
+    ->Apply([](auto* b) { kvbench::withSpread(b); }) -> ReportAggregatesOnly(true);
 
-// A draw of the open window with an empty folder: what any frame of it costs.
-void BM_EmptyWindowDraw(benchmark::State& state)
+// The open window with an empty folder drawn whole, as when it has just opened.
+void BM_EmptyWindowDrawnWhole(benchmark::State& state)
 {
     Client client;
     auto target = kv::SdlOffscreenTarget::create(client.headless.test.resources);
     if (!target) return state.SkipWithError("no offscreen target");
     client.show("mainMessageWindow");
-    for (auto _ : state) target->draw(client.scene);
+    for (auto _ : state) {
+        target->invalidate();
+        target->draw(client.scene);
+    }
 }
-BENCHMARK(BM_EmptyWindowDraw)
+BENCHMARK(BM_EmptyWindowDrawnWhole)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
-    ->ComputeStatistics("min", fewest)
-    ->ComputeStatistics("max", most)
-    ->ReportAggregatesOnly(true);
+    ->Apply([](auto* b) { kvbench::withSpread(b); }) -> ReportAggregatesOnly(true);
 
 // The same without the draw.
 void BM_FolderOfFiftyToRows(benchmark::State& state) { listFolders(state, false); }
 BENCHMARK(BM_FolderOfFiftyToRows)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
-    ->ComputeStatistics("min", fewest)
-    ->ComputeStatistics("max", most)
-    ->ReportAggregatesOnly(true);
+    ->Apply([](auto* b) { kvbench::withSpread(b); }) -> ReportAggregatesOnly(true);
 
 // One second of the planet view's credits label and the recycling panel's poll, with three
 // batches: both requests, both replies read and applied (the rows rebuilt), the label's updates of
@@ -183,21 +179,16 @@ void BM_CreditsAndRecyclePollPerSecond(benchmark::State& state)
 BENCHMARK(BM_CreditsAndRecyclePollPerSecond)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
-    ->ComputeStatistics("min", fewest)
-    ->ComputeStatistics("max", most)
-    ->ReportAggregatesOnly(true);
+    ->Apply([](auto* b) { kvbench::withSpread(b); }) -> ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    auto medians = kvbench::runAndKeepMedians(&argc, argv);
-    auto folder = medians.find("BM_FolderOfFiftyToScreen");
-    auto second = medians.find("BM_CreditsAndRecyclePollPerSecond");
-    if (folder != medians.end())
-        std::printf("a folder of %d messages to screen: median %.2f ms (target <= 2 ms)\n", kMessages, folder->second);
-    if (second != medians.end())
-        std::printf("credits label + recycle poll: median %.1f us of main-thread time per second (target <= 100 us)\n",
-                    second->second);
+    auto spreads = kvbench::runAndKeepSpreads(&argc, argv);
+    kvbench::printAgainstGoal(spreads, "BM_FolderOfFiftyToScreen", "a folder of 50 messages, reply to the screen", 2,
+                              "ms");
+    kvbench::printAgainstGoal(spreads, "BM_CreditsAndRecyclePollPerSecond",
+                              "credits label and recycling poll, main-thread time per second", 100, "us");
     return 0;
 }
