@@ -1,7 +1,6 @@
 #include "messages/MessageWindow.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <spdlog/spdlog.h>
 
@@ -12,6 +11,7 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "shell/GameManager.h"
+#include "shell/RowName.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
 
@@ -63,14 +63,6 @@ std::size_t wrappedLines(const std::string& text, float width, int fontSize)
         if (end == std::string::npos) return lines;
         start = end + 1;
     }
-}
-
-// A name part made of letters, digits and '-' only; empty when the text holds anything else.
-std::string namePart(const std::string& text)
-{
-    bool plain = !text.empty() &&
-                 std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c == '-'; });
-    return plain ? text : "";
 }
 
 }  // namespace
@@ -170,7 +162,7 @@ void MessageWindow::addMessageRow(const kv::JsonValue& message)
             // A row without the server's id is still reached by its place: Message[k].
         }
     }
-    row->setName(id.empty() ? "Message" : "Message_" + id);
+    row->setName(RowName::of("Message", id));
     kv::Node* label = row->find("Text");
     float height = row->size().y;
     if (label && label->text()) {
@@ -199,8 +191,7 @@ void MessageWindow::reportHandler(const kv::JsonValue& response)
     for (const auto& report : response.elements()) {
         std::string full = report["full_message"].dump();
         auto id = reportIdIn(full);
-        std::string part = id ? namePart(*id) : "";
-        addReportButton(part.empty() ? "BattleReport" : "BattleReport_" + part, getReportLink(full), nullptr);
+        addReportButton(RowName::of("BattleReport", id.value_or("")), getReportLink(full), nullptr);
     }
     buttonLinkPos = kFirstButtonPos;
 }
