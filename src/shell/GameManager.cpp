@@ -14,6 +14,7 @@
 #include "shell/LocalDataManager.h"
 #include "shell/MessageDialog.h"
 #include "shell/PlayerManager.h"
+#include "shell/RankingText.h"
 #include "shell/SoundManager.h"
 
 namespace {
@@ -242,7 +243,7 @@ void GameManager::showRankingPanel(bool set)
 void GameManager::showRanking(const kv::JsonValue& response)
 {
     kv::Text* text = m_rankingLabel;
-    text->setText(kRankingHeading);
+    text->setText(RankingText::kHeading);
     fitRankingContent();
     kv::Node* content = rankingText->parent();
     if (content && content->parent() && content->parent()->scrollView())
@@ -250,7 +251,7 @@ void GameManager::showRanking(const kv::JsonValue& response)
     if (!response.has("commander")) return;
     // Block by block, so that a commander missing a key leaves the ones before it shown.
     for (const auto& commander : response["commander"].elements()) {
-        text->setText(text->text() + rankingBlockFor(commander));
+        text->setText(text->text() + RankingText::block(commander));
         fitRankingContent();
     }
 }
@@ -266,28 +267,6 @@ void GameManager::fitRankingContent()
     auto lines = 1 + std::count(shown.begin(), shown.end(), '\n');
     float needed = static_cast<float>(lines) * static_cast<float>(m_rankingLabel->fontSize()) * kLineHeightPerFontSize;
     content->setSize({content->size().x, std::max(needed, viewport->size().y)});
-}
-
-std::string GameManager::rankingBlockFor(const kv::JsonValue& commander)
-{
-    std::string block = "RANK: " + commander["rank"].text() + "\n";
-    block += "NAME: " + commander["name"].text() + "\n";
-    std::string race = commander["race_id"].text();
-    if (race == "1") block += "RACE: Confederation\n";
-    if (race == "2") block += "RACE: Ossarins\n";
-    if (race == "3") block += "RACE: Pellari\n";
-    block += "SCORE: " + commander["points"].text() + "\n";
-    block += "ALLICANTE: " + commander["alliance"].text() + "\n";
-    block += "\n";
-    return block;
-}
-
-std::string GameManager::rankingTextFor(const kv::JsonValue& response)
-{
-    std::string text = kRankingHeading;
-    if (!response.has("commander")) return text;
-    for (const auto& commander : response["commander"].elements()) text += rankingBlockFor(commander);
-    return text;
 }
 
 void GameManager::showChatWindow() { show(chatView, true); }

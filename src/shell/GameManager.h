@@ -36,7 +36,6 @@ public:
     // Seconds after the stored login time that the session is still good for.
     static constexpr long long kSessionSeconds = 1800;
     static constexpr const char* kReloginMessage = "A re-login is required. Stand by.";
-    static constexpr const char* kRankingHeading = "TOP COMMANDERS\n\n";
 
     GameManager();
 
@@ -129,11 +128,6 @@ public:
     void showRepairPanel();
     void openRecyclePanel();
     void resetLogin();
-
-    // The ranking reply as the panel shows it: the heading, then one block per commander.
-    static std::string rankingTextFor(const kv::JsonValue& response);
-    // One commander's block; a missing key throws kv::JsonReadError like every reply read.
-    static std::string rankingBlockFor(const kv::JsonValue& commander);
 
     // Whole seconds from the stored login time text to `now`; empty when the text is no such time.
     static std::optional<long long> secondsSinceLogin(const std::string& loginTime,

@@ -4,7 +4,9 @@
 
 #include "api/NetworkManager.h"
 #include "platform/Node.h"
+#include "platform/SaturatingMath.h"
 #include "platform/Scene.h"
+#include "shell/CapsulesReply.h"
 #include "shell/GameManager.h"
 #include "shell/LocalizedText.h"
 #include "shell/PlayerManager.h"
@@ -145,16 +147,14 @@ void PlanetViewController::OnPlanetsInfo(const kv::JsonValue& response)
 void PlanetViewController::OnAttackInfo(const kv::JsonValue& response)
 {
     if (!node().shown() || !PlayerManager::instance) return;
-    PlayerManager::instance->attacksNumber = static_cast<int>(response.count());
+    PlayerManager::instance->attacksNumber = kv::saturatingToInt(static_cast<long long>(response.count()));
     SetBg();
 }
 
 void PlanetViewController::OnCapsulesInfo(const kv::JsonValue& response)
 {
     if (!node().shown() || !PlayerManager::instance) return;
-    long long sum = 0;
-    for (std::size_t k = 0; k < response.count(); ++k) sum += response.at(k).asInt();
-    PlayerManager::instance->Capsules = std::to_string(sum);
+    PlayerManager::instance->Capsules = std::to_string(CapsulesReply::sum(response));
     SetAccountResources();
 }
 

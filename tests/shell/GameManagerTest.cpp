@@ -18,6 +18,7 @@
 #include "shell/LocalDataManager.h"
 #include "shell/Planet.h"
 #include "shell/PlayerManager.h"
+#include "shell/RankingText.h"
 #include "support/HeadlessClient.h"
 #include "support/NullHttpClient.h"
 #include "support/ScriptedHttpServer.h"
@@ -234,23 +235,6 @@ TEST_F(GameManagerTest, RankingButtonsOpenAndCloseThePanel)
     EXPECT_EQ(client->test.sound.played(), std::vector<std::string>{"Sounds/beep"});
 }
 
-TEST(RankingText, OneBlockPerCommanderWithARaceLineForKnownRaces)
-{
-    auto reply = json(R"({"commander":[
-        {"rank":1,"name":"Vex","race_id":"2","points":"9120","alliance":"Dusk"},
-        {"rank":"2","name":"Orr","race_id":4,"points":77,"alliance":""}]})");
-    EXPECT_EQ(GameManager::rankingTextFor(reply),
-              "TOP COMMANDERS\n\n"
-              "RANK: 1\nNAME: Vex\nRACE: Ossarins\nSCORE: 9120\nALLICANTE: Dusk\n\n"
-              "RANK: 2\nNAME: Orr\nSCORE: 77\nALLICANTE: \n\n");
-    EXPECT_EQ(GameManager::rankingTextFor(json(R"({"status":"ok"})")), "TOP COMMANDERS\n\n");
-    EXPECT_EQ(GameManager::rankingTextFor(json(R"({"commander":[{"rank":1,"name":"A","race_id":"1","points":0,
-        "alliance":"x"},{"rank":2,"name":"B","race_id":"3","points":0,"alliance":"y"}]})")),
-              "TOP COMMANDERS\n\n"
-              "RANK: 1\nNAME: A\nRACE: Confederation\nSCORE: 0\nALLICANTE: x\n\n"
-              "RANK: 2\nNAME: B\nRACE: Pellari\nSCORE: 0\nALLICANTE: y\n\n");
-}
-
 TEST(SessionSeconds, WholeSecondsFromTheStoredTime)
 {
     kv::ManualClock clock;
@@ -288,7 +272,7 @@ TEST(RankingPanel, FillsFromTheServerReply)
     PlayerManager::instance->SessionToken = "tok-1";
     shell->showRankingPanel(true);
     EXPECT_TRUE(shell->rankingView->shown());
-    const std::string expected = GameManager::rankingTextFor(json(reply));
+    const std::string expected = RankingText::of(json(reply));
     ASSERT_TRUE(client.runUntil([&] { return shell->rankingText->text()->text() == expected; }));
 
     std::vector<kvtest::RecordedRequest> ranking;
