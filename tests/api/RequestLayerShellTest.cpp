@@ -180,6 +180,56 @@ TEST_F(RequestLayerShellTest, Http500LogsInAgainAndLandsOnTheGameView)
     EXPECT_FALSE(called);
 }
 
+TEST_F(RequestLayerShellTest, A401LogsInAgainWithoutTheServerErrorMessage)
+{
+    if (!ready()) GTEST_SKIP();
+    LocalDataManager::instance->SaveData("userName", "Zed Rider");
+    LocalDataManager::instance->SaveData("userPass", "pa&ss=1");
+    script.set("Player_Planets_Fetch", {401, R"({"error":"session"})"});
+    script.set("auth_login", {200, kLoginReply});
+    shell->loadingSpinnyThing->setActive(true);
+    bool called = false;
+    network->getPlayerPlanets("gone", "", "", [&](const kv::JsonValue&) { called = true; });
+    ASSERT_TRUE(client->runUntil([&] { return PlayerManager::instance->SessionToken == "T0KEN-2" && idle(); }));
+
+    auto logins = callsTo("auth_login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].queryValue("user"), "Zed Rider");
+    EXPECT_TRUE(shell->gameView->shown());
+    EXPECT_NE(dialogText(), "500 Internal Server Error.");
+    EXPECT_FALSE(called);
+}
+
+// A server that refuses every authorised call however often the client logs in again: the
+// re-logins come one at a time and further and further apart, and so does the message.
+TEST_F(RequestLayerShellTest, ReloginsAfterLostSessionsComeOneAtATimeAndFurtherApart)
+{
+    if (!ready()) GTEST_SKIP();
+    LocalDataManager::instance->SaveData("userName", "Zed");
+    LocalDataManager::instance->SaveData("userPass", "pw");
+    script.set("Player_Planets_Fetch", {500, "{}"});
+    script.set("player_attacks_fetch", {500, "{}"});
+    script.set("auth_login", {200, kLoginReply});
+    for (int call = 0; call < 3; ++call) network->getPlayerPlanets("t", "", "", {});
+    settle();
+    ASSERT_EQ(callsTo("auth_login").size(), 1u) << "three lost calls at once, one re-login";
+    EXPECT_TRUE(shell->gameView->shown());
+
+    // The game view polls every 3 seconds and every poll is refused.
+    std::vector<double> reloginTimes{0};
+    auto& clock = client->test.clock;
+    double start = clock.now();
+    while (clock.now() - start < 60) {
+        client->advance(0.5);
+        settle();
+        if (callsTo("auth_login").size() > reloginTimes.size()) reloginTimes.push_back(clock.now() - start);
+    }
+    // Polls at 3 s, then pauses of 2, 4, 8, 16 and 32 s (to the half second the test steps by).
+    const std::vector<double> expected{0, 3, 9, 18, 36};
+    ASSERT_EQ(reloginTimes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(reloginTimes[i], expected[i], 0.6) << i;
+}
+
 TEST_F(RequestLayerShellTest, AReloginThatCannotResolveTheHostSaysSo)
 {
     if (!ready()) GTEST_SKIP();
