@@ -50,6 +50,11 @@ constexpr ViewField kViewFields[] = {
 // The text renderer's line height is a little over the font size; wrapped lines need slack too.
 constexpr float kLineHeightPerFontSize = 1.35f;
 
+long long wholeSeconds(std::chrono::system_clock::time_point from, std::chrono::system_clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(to - from).count();
+}
+
 void beep()
 {
     if (SoundManager::instance) SoundManager::instance->beep();
@@ -102,9 +107,14 @@ void GameManager::wireButtons()
 
 void GameManager::startSession(const LoginReply& reply, const kv::Clock& clock)
 {
-    if (LocalDataManager::instance)
-        LocalDataManager::instance->SaveData("loginTime", kv::formatLocalTime(clock.wallNow()));
-    if (instance) instance->startTimer = true;
+    std::string loginTime = kv::formatLocalTime(clock.wallNow());
+    if (LocalDataManager::instance) LocalDataManager::instance->SaveData("loginTime", loginTime);
+    if (instance) {
+        instance->startTimer = true;
+        // The time as stored, to the second, so that memory and storage tell the same.
+        instance->m_loginTime = kv::parseLocalTime(loginTime);
+        instance->m_loginTimeKnown = true;
+    }
     if (!PlayerManager::instance) return;
     PlayerManager& player = *PlayerManager::instance;
     player.SessionToken = reply.token;
@@ -138,18 +148,20 @@ std::optional<long long> GameManager::secondsSinceLogin(const std::string& login
 {
     auto since = kv::parseLocalTime(loginTime);
     if (!since) return std::nullopt;
-    return std::chrono::duration_cast<std::chrono::seconds>(now - *since).count();
+    return wholeSeconds(*since, now);
 }
 
 void GameManager::checkSession()
 {
-    std::string stored = LocalDataManager::instance ? LocalDataManager::instance->LoadData("loginTime") : "";
-    auto elapsed = secondsSinceLogin(stored, platform().clock.wallNow());
-    if (!elapsed)
-        spdlog::warn("The stored login time '{}' is no time; the session counts as expired", stored);
-    else if (*elapsed <= kSessionSeconds)
-        return;
+    if (!m_loginTimeKnown) {
+        std::string stored = LocalDataManager::instance ? LocalDataManager::instance->LoadData("loginTime") : "";
+        m_loginTime = kv::parseLocalTime(stored);
+        m_loginTimeKnown = true;
+        if (!m_loginTime) spdlog::warn("The stored login time '{}' is no time; the session counts as expired", stored);
+    }
+    if (m_loginTime && wholeSeconds(*m_loginTime, platform().clock.wallNow()) <= kSessionSeconds) return;
     startTimer = false;
+    m_loginTimeKnown = false;
     EnableDynamicView(kReloginMessage, "oneButtonError");
     resetLogin();
 }

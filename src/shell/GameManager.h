@@ -107,9 +107,10 @@ public:
     kv::Listeners<> onShipyardRequired;
     kv::Listeners<> onCloseMissionOptions;
 
-    // What every successful login does first: store the login time, start the session timer and
-    // hand the session token and the player's values to PlayerManager. Each store that exists
-    // takes its part.
+    // What every successful login does first: store the login time (kept in memory for the
+    // session timer, written through to the preferences), start the session timer and hand the
+    // session token and the player's values to PlayerManager. Each store that exists takes its
+    // part.
     static void startSession(const LoginReply& reply, const kv::Clock& clock);
     // Asks the game view to drop its planet rows.
     void DropPlanetRows() { onDropPlanetRows.fire(); }
@@ -144,6 +145,10 @@ private:
     void showDialog();
 
     kv::Text* m_rankingLabel = nullptr;
+    // The stored "loginTime" as the session timer reads it every frame: read from the
+    // preferences only when no login of this run has set it.
+    std::optional<std::chrono::system_clock::time_point> m_loginTime;
+    bool m_loginTimeKnown = false;
     bool m_duplicate = false;
     bool m_tablesCompleted = false;
 };

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/LoginReply.h"
 #include "api/NetworkManager.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
@@ -205,6 +206,33 @@ TEST_F(GameManagerTest, SessionTimerRelogsInAfter1800Seconds)
     client->frame();
     EXPECT_EQ(calls.size(), 2u);
     EXPECT_EQ(comms(), 1);
+}
+
+// Every frame reads the login time from memory: what a login stored is the same time, and a
+// stored value changed behind the shell's back changes nothing until the next login.
+TEST_F(GameManagerTest, TheSessionTimerKeepsTheLoginTimeInMemory)
+{
+    ASSERT_TRUE(shell && LocalDataManager::instance);
+    client->frame();
+    shell->onResetLogOut.clear();
+    shell->onResetLogin.clear();
+    LoginReply reply;
+    reply.succeeded = true;
+    reply.token = "T";
+    client->test.clock.advance(0.6);  // a login time with a fraction of a second
+    GameManager::startSession(reply, client->test.clock);
+    ASSERT_TRUE(shell->startTimer);
+    EXPECT_EQ(LocalDataManager::instance->LoadData("loginTime"), kv::formatLocalTime(client->test.clock.wallNow()))
+        << "written through";
+
+    LocalDataManager::instance->SaveData("loginTime", "yesterday");
+    client->test.clock.advance(1799.4);
+    client->frame();
+    EXPECT_TRUE(shell->startTimer) << "1800 s after the stored second, and the changed text is not read";
+    client->test.clock.advance(1);
+    client->frame();
+    EXPECT_FALSE(shell->startTimer);
+    EXPECT_EQ(dialog()->text, "A re-login is required. Stand by.");
 }
 
 TEST_F(GameManagerTest, SessionTimerWithoutHooksHidesTheMenuAgain)
