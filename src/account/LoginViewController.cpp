@@ -182,8 +182,7 @@ void LoginViewController::onLogin(const kv::JsonValue& response)
 
 void LoginViewController::assignRaceIfWaiting()
 {
-    auto* registration = registerWindow->behaviour<RegisterView_Parent>();
-    if (registration && registerWindow->shown() && registration->settingRace) registration->assignRace();
+    if (auto* registration = registerWindow->behaviour<RegisterView_Parent>()) registration->loggedIn();
 }
 
 void LoginViewController::WrongUsernameOrPassword() { messagePanelText->setText(kWrongLogin); }

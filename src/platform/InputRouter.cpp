@@ -25,7 +25,7 @@ bool takesRays(const Node& node)
 // Overlays are tested on their own, before everything else; the normal pass skips them.
 Node* hitIn(Node& node, Vec2 point, bool asOverlay = false)
 {
-    if (!node.active() || node.destroyQueued()) return nullptr;
+    if (!node.active() || node.destroyQueued() || scaledToNothing(node.scale())) return nullptr;
     if (node.overlay() && !asOverlay) return nullptr;
     Rect rect = node.screenRect();
     bool inside = rect.contains(point);
@@ -53,7 +53,7 @@ void InputRouter::beginFrame() { m_state.beginFrame(); }
 
 static void collectOverlays(Node& node, std::vector<Node*>& out)
 {
-    if (!node.active() || node.destroyQueued()) return;
+    if (!node.active() || node.destroyQueued() || scaledToNothing(node.scale())) return;
     if (node.overlay()) out.push_back(&node);
     for (auto& child : node.children()) collectOverlays(*child, out);
 }
@@ -65,9 +65,17 @@ Node* InputRouter::hitTest(Vec2 point) const
     collectOverlays(root, overlays);
     for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
         if (Node* hit = hitIn(**it, point, true)) return hit;
+    // The screen's views from the top: one that covers the whole screen hides the rest from taps,
+    // also where nothing of its own takes them.
     const auto& children = root.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (Node* hit = hitIn(**it, point)) return hit;
+    Rect screen = root.screenRect();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Node& view = **it;
+        if (Node* hit = hitIn(view, point)) return hit;
+        if (view.active() && !view.destroyQueued() && !scaledToNothing(view.scale()) &&
+            view.screenRect().covers(screen))
+            return nullptr;
+    }
     return nullptr;
 }
 

@@ -28,6 +28,14 @@ public:
     std::vector<Planet> planets;
     std::vector<Attack> attacks;
     int attacksNumber = 0;
+
+    // Marks exactly the planets that an attack of `attacks` targets.
+    void markAttackedPlanets();
+    // Rebuilds `planets` from a planet list reply (buildPlanetList) and marks them from the last
+    // attacks reply, so that no view's refresh makes the attack markers blink off until the next
+    // one. On a failing planet the planets before it are kept, marked, and the failure is thrown
+    // on. Every view that reads the planet list takes it through here.
+    void takePlanets(const kv::JsonValue& reply);
     std::map<std::string, std::string> shipsToSend;
     std::string sendMetal, sendCrystal, sendGas;
     int missionHr = 0, missionMin = 0;

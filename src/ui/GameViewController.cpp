@@ -80,6 +80,8 @@ void GameViewController::onShow()
 
 void GameViewController::onHide()
 {
+    // Its first poll may still be on the way; no other view is waiting on the indicator.
+    if (GameManager::instance) show(GameManager::instance->loadingSpinnyThing, false);
     showEntryControls(false);
     if (attackTimer) {
         attackTimer->stop();
@@ -137,7 +139,7 @@ void GameViewController::onPlanetsInfo(const kv::JsonValue& response)
 {
     if (!node().shown() || !PlayerManager::instance) return;
     if (GameManager::instance) show(GameManager::instance->loadingSpinnyThing, false);
-    buildPlanetList(response, PlayerManager::instance->planets);
+    PlayerManager::instance->takePlanets(response);
     if (response.isArray()) return;
     planetsLoaded = true;
     if (attacksLoaded) bothArrived();
@@ -184,11 +186,7 @@ void GameViewController::SetBg()
 
 void GameViewController::setAttacksIndicators()
 {
-    if (!PlayerManager::instance) return;
-    PlayerManager& player = *PlayerManager::instance;
-    for (const Attack& attack : player.attacks)
-        for (Planet& planet : player.planets)
-            if (attack.dePlanetId() == planet.id) planet.isAttacked = true;
+    if (PlayerManager::instance) PlayerManager::instance->markAttackedPlanets();
 }
 
 // A row removed for a missing planet is still a child until the end of the frame; it does not

@@ -135,7 +135,7 @@ void PlanetViewController::GetPlanetsInfo()
 void PlanetViewController::OnPlanetsInfo(const kv::JsonValue& response)
 {
     if (!node().shown() || !PlayerManager::instance) return;
-    buildPlanetList(response, PlayerManager::instance->planets);
+    PlayerManager::instance->takePlanets(response);
     if (!takeChosenPlanet()) {
         leaveForMissingPlanet();
         return;

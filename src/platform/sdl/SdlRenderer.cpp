@@ -80,7 +80,7 @@ SdlRenderer::Placed SdlRenderer::place(const Node& node) const
 
 void SdlRenderer::drawNode(const Node& node)
 {
-    if (!node.active() || node.destroyQueued()) return;
+    if (!node.active() || node.destroyQueued() || scaledToNothing(node.scale())) return;
     if (node.overlay() && !m_drawingOverlays) {
         m_overlays.push_back(&node);
         return;
