@@ -109,8 +109,7 @@ bool secretServiceAnswers(const std::string& address, GCancellable* cancellable)
     GError* error = nullptr;
     auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection* bus =
-        g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, cancellable, &error);
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, cancellable, &error);
     if (!bus) {
         logAndClear("no usable session bus", error);
         return false;
@@ -119,10 +118,10 @@ bool secretServiceAnswers(const std::string& address, GCancellable* cancellable)
     bool running = nameOwned(bus, cancellable, &error);
     bool startable = !running && !error && nameActivatable(bus, cancellable, &error);
     if (running || startable) {
-        GVariant* pong = g_dbus_connection_call_sync(
-            bus, kServiceName, "/org/freedesktop/secrets", "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr,
-            running ? G_DBUS_CALL_FLAGS_NO_AUTO_START : G_DBUS_CALL_FLAGS_NONE,
-            running ? kCallTimeoutMs : kStartTimeoutMs, cancellable, &error);
+        GVariant* pong = g_dbus_connection_call_sync(bus, kServiceName, "/org/freedesktop/secrets",
+                                                     "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr,
+                                                     running ? G_DBUS_CALL_FLAGS_NO_AUTO_START : G_DBUS_CALL_FLAGS_NONE,
+                                                     running ? kCallTimeoutMs : kStartTimeoutMs, cancellable, &error);
         answers = pong != nullptr;
         if (pong) g_variant_unref(pong);
     } else if (!error) {
