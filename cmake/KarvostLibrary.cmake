@@ -6,16 +6,22 @@ function(karvost_layer name dir)
   target_link_libraries(${name} PUBLIC ${ARGN})
 endfunction()
 
-# karvost_tests(NAME DIR LIBS...): one GoogleTest program from every .cpp in DIR.
+# karvost_tests(NAME DIR [RECURSE] LIBS...): one GoogleTest program from every .cpp in DIR (and, with
+# RECURSE, in its folders).
 function(karvost_tests name dir)
-  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "RECURSE" "" "")
+  if(arg_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  endif()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src"
                                              "${PROJECT_SOURCE_DIR}")
-  target_link_libraries(${name} PRIVATE ${ARGN} karvost_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} karvost_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE KARVOST_ASSET_DIR="${KARVOST_ASSET_DIR}"
                                              KARVOST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)

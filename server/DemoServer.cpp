@@ -4,40 +4,25 @@
 #include <chrono>
 #include <cstring>
 
-#include <sys/socket.h>
-
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
-#include "server/AccountMethods.h"
-#include "server/ApiRoutes.h"
-#include "server/Database.h"
-#include "server/DemoSeed.h"
-#include "server/FleetMethods.h"
-#include "server/NewsMethods.h"
-#include "server/PlanetMethods.h"
-#include "server/PortalRoutes.h"
-#include "server/RankingMethods.h"
-#include "server/WebRoutes.h"
+#include "server/core/PasswordGate.h"
+#include "server/db/Connections.h"
+#include "server/db/Database.h"
+#include "server/http/HttpServer.h"
+#include "server/methods/AccountMethods.h"
+#include "server/methods/FleetMethods.h"
+#include "server/methods/NewsMethods.h"
+#include "server/methods/PlanetMethods.h"
+#include "server/methods/RankingMethods.h"
+#include "server/methods/Services.h"
+#include "server/routes/ApiRoutes.h"
+#include "server/routes/PortalRoutes.h"
+#include "server/routes/WebRoutes.h"
+#include "server/seed/DemoSeed.h"
 
 namespace kvs {
-
-namespace {
-
-constexpr std::size_t kWorkers = 64;
-
-// An idle kept-alive connection holds a worker until this runs out, and stop() waits for the
-// workers: short, so stopping takes about a second even while a client stays connected.
-constexpr time_t keepAliveSeconds = 1;
-
-// Address reuse lets a restart bind while old connections linger, but not port sharing (the
-// library's default): a second server on a taken port must fail, not split the requests.
-void listenOptions(int socket) {
-    int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-}
-
-}  // namespace
 
 DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {
     if (!options_.clock) options_.clock = std::make_shared<SystemClock>();
@@ -60,42 +45,51 @@ bool DemoServer::start() {
         spdlog::error("demo universe: port {} is out of range", options_.port);
         return false;
     }
-    db_ = Database::open(options_.dbPath);
-    if (!db_ || !DemoSeed::apply(*db_, options_.universes, options_.demoUser, options_.demoPassword,
-                                 options_.clock->now())) {
+    DemoSeed::Result seeded;
+    if (auto db = Database::open(options_.dbPath)) {
+        seeded = DemoSeed::apply(*db, options_.universes, options_.demoUser, options_.demoPassword,
+                                 options_.clock->now());
+    }
+    if (!seeded) {
         spdlog::error("demo universe: cannot prepare the database {}", options_.dbPath);
         release();
         return false;
     }
-    auto http = std::make_unique<httplib::Server>();
-    api_ = std::make_unique<ApiRoutes>(options_.universes, *db_, methods_, *options_.clock);
+    connections_ = std::make_unique<Connections>(options_.dbPath);
+    auto http = std::make_unique<HttpServer>(options_.limits);
+    const ServerLimits& limits = options_.limits;
+    passwords_ = std::make_unique<PasswordGate>(limits.concurrentHashes, limits.hashWait);
+    services_ = std::make_unique<Services>(Services{*passwords_, limits.sessionIdle.count()});
+    api_ =
+        std::make_unique<ApiRoutes>(options_.universes, *connections_, methods_, *services_, *options_.clock);
     portal_ = std::make_unique<PortalRoutes>(options_.universes);
     web_ = std::make_unique<WebRoutes>(options_.universes, options_.imageDir);
     web_->load();
     api_->install(*http);
     portal_->install(*http);
     web_->install(*http);
-    http->set_keep_alive_timeout(keepAliveSeconds);
-    // Each kept-alive connection holds a worker until it times out; the library's default pool (the
-    // core count, 8 at least) is soon taken by a few clients and new connections then wait seconds.
-    http->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
-    // Without it a small reply waits for the peer's delayed acknowledgement, about 40 ms each.
-    http->set_tcp_nodelay(true);
-    http->set_socket_options(listenOptions);
-
-    int port = options_.port;
-    bool bound = port == 0 ? (port = http->bind_to_any_port(ServerOptions::bindAddress)) > 0
-                           : http->bind_to_port(ServerOptions::bindAddress, port);
-    if (!bound) {
+    int port = http->bindAndListen(ServerOptions::bindAddress, options_.port);
+    if (port == 0) {
         spdlog::error("demo universe: cannot listen on {}:{}: {}", ServerOptions::bindAddress, options_.port,
                       std::strerror(errno));
         release();
         return false;
     }
-    return serve(std::move(http), port);
+    if (seeded.demoPasswordUnchecked) api_->holdRequests();
+    if (!serve(std::move(http), port)) return false;
+    if (seeded.demoPasswordUnchecked) passwordCheck_ = std::thread([this] { followDemoPassword(); });
+    return true;
 }
 
-bool DemoServer::serve(std::unique_ptr<httplib::Server> http, int port) {
+void DemoServer::followDemoPassword() {
+    auto db = Database::connect(options_.dbPath);
+    if (!db || !DemoSeed::followPassword(*db, options_.universes, options_.demoUser, options_.demoPassword))
+        spdlog::error(
+            "demo universe: the demo player's password could not be brought in line with the setting");
+    api_->releaseRequests();
+}
+
+bool DemoServer::serve(std::unique_ptr<HttpServer> http, int port) {
     http_ = std::move(http);
     listenEnded_ = false;
     thread_ = std::thread([this, server = http_.get()] {
@@ -116,8 +110,9 @@ bool DemoServer::serve(std::unique_ptr<httplib::Server> http, int port) {
 }
 
 void DemoServer::stop() {
-    if (http_) http_->stop();
+    if (http_) http_->stopServing();
     if (thread_.joinable()) thread_.join();
+    if (passwordCheck_.joinable()) passwordCheck_.join();
     if (port_ != 0) spdlog::info("demo universe on port {} stopped", port_);
     release();
 }
@@ -127,7 +122,9 @@ void DemoServer::release() {
     api_.reset();
     portal_.reset();
     web_.reset();
-    db_.reset();
+    services_.reset();
+    passwords_.reset();
+    connections_.reset();
     port_ = 0;
 }
 

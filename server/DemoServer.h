@@ -6,17 +6,16 @@
 #include <string_view>
 #include <thread>
 
-#include "server/MethodDispatcher.h"
 #include "server/ServerOptions.h"
-
-namespace httplib {
-class Server;
-}
+#include "server/methods/MethodDispatcher.h"
 
 namespace kvs {
 
 class ApiRoutes;
-class Database;
+class Connections;
+class HttpServer;
+class PasswordGate;
+struct Services;
 class PortalRoutes;
 class WebRoutes;
 
@@ -30,8 +29,11 @@ class DemoServer {
     DemoServer& operator=(const DemoServer&) = delete;
     ~DemoServer();
 
-    // Opens and seeds the database, binds the port and serves on a background thread. Returns once
+    // Opens and seeds the database, binds the port and serves on background threads. Returns once
     // the port accepts connections; false, with the reason logged, when it cannot. True when running.
+    // When the database already had the demo player, whether its stored password hash matches the
+    // setting is checked (a hash's worth of time) after start() has returned; API requests wait
+    // for that check.
     bool start();
     // Stops serving, waits for requests in progress and closes the database. Nothing when stopped.
     void stop();
@@ -49,17 +51,21 @@ class DemoServer {
     MethodDispatcher& methods() { return methods_; }
 
   private:
-    bool serve(std::unique_ptr<httplib::Server> http, int port);
+    bool serve(std::unique_ptr<HttpServer> http, int port);
+    void followDemoPassword();
     void release();
 
     ServerOptions options_;
     MethodDispatcher methods_;
-    std::unique_ptr<Database> db_;
+    std::unique_ptr<Connections> connections_;
+    std::unique_ptr<PasswordGate> passwords_;
+    std::unique_ptr<Services> services_;
     std::unique_ptr<ApiRoutes> api_;
     std::unique_ptr<PortalRoutes> portal_;
     std::unique_ptr<WebRoutes> web_;
-    std::unique_ptr<httplib::Server> http_;
+    std::unique_ptr<HttpServer> http_;
     std::thread thread_;
+    std::thread passwordCheck_;
     std::atomic<bool> listenEnded_{false};
     int port_ = 0;
 };

@@ -1,13 +1,40 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 
-#include "server/Clock.h"
-#include "server/SystemClock.h"
-#include "server/UniverseTable.h"
+#include "server/core/Clock.h"
+#include "server/core/SystemClock.h"
+#include "server/core/UniverseTable.h"
 
 namespace kvs {
+
+// How much the server takes on at once, and from one client (server/README.md explains each).
+struct ServerLimits {
+    // Threads that serve connections (each serves one kept-alive connection at a time); they start
+    // as connections come. More than connectionsPerAddress, so that one address cannot take them all.
+    std::size_t workers = 192;
+    std::size_t connectionsPerAddress = 96;
+    // Requests one kept-alive connection may carry before the server closes it, and how long it may
+    // wait idle for the next one.
+    std::size_t keepAliveRequests = 1000;
+    std::chrono::milliseconds keepAliveIdle{5000};
+    // A request's head and body must arrive within this of its first byte; a reply must be taken
+    // within writeTimeout.
+    std::chrono::milliseconds requestTimeout{5000};
+    std::chrono::milliseconds writeTimeout{5000};
+    // The largest request body. API calls send a few hundred bytes; the HTTP library refuses a form
+    // body above 8 KiB anyway (413), so one figure holds for every body.
+    std::size_t payloadBytes = 8 * 1024;
+    // Password hashes (Argon2id, 64 MiB each) computed at once; a login or registration waits up to
+    // hashWait for its turn, then is answered 503 with a Retry-After.
+    std::size_t concurrentHashes = 2;
+    std::chrono::milliseconds hashWait{10000};
+    // A session unused this long ends (the client logs in again after 30 minutes anyway).
+    std::chrono::seconds sessionIdle{2 * 3600};
+};
 
 // Everything a DemoServer needs to run; karvost-server fills it from its command line.
 struct ServerOptions {
@@ -25,6 +52,7 @@ struct ServerOptions {
     UniverseTable universes = UniverseTable::defaults();
     // The folder with the commander ship pictures "<n>.png"; empty serves none.
     std::string imageDir;
+    ServerLimits limits;
     // Where the game's time comes from; tests give a ManualClock.
     std::shared_ptr<const Clock> clock = std::make_shared<SystemClock>();
 };

@@ -1,4 +1,5 @@
 // karvost-server: the demo universe as its own program. Serves until SIGINT or SIGTERM.
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -12,7 +13,7 @@
 
 #include "server/DemoServer.h"
 #include "server/ServerOptions.h"
-#include "server/UniverseTable.h"
+#include "server/core/UniverseTable.h"
 
 namespace {
 
@@ -60,12 +61,18 @@ int main(int argc, char** argv) {
     options.imageDir = defaultImageDir();
     app.add_option("--images", options.imageDir, "Folder of the commander ship pictures <n>.png")
         ->capture_default_str();
+    int sessionMinutes = static_cast<int>(options.limits.sessionIdle.count() / 60);
+    app.add_option("--session-idle-minutes", sessionMinutes,
+                   "Minutes a login session may go unused before it ends")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 10 * 24 * 60));
     app.add_option("--universes", universesFile,
                    "JSON file with the universe table: [{\"key\", \"name\", \"worlds\": [1, ...]}, ...] "
                    "(default: the seven built-in universes)")
         ->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
 
+    options.limits.sessionIdle = std::chrono::minutes(sessionMinutes);
     useStandardErrorLog();
     if (!universesFile.empty()) {
         std::string error;

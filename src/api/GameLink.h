@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "api/FleetForm.h"
+
 namespace kv {
 class Clock;
 }
@@ -36,6 +38,11 @@ public:
     // back; "An error occured": it closes its options.
     virtual void shipyardRequired() = 0;
     virtual void closeMissionOptions() = 0;
+    // What a fleet send takes from the game when it is made: the cargo capacity, the speed and
+    // speed motivation of the wizard, the space trip time.
+    virtual FleetSendValues fleetSendValues() const = 0;
+    // The player's race id ("race_id" of the defence queue call); empty with no player.
+    virtual std::string raceId() const = 0;
 
     // One universe of the server list: its key (lower case) and world numbers.
     virtual void storeUniverse(const std::string& key, std::vector<std::string> worlds) = 0;

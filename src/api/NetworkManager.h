@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/ClientConfig.h"
+#include "api/FleetForm.h"
 #include "api/GameLink.h"
 #include "api/ReloginPacer.h"
 #include "platform/Behaviour.h"
@@ -104,6 +105,107 @@ public:
     // server are not sent).
     void getPlayerAttacks(const std::string& token, const std::string& gameId, const std::string& server,
                           CallbackEventHandler callback);
+
+    // Fleets and galaxy. Every call names the session's universe and world (the gameId and server
+    // arguments are not sent), except GetOpponents, which sends the ones it is given: callers pass
+    // the session's own.
+    void GetOpponents(const std::string& token, const std::string& gameId, const std::string& server,
+                      CallbackEventHandler callback, const std::string& up, const std::string& down);
+    void GalaxyFetch(const std::string& token, const std::string& gameId, const std::string& server,
+                     CallbackEventHandler callback);
+    void GalaxyFetchPlanets(const std::string& token, const std::string& gameId, const std::string& server,
+                            const std::string& galaxy, const std::string& solar, CallbackEventHandler callback);
+    void GalaxyFetchScrap(const std::string& token, const std::string& gameId, const std::string& server,
+                          const std::string& galaxy, const std::string& solar, CallbackEventHandler callback);
+    // The flight time, cargo capacity and speed come from the game at the moment of the call
+    // (GameLink::fleetSendValues); `flightMin` and `flightHours` are not sent. Sends nothing when
+    // the planet id, an amount or the speed is no whole number.
+    void SendFleets(const std::string& token, const std::string& gameId, const std::string& server,
+                    const std::string& planetId, const std::string& type, const OrderedTextMap& ships,
+                    const OrderedTextMap& commanderShip, const std::string& raceId,
+                    const std::vector<std::string>& coordinates, const std::string& flightMin,
+                    const std::string& flightHours, const std::string& metal, const std::string& crystal,
+                    const std::string& gas, CallbackEventHandler callback);
+    void CheckFleets(const std::string& token, const std::string& gameId, const std::string& server,
+                     const std::string& planetId, const std::string& type, const OrderedTextMap& ships,
+                     const OrderedTextMap& commanderShip, const std::string& raceId, CallbackEventHandler callback);
+    void GetFleets(const std::string& token, const std::string& gameId, const std::string& server,
+                   const std::string& planetId, CallbackEventHandler callback);
+    void FleetsDetails(const std::string& token, const std::string& gameId, const std::string& server,
+                       const std::string& planetId, const std::string& fleetId, CallbackEventHandler callback);
+    void MissionTravel(const std::string& token, const std::string& gameId, const std::string& server,
+                       const std::string& processId, CallbackEventHandler callback);
+    void getFleets(const std::string& token, const std::string& gameId, const std::string& server,
+                   CallbackEventHandler callback);
+    void recallFleet(const std::string& token, const std::string& gameId, const std::string& server,
+                     const std::string& fleetID, CallbackEventHandler callback);
+    void getFleetInfo(const std::string& token, const std::string& gameId, const std::string& server,
+                      const std::string& fleetID, CallbackEventHandler callback);
+    // Economy calls: buildings, sciences, ship upgrades, ships, commander ships, defences, the
+    // process queues and the boost. Every one names the session's universe and world (the fields
+    // gameId and server); `gameId` and `server` arguments are not sent. Ids of items go as decimal
+    // text; planet and process ids and the process type pass as given.
+    void getBuildings(const std::string& token, const std::string& gameId, const std::string& server,
+                      const std::string& planetId, CallbackEventHandler callback);
+    // `num` is not sent: a building is ordered one level at a time.
+    void ConstructBuilding(const std::string& token, const std::string& gameId, const std::string& server,
+                           const std::string& planetId, int buildingId, int num, CallbackEventHandler callback);
+    void CancelBuildingUpgrade(const std::string& token, const std::string& gameId, const std::string& server,
+                               const std::string& processId, CallbackEventHandler callback);
+    void DemolishBuilding(const std::string& token, const std::string& gameId, const std::string& server,
+                          int buildingId, const std::string& planetId, CallbackEventHandler callback);
+    void GetUpgrades(const std::string& token, const std::string& gameId, const std::string& server,
+                     const std::string& planetId, CallbackEventHandler callback);
+    void UpgradeShip(const std::string& token, const std::string& gameId, const std::string& server, int shipId,
+                     const std::string& planetId, CallbackEventHandler callback);
+    void CancelUpgrades(const std::string& token, const std::string& gameId, const std::string& server,
+                        const std::string& processId, CallbackEventHandler callback);
+    void GetSciences(const std::string& token, const std::string& gameId, const std::string& server,
+                     const std::string& planetId, CallbackEventHandler callback);
+    void UpgradeSciences(const std::string& token, const std::string& gameId, const std::string& server, int scienceId,
+                         const std::string& planetId, CallbackEventHandler callback);
+    void CancelSciences(const std::string& token, const std::string& gameId, const std::string& server,
+                        const std::string& processId, CallbackEventHandler callback);
+    void GetShips(const std::string& token, const std::string& gameId, const std::string& server,
+                  const std::string& planetId, CallbackEventHandler callback);
+    void TrainShip(const std::string& token, const std::string& gameId, const std::string& server, int shipId,
+                   const std::string& planetId, int num, CallbackEventHandler callback);
+    void CancelShipTraining(const std::string& token, const std::string& gameId, const std::string& server,
+                            const std::string& processId, CallbackEventHandler callback);
+    // Commander ships: form calls.
+    void GetCommanderShips(const std::string& token, const std::string& planetId, CallbackEventHandler callback);
+    void TrainCommanderShip(const std::string& token, int comShipId, const std::string& planetId,
+                            CallbackEventHandler callback);
+    void BuyCommanderShip(const std::string& token, int comShipId, const std::string& planetId,
+                          CallbackEventHandler callback);
+    void CommanderShipUpgradeFetch(const std::string& token, CallbackEventHandler callback);
+    void StartCommanderShipUpgrade(const std::string& token, int comShipId, const std::string& planetId,
+                                   CallbackEventHandler callback);
+    void BuyCommanderShipUpgrade(const std::string& token, int comShipId, const std::string& planetId,
+                                 CallbackEventHandler callback);
+    void CancelCommanderShip(const std::string& token, const std::string& processId, CallbackEventHandler callback);
+    void GetCommanderShipQueue(const std::string& token, CallbackEventHandler callback);
+    void CancelCommanderShipUpgrade(const std::string& token, const std::string& processId,
+                                    CallbackEventHandler callback);
+    void GetCommanderShipUpgradeQueue(const std::string& token, CallbackEventHandler callback);
+    void GetDefence(const std::string& token, const std::string& gameId, const std::string& server,
+                    const std::string& planetId, CallbackEventHandler callback);
+    // A count of 0 or less sends nothing and never calls back.
+    void TrainDefence(const std::string& token, const std::string& gameId, const std::string& server, int defenceId,
+                      const std::string& planetId, int num, CallbackEventHandler callback);
+    void CancelDefenceTrain(const std::string& token, const std::string& gameId, const std::string& server,
+                            const std::string& processId, CallbackEventHandler callback);
+    // The defence queue of a planet, with the player's race.
+    void GetQue(const std::string& token, const std::string& gameId, const std::string& server,
+                const std::string& planetId, CallbackEventHandler callback);
+    void GetProcessQueue(const std::string& token, const std::string& gameId, const std::string& server,
+                         const std::string& processType, CallbackEventHandler callback);
+    // `confirmed` "0" asks for the price (the reply's message), "1" carries the boost out.
+    void SpeedUp(const std::string& token, const std::string& gameId, const std::string& server,
+                 const std::string& processId, const std::string& processType, const std::string& confirmed,
+                 CallbackEventHandler callback);
+    void GetAllUpgrades(const std::string& token, const std::string& gameId, const std::string& server,
+                        const std::string& planetId, CallbackEventHandler callback);
 
     // What the application does when it quits: the token is cleared and the login view shown.
     // The app calls it when its frame loop has ended, while the screen still exists.

@@ -2,6 +2,7 @@
 
 #include "account/AccountBehaviours.h"
 #include "api/ApiBehaviours.h"
+#include "fleet/FleetBehaviours.h"
 #include "shell/ShellBehaviours.h"
 #include "shell/ShellGameLink.h"
 #include "ui/UiBehaviours.h"
@@ -14,4 +15,5 @@ void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&
     registerShellBehaviours(registry, config);
     registerUiBehaviours(registry, config);
     registerAccountBehaviours(registry, config);
+    registerFleetBehaviours(registry, config);
 }

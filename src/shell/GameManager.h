@@ -81,9 +81,11 @@ public:
     int numActionElemSendingRequest = 0;
     int totalHr = 0, totalMin = 0, totalSec = 0;
     std::string thingToBuild, planetID;
-    int cargoSpace = 0;
+    // Summed over a whole fleet: 64 bits, so that large fleets do not overflow.
+    long long cargoSpace = 0;
     std::string speed;
     std::string chosenSpeedMot;
+    std::string chosenSpeedMotPrice;
     std::string savedC1, savedC2, savedC3;
     std::string regUser, regPass, regEmail;
     bool dontClearPlanets = false;

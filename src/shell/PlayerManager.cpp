@@ -36,3 +36,5 @@ void PlayerManager::takePlanets(const kv::JsonValue& reply)
     }
     markAttackedPlanets();
 }
+
+std::string PlayerManager::race() { return instance ? instance->raceId : std::string(); }

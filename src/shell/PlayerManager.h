@@ -1,13 +1,21 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "api/FleetForm.h"
 #include "platform/Behaviour.h"
 #include "platform/SingleInstance.h"
 #include "shell/Attack.h"
+#include "shell/Building.h"
+#include "shell/CommanderShip.h"
+#include "shell/Defence.h"
 #include "shell/Planet.h"
+#include "shell/Science.h"
+#include "shell/Ship.h"
+#include "shell/Upgrade.h"
 
 // Everything the client knows about the logged-in player between replies. It holds what the
 // views write; it fetches nothing itself.
@@ -26,6 +34,15 @@ public:
     std::string raceId;
     // In reply order; GameManager::chosenPlanetID indexes it.
     std::vector<Planet> planets;
+    // The item lists of the current planet. Shared: a row keeps the record it shows when a new
+    // reply replaces the list, until it looks its id up again.
+    std::vector<std::shared_ptr<Building>> buildings;
+    std::vector<std::shared_ptr<Science>> sciences;
+    std::vector<std::shared_ptr<Upgrade>> upgrades;
+    std::vector<std::shared_ptr<Ship>> ships;
+    std::vector<std::shared_ptr<Defence>> defences;
+    // Commander ship n sits in slot n - 1.
+    std::vector<std::shared_ptr<CommanderShip>> comShips;
     std::vector<Attack> attacks;
     int attacksNumber = 0;
 
@@ -36,7 +53,12 @@ public:
     // one. On a failing planet the planets before it are kept, marked, and the failure is thrown
     // on. Every view that reads the planet list takes it through here.
     void takePlanets(const kv::JsonValue& reply);
-    std::map<std::string, std::string> shipsToSend;
+    // Ship id -> count, in the order the ships were chosen: the fleet form keeps that order.
+    OrderedTextMap shipsToSend;
     std::string sendMetal, sendCrystal, sendGas;
     int missionHr = 0, missionMin = 0;
+
+    // The player's race id, empty without a PlayerManager: the pictures of ships, upgrades and
+    // defences depend on it.
+    static std::string race();
 };

@@ -52,6 +52,22 @@ void ShellGameLink::closeMissionOptions()
     if (GameManager::instance) GameManager::instance->onCloseMissionOptions.fire();
 }
 
+FleetSendValues ShellGameLink::fleetSendValues() const
+{
+    FleetSendValues values;
+    if (const GameManager* shell = GameManager::instance) {
+        values.cargoSpace = shell->cargoSpace;
+        values.speed = shell->speed;
+        values.chosenSpeedMot = shell->chosenSpeedMot;
+    }
+    if (const PlayerManager* player = PlayerManager::instance) {
+        values.missionHr = player->missionHr;
+        values.missionMin = player->missionMin;
+    }
+    return values;
+}
+std::string ShellGameLink::raceId() const { return PlayerManager::race(); }
+
 void ShellGameLink::storeUniverse(const std::string& key, std::vector<std::string> worlds)
 {
     if (!GameManager::instance) {

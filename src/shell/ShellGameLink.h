@@ -15,6 +15,8 @@ public:
     void leaveUpgradeScreen() override;
     void shipyardRequired() override;
     void closeMissionOptions() override;
+    FleetSendValues fleetSendValues() const override;
+    std::string raceId() const override;
     void storeUniverse(const std::string& key, std::vector<std::string> worlds) override;
     bool needsLanguage() const override;
     void loadLanguage(const std::string& language) override;

@@ -47,6 +47,7 @@ void PlanetViewController::onCreate()
     fleetActivityFunction = require("fleetActivityFunction");
     searchIcon = require("searchIcon");
     fleetActivityIcon = require("fleetActivityIcon");
+    m_fleetActivity = requireInScene("fleetActivityView");
     bg = param("bg", bg);
     teamBg = param("teamBg", teamBg);
     wireButtons();
@@ -247,11 +248,12 @@ void PlanetViewController::NavigateToActionView()
 void PlanetViewController::openSearch()
 {
     if (SoundManager::instance) SoundManager::instance->beep();
-    if (GameManager* shell = GameManager::instance) shell->NavigateToView(shell->searchView);
+    // Shown over this view, which stays the current one: closing the search returns to it.
+    if (GameManager* shell = GameManager::instance; shell && shell->searchView) shell->searchView->setActive(true);
 }
 
 void PlanetViewController::openFleetActivity()
 {
     if (SoundManager::instance) SoundManager::instance->beep();
-    if (GameManager* shell = GameManager::instance) shell->ChangeView(shell->planetView, shell->attackView);
+    if (GameManager* shell = GameManager::instance) shell->ChangeView(shell->planetView, m_fleetActivity);
 }

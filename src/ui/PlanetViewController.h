@@ -90,6 +90,8 @@ private:
     kv::Node* m_mineralsBar = nullptr;
     kv::Node* m_gasBar = nullptr;
     kv::Node* m_populationBar = nullptr;
+    // Fleet activity has no shell field: the planet view finds it by its name.
+    kv::Node* m_fleetActivity = nullptr;
 
     bool m_hasPlanet = false;
     kv::Scheduler::Id m_refresh = 0;

@@ -141,7 +141,15 @@ TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
     double share = (*metalBar)["size"][0].get<double>() / (*metalFrame)["size"][0].get<double>();
     EXPECT_GT(share, 0) << "the demo planets hold metal";
     EXPECT_LE(share, 1);
-    EXPECT_TRUE(std::regex_match(text(planet, "Account/Row/CapsulesAmountHolder/CapsulesAmount"), whole));
+    // The capsules come with the view's own first refresh, a reply that may still be on its way.
+    const std::string capsules = "planetView/Account/Row/CapsulesAmountHolder/CapsulesAmount";
+    auto textOf = [&](const std::string& path) { return dump(path).value("text", std::string("<none>")); };
+    std::string count = textOf(capsules);
+    for (int tries = 0; tries < 100 && !std::regex_match(count, whole); ++tries) {
+        ASSERT_EQ(ask("wait 0.1"), "ok");
+        count = textOf(capsules);
+    }
+    EXPECT_TRUE(std::regex_match(count, whole)) << count;
 
     ASSERT_EQ(ask("click OnPlanetClicked"), "ok");
     ASSERT_EQ(ask("waitfor gameView visible 10"), "ok");

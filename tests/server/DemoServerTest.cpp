@@ -2,13 +2,14 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "server/Database.h"
 #include "server/DemoServer.h"
-#include "server/SessionStore.h"
+#include "server/db/Database.h"
+#include "server/stores/SessionStore.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -62,7 +63,7 @@ protected:
         auto find = db->prepare("SELECT id FROM accounts WHERE universe_key = ? AND world = ? AND name = ?");
         find->bind(1, universe).bind(2, world).bind(3, server_->options().demoUser);
         EXPECT_EQ(find->step(), kvs::Statement::StepResult::Row);
-        auto token = kvs::SessionStore(*db).create(find->columnInt(0), 0);
+        auto token = kvs::SessionStore(*db).create(find->columnInt(0), std::time(nullptr));
         EXPECT_TRUE(token);
         return token.value_or("");
     }
@@ -199,24 +200,43 @@ TEST_F(DemoServerTest, FormBodyParametersReachTheHandler)
     EXPECT_EQ(reply.value("name", ""), "x y&z");
 }
 
-TEST_F(DemoServerTest, UniverseAndWorldMustMatchTheEndpoint)
+TEST_F(DemoServerTest, GameIdChoosesTheUniverseAndTheWorldMustBeOneOfIts)
 {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"game_id=borealis&world_id=1", "Wrong game_id borealis"},
-        {"game_id=nowhere&world_id=1", "Wrong game_id nowhere"},
-        {"game_id=cygnus&world_id=2", "Unknown world_id 2"},
-        {"game_id=cygnus&world_id=0", "Unknown world_id 0"},
-        {"game_id=cygnus&world_id=one", "Parameter world_id is not a number"},
-        {"game_id=cygnus", "Missing parameter world_id"},
+    struct Case {
+        const char* endpoint;
+        std::string query;
+        std::string message;
     };
-    for (const auto& [query, message] : cases) {
-        auto reply = getJson("/api/cygnus/?method=Test_Echo&planet_id=1&name=x&" + query, {}, 200);
-        EXPECT_EQ(reply.value("message", ""), message) << query;
+    const std::vector<Case> refused = {
+        {"cygnus", "game_id=nowhere&world_id=1", "Unknown game_id nowhere"},
+        {"cygnus", "game_id=cygnus&world_id=2", "Unknown world_id 2"},
+        {"fornax", "game_id=cygnus&world_id=2", "Unknown world_id 2"},
+        {"fornax", "world_id=5", "Unknown world_id 5"},
+        {"cygnus", "game_id=cygnus&world_id=0", "Unknown world_id 0"},
+        {"cygnus", "game_id=cygnus&world_id=one", "Parameter world_id is not a number"},
+        {"cygnus", "game_id=cygnus", "Missing parameter world_id"},
+    };
+    for (const auto& test : refused) {
+        auto reply = getJson(
+            std::string("/api/") + test.endpoint + "/?method=Test_Echo&planet_id=1&name=x&" + test.query, {}, 200);
+        EXPECT_EQ(reply.value("message", ""), test.message) << test.endpoint << " " << test.query;
     }
-    auto accepted = getJson("/api/cygnus/?method=Test_Echo&planet_id=1&name=x&game_id=Cygnus&world_id=1", {}, 200);
-    EXPECT_EQ(accepted.value("success", false), true);
+    for (const char* query : {"game_id=Cygnus&world_id=1", "game_id=fornax&world_id=4", "world_id=1"}) {
+        auto accepted = getJson(std::string("/api/cygnus/?method=Test_Echo&planet_id=1&name=x&") + query, {}, 200);
+        EXPECT_EQ(accepted.value("success", false), true) << query;
+    }
     auto noWorld = getJson("/api/cygnus/?method=Test_NoWorld&game_id=cygnus", {}, 200);
     EXPECT_EQ(noWorld.value("world", -1), 0);
+}
+
+TEST_F(DemoServerTest, OneEndpointServesTheSessionsOfEveryUniverseByGameId)
+{
+    std::string borealis = loginToken("Borealis", 2);
+    const httplib::Headers headers = {{"Authorization", "Basic: " + borealis}};
+    auto reply = getJson("/api/andromeda/?method=Test_Whoami&game_id=borealis&world_id=2", headers, 200);
+    EXPECT_EQ(reply.value("world", 0), 2);
+    for (const char* query : {"game_id=andromeda&world_id=2", "world_id=2", "game_id=borealis&world_id=1"})
+        getJson(std::string("/api/andromeda/?method=Test_Whoami&") + query, headers, 401);
 }
 
 TEST_F(DemoServerTest, ThrowingHandlerAnswersTheSystemError)
@@ -265,6 +285,49 @@ TEST(DemoServerPorts, TwoServersOnPortZeroGetDifferentPortsAndAThirdCannotTakeOn
     EXPECT_FALSE(c.start());
     EXPECT_FALSE(c.running());
     EXPECT_TRUE(httplib::Client(a.baseUrl()).Get("/probe")) << "the first server still serves";
+}
+
+std::string storedDemoHash(const std::string& dbPath)
+{
+    auto db = kvs::Database::open(dbPath);
+    EXPECT_TRUE(db);
+    if (!db) return {};
+    auto query = db->prepare("SELECT password_hash FROM accounts WHERE universe_key = 'Gemini' AND name = ?");
+    query->bind(1, kvs::ServerOptions::defaultDemoUser);
+    EXPECT_EQ(query->step(), kvs::Statement::StepResult::Row);
+    return query->columnText(0);
+}
+
+bool demoLogin(const kvs::DemoServer& server, const std::string& password)
+{
+    httplib::Client client(server.baseUrl());
+    httplib::Params params = {
+        {"user", kvs::ServerOptions::defaultDemoUser}, {"pass", password}, {"game_id", "gemini"}, {"world_id", "1"}};
+    auto result = client.Get("/api/gemini/?method=auth_login", params, {});
+    return result && ordered_json::parse(result->body).value("error", true) == false;
+}
+
+TEST(DemoServerStart, ARestartKeepsTheStoredPasswordHashAndAChangedSettingHoldsAtOnce)
+{
+    kvs::ServerOptions options = optionsIn(kvtest::makeTempDir("kvs-restart"));
+    std::string first;
+    {
+        kvs::DemoServer server(options);
+        ASSERT_TRUE(server.start());
+        first = storedDemoHash(options.dbPath);
+    }
+    {
+        kvs::DemoServer server(options);
+        ASSERT_TRUE(server.start());
+        EXPECT_TRUE(demoLogin(server, options.demoPassword));
+        EXPECT_EQ(storedDemoHash(options.dbPath), first) << "the password was not hashed again";
+    }
+    options.demoPassword = "a changed setting";
+    kvs::DemoServer server(options);
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(demoLogin(server, "a changed setting")) << "right after the start";
+    EXPECT_FALSE(demoLogin(server, kvs::ServerOptions::defaultDemoPassword));
+    EXPECT_NE(storedDemoHash(options.dbPath), first);
 }
 
 TEST(DemoServerStart, RefusesAnUnusableDatabase)

@@ -146,8 +146,8 @@ TEST_F(PlanetViewControllerTest, WithoutOzoneTheSixButtonsOnlyComplain)
     EXPECT_TRUE(shell->searchView->shown()) << "the search still opens";
     shell->searchView->setActive(false);
     client.click("planetView/Tools/fleetActivityFunction");
-    EXPECT_TRUE(shell->attackView->shown()) << "fleet activity still opens";
-    shell->ChangeView(shell->attackView, shell->planetView);
+    EXPECT_TRUE(client.find("fleetActivityView")->shown()) << "fleet activity still opens";
+    shell->ChangeView(client.find("fleetActivityView"), shell->planetView);
     client.frame();
     client.click("planetView/TopBar/OnPlanetClicked");
     EXPECT_TRUE(shell->gameView->shown()) << "and so does the way back";

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kvs {
+
+class PasswordGate;
+
+// What the server lends every method besides the request: shared by all requests, safe to use from
+// any thread. A later service (say, a purchase checker) is one more member here.
+struct Services {
+    // Every password hash goes through it, so that only a few run at once.
+    PasswordGate& passwords;
+    // A session unused this long has ended.
+    std::int64_t sessionIdleSeconds = 0;
+};
+
+}  // namespace kvs

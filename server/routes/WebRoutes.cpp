@@ -1,0 +1,129 @@
+#include "server/routes/WebRoutes.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <httplib.h>
+#include <spdlog/spdlog.h>
+
+#include "server/core/RequestParams.h"
+#include "server/core/UniverseTable.h"
+
+namespace kvs {
+
+namespace {
+
+constexpr int mostPictures = 100;
+
+std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string page(const std::string& title, const std::string& body) {
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + escaped(title) +
+           "</title></head><body><h1>" + escaped(title) + "</h1>" + body + "</body></html>";
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+}  // namespace
+
+void WebRoutes::load() {
+    pictures_.clear();
+    if (imageDir_.empty()) {
+        spdlog::warn("demo universe: no commander picture folder; their addresses answer 404");
+        return;
+    }
+    for (int number = 1; number <= mostPictures; ++number) {
+        auto bytes = readFile(std::filesystem::path(imageDir_) / (std::to_string(number) + ".png"));
+        if (bytes) pictures_.emplace(number, std::move(*bytes));
+    }
+    if (pictures_.empty()) spdlog::warn("demo universe: no commander pictures in {}", imageDir_);
+}
+
+const std::string* WebRoutes::picture(int number) const {
+    auto found = pictures_.find(number);
+    return found == pictures_.end() ? nullptr : &found->second;
+}
+
+std::optional<std::string> WebRoutes::sitePage(const std::string& universeKey) const {
+    const Universe* universe = universes_.find(universeKey);
+    if (!universe) return std::nullopt;
+    std::string worlds;
+    for (int world : universe->worlds) worlds += "<li>World " + std::to_string(world) + "</li>";
+    return page(universe->name, "<p>The " + escaped(universe->name) +
+                                    " universe of the Karvost demo.</p><ul>" + worlds + "</ul>");
+}
+
+std::string WebRoutes::battleReportPage(const std::string& reportId) {
+    if (reportId.empty()) return page("Battle report", "<p>No report was named.</p>");
+    return page("Battle report " + reportId, "<p>The rounds of battle " + escaped(reportId) + ".</p>");
+}
+
+std::string WebRoutes::videoPage() {
+    return page("Sample battle", "<p>A demonstration battle between two fleets.</p>");
+}
+
+void WebRoutes::install(httplib::Server& server) const {
+    server.Get(R"(/images/commander/(?:.*/)?(?:commanderShip_)?(\d+)\.png)",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   auto number = RequestParams::parseInt(request.matches[1].str());
+                   const std::string* bytes = number && *number > 0 && *number <= mostPictures
+                                                  ? picture(static_cast<int>(*number))
+                                                  : nullptr;
+                   if (!bytes) {
+                       response.status = 404;
+                       response.set_content("no such picture", "text/plain");
+                       return;
+                   }
+                   response.set_content(*bytes, "image/png");
+               });
+    server.Get(R"(/site/([^/]+)/?)", [this](const httplib::Request& request, httplib::Response& response) {
+        auto html = sitePage(request.matches[1].str());
+        if (!html) {
+            response.status = 404;
+            response.set_content(page("Unknown universe", ""), "text/html");
+            return;
+        }
+        response.set_content(*html, "text/html");
+    });
+    // The report id comes as ?id=<n>, or glued to the address when the configured page address
+    // already ends in its own "?id=" and the client appends the id with further "&" pairs.
+    server.Get(R"(/(?:battle-report|battleReportMobile\.php)([0-9]*).*)", [](const httplib::Request& request,
+                                                                             httplib::Response& response) {
+        std::string id = request.has_param("id") ? request.get_param_value("id") : request.matches[1].str();
+        if (!RequestParams::parseInt(id)) id.clear();
+        response.set_content(battleReportPage(id), "text/html");
+    });
+    server.Get("/video", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content(videoPage(), "text/html");
+    });
+}
+
+}  // namespace kvs

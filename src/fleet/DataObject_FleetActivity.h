@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+#include "platform/JsonValue.h"
+
+namespace kv {
+class Text;
+}
+
+// One fleet row of the fleet activity list: what the fleet does, where from and to, when it
+// arrives and is back, and its recall and details buttons. The list fills it and names the row
+// Fleet_<id>.
+class DataObject_FleetActivity : public kv::Behaviour {
+public:
+    static constexpr const char* kRecallOk = "Recall order successful.";
+    static constexpr const char* kRecallFailed = "Recall order failed!";
+
+    void onCreate() override;
+
+    int id = 0;
+    int time1 = 0, time2 = 0;
+    std::string missionType;
+    std::string c_d1, c_d2, c_d3, c_a1, c_a2, c_a3;
+    kv::Text* textMissionType = nullptr;
+    kv::Text* textTime1 = nullptr;
+    kv::Text* textTime2 = nullptr;
+    kv::Text* textFrom = nullptr;
+    kv::Text* textTo = nullptr;
+
+    // Fills the row from one fleet of the list reply; a bad "id", "time1" or "time2" throws
+    // kv::JsonReadError (the list stops building there).
+    void fill(const kv::JsonValue& fleet);
+
+    void recallFleet();
+    void fleetInfo();
+    // The replies need nothing of the row: the row may be gone (the list rebuilds every second)
+    // when they come, and their message is shown all the same.
+    static void fleetActivityFeedback(const kv::JsonValue& response);
+    static void fleetInfoFeedback(const kv::JsonValue& response);
+    // The text of the details reply, line by line.
+    static std::string fleetInfoText(const kv::JsonValue& response);
+    // "Arrive: "/"Return: " times: h:m:s of whole seconds, negative parts shown as 0.
+    static std::string durationText(long long seconds);
+};

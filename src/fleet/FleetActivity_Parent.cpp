@@ -1,0 +1,94 @@
+#include "fleet/FleetActivity_Parent.h"
+
+#include <spdlog/spdlog.h>
+
+#include "api/NetworkManager.h"
+#include "fleet/DataObject_FleetActivity.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "shell/GameManager.h"
+#include "shell/PlayerManager.h"
+#include "shell/SoundManager.h"
+
+void FleetActivity_Parent::onCreate()
+{
+    fleetActivityWindow = require("fleetActivityWindow");
+    m_content = require("FleetContent");
+    activityPanel = require("activityPanel");
+    activityList = require<kv::Text>("activityList");
+    m_noFleets = require<kv::Text>("noFleets");
+    m_back = requireInScene(param("back", "planetView"));
+    wire("fleetActivityBack", [this] { back(); });
+    wire("closeActivityPanel", [this] { closeActivityPanel(); });
+}
+
+void FleetActivity_Parent::onShow()
+{
+    if (SoundManager::instance) SoundManager::instance->beep();
+    cancelInvoke();
+    invokeRepeating(0, kRefreshSeconds, [this] { getFleetActivity(); });
+}
+
+void FleetActivity_Parent::onHide() { cancelInvoke(); }
+
+void FleetActivity_Parent::back()
+{
+    if (SoundManager::instance) SoundManager::instance->beep();
+    if (GameManager* shell = GameManager::instance) shell->ChangeView(&node(), m_back);
+}
+
+void FleetActivity_Parent::getFleetActivity()
+{
+    NetworkManager* network = NetworkManager::instance;
+    if (!network || !PlayerManager::instance) return;
+    network->getFleets(PlayerManager::instance->SessionToken, network->gameId, network->server,
+                       whileAlive([this](const kv::JsonValue& response) { fleetActivityFeedback(response); }));
+}
+
+void FleetActivity_Parent::destroyRows()
+{
+    for (const kv::NodeRef& row : fleetList) scene().destroy(row.get());
+    fleetList.clear();
+}
+
+void FleetActivity_Parent::fitContent(std::size_t rows)
+{
+    // The scroll content holds the rows from its top down.
+    float height = 20 + kRowStep * static_cast<float>(rows);
+    m_content->setSizeDelta({m_content->sizeDelta().x, height});
+}
+
+void FleetActivity_Parent::fleetActivityFeedback(const kv::JsonValue& response)
+{
+    if (GameManager::instance && GameManager::instance->loadingSpinnyThing)
+        GameManager::instance->loadingSpinnyThing->setActive(false);
+    destroyRows();
+    fitContent(0);
+    float y = kFirstRowY;
+    for (const kv::JsonValue& group : response.at(1).elements()) {
+        for (const kv::JsonValue& fleet : group.elements()) {
+            // A fleet that cannot be read ends the list here, before it gets a row.
+            fleet["id"].asInt();
+            fleet["time1"].asInt();
+            fleet["time2"].asInt();
+            kv::Node* row = scene().instantiate(kRowTemplate, *fleetActivityWindow);
+            if (!row) return;
+            row->setAnchoredPosition({0, y});
+            fleetList.emplace_back(row);
+            fitContent(fleetList.size());
+            if (auto* data = row->behaviour<DataObject_FleetActivity>()) data->fill(fleet);
+            y -= kRowStep;
+        }
+    }
+    activityList->setText("");
+    m_noFleets->setText(fleetList.empty() ? kNoFleets : "");
+}
+
+void FleetActivity_Parent::getActivityList()
+{
+    activityPanel->setActive(true);
+    activityList->setText("");
+}
+
+void FleetActivity_Parent::closeActivityPanel() { activityPanel->setActive(false); }

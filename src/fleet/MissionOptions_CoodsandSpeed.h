@@ -1,0 +1,65 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fleet/MissionModel.h"
+#include "fleet/Opponent.h"
+#include "platform/Behaviour.h"
+#include "platform/JsonValue.h"
+#include "platform/NodeRef.h"
+
+namespace kv {
+class InputField;
+}
+class MissionOptions_ItemPlanet;
+
+// The wizard's target screen: a player search by points (attack, espionage, pirate), a ready list
+// (own planets; asteroids, scrap fields or renegades of the galaxy) or typed coordinates
+// (colonize, sun support); a picked row or confirmed entry becomes the chooser's target.
+class MissionOptions_CoodsandSpeed : public kv::Behaviour {
+public:
+    static constexpr const char* kRowTemplate = "Prefabs/TargetItem";
+
+    void onCreate() override;
+    void onShow() override;
+
+    kv::Node* searchPanel = nullptr;
+    kv::Node* resultsPanel = nullptr;
+    kv::Node* specificCordsPanel = nullptr;
+    kv::Node* manualCoordsButton = nullptr;
+    kv::Node* scrollContent = nullptr;
+    std::vector<kv::NodeRef> resultObjects;
+    kv::InputField* inputUp = nullptr;
+    kv::InputField* inputDown = nullptr;
+    kv::InputField* c1In = nullptr;
+    kv::InputField* c2In = nullptr;
+    kv::InputField* c3In = nullptr;
+    std::vector<Opponent> opponents;
+    std::vector<std::string> targetNames, targetScores, targetOptions, c1, c2, c3;
+
+    void startSearch();
+    void setManual();
+    void chosenCoords();
+    void getPlayerResources(const kv::JsonValue& response);
+    void OnOpponentsInfo(const kv::JsonValue& response);
+    void getGalaxyInfo(const kv::JsonValue& response);
+    void listOwnPlanets();
+    void destroyRows();
+
+    // The search bounds for a player's resource points: upper (p / 1000) x 2, lower p / 2000.
+    static std::pair<long long, long long> pointsBounds(long long resourcePoints);
+    // The galaxy object type and least scrap a mission lists; none for other missions.
+    struct Wanted {
+        const char* type;
+        long long leastScrap;
+    };
+    static std::optional<Wanted> wantedObjects(MissionType mission);
+
+private:
+    MissionType mission() const;
+    MissionOptions_ItemPlanet* addRow(std::size_t index);
+    void clearLists();
+    void loadSaved();
+    void fitRows();
+};

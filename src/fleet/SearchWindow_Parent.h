@@ -1,0 +1,110 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fleet/MissionModel.h"
+#include "platform/Behaviour.h"
+#include "platform/JsonValue.h"
+
+namespace kv {
+class Image;
+class InputField;
+class ScrollView;
+class Text;
+}  // namespace kv
+
+// The galaxy search: one solar system at a time, its sun and 24 positions; stepping through
+// systems and galaxies or typing them; the information on a position with the missions that fit
+// it, which start the wizard with mission and target set.
+class SearchWindow_Parent : public kv::Behaviour {
+public:
+    static constexpr int kPositions = 24;
+    static constexpr int kLastSystem = 99;
+    static constexpr const char* kInfoError = "There was an error in retrieving the data.";
+
+    void onCreate() override;
+    void onShow() override;
+    void onHide() override;
+    void update(double dt) override;
+
+    int currentUniverse = 1;
+    int currentSystem = 1;
+    std::string infoC1, infoC2, infoC3;
+    MissionType ChosenMission = attack;
+    GalaxyObject objectType = empty;
+    kv::JsonValue planetSearchResult;
+    kv::Node* searchWindow = nullptr;
+    kv::Node* mapWindow = nullptr;
+    kv::Node* coordWindow = nullptr;
+    kv::Node* infoWindow = nullptr;
+    kv::InputField* c1 = nullptr;
+    kv::InputField* c2 = nullptr;
+    kv::Image* sun = nullptr;
+    std::vector<kv::Image*> systemObjects;
+    kv::Node* solarSystem = nullptr;
+    kv::ScrollView* scroll = nullptr;
+    kv::Text* currentSystemText = nullptr;
+    kv::Text* currentUniverseText = nullptr;
+    kv::Text* infoText = nullptr;
+    kv::Node* MissionButtonOne = nullptr;
+    kv::Node* MissionButtonTwo = nullptr;
+    kv::Node* missionButtonThree = nullptr;
+    kv::Node* missionButtonFour = nullptr;
+    kv::Node* moreMissionsButton = nullptr;
+    kv::Node* firstMissionPanel = nullptr;
+    kv::Node* secondMissionPanel = nullptr;
+    kv::Node* missionPanelParent = nullptr;
+    kv::Node* missionOptions = nullptr;
+    kv::Node* planetView = nullptr;
+
+    void openWindow();
+    void closeWindow();
+    void openSpecificCoords();
+    void closeSpecificCoords();
+    void doSearch();
+    void changeSystem(int x);
+    void changeUniverse(int x);
+    void setSystem(int x) { currentSystem = x; }
+    void getObjectInfo(int x);
+    void closeObjectInfo();
+    void setFirstMissionPanel(bool set);
+    void setSecondMissionPanel(bool set);
+    void doMission(int missionNumber);
+    void doFirstMission();
+    void doSecondMission();
+    void saveCoords();
+    void startAtHome();
+    void openMissionOptionPanels();
+
+    // Replies. Each request carries the number it was sent with; a reply to anything but the
+    // latest request of its kind is dropped, so a late system never draws over a newer one.
+    void searchCall(unsigned request, const kv::JsonValue& response);
+    void UniverseCheck(unsigned request, const kv::JsonValue& response);
+    void objectInfoCallback(unsigned request, const kv::JsonValue& response);
+    void otherObjectCallback(unsigned request, const kv::JsonValue& response);
+    void tryNewUniverse(int x);
+    void zoomControls();
+
+    // What a planet position draws: "images/Planets/planet_" and the name cut from its "images"
+    // JSON text (from index 16 to the first '.'); none when the text is too short for it.
+    static std::optional<std::string> planetPicture(const std::string& imagesJson);
+    // The next system when stepping by x from `system`: 1 outside 1..99.
+    static int steppedSystem(int system, int x);
+
+private:
+    void fetchSystem(const std::string& galaxy, const std::string& solar);
+    void fetchShown();
+    void clearPositions();
+    void drawSystem(const kv::JsonValue& response);
+    void drawPosition(kv::Image& image, const kv::JsonValue& position);
+    void backToLastDrawn();
+    void showMissionButton(kv::Node* button, const std::string& caption);
+    void hideMissionButtons();
+    void setNumbers();
+    unsigned m_systemRequest = 0;
+    unsigned m_infoRequest = 0;
+    int m_drawnUniverse = 0;
+    int m_drawnSystem = 0;
+};

@@ -1,0 +1,50 @@
+#include "shell/ItemField.h"
+
+#include <limits>
+
+#include <spdlog/spdlog.h>
+
+int ItemField::integer(const kv::JsonValue& value)
+{
+    long long whole = value.asInt();
+    if (whole > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (whole < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(whole);
+}
+
+std::string ItemField::text(const kv::JsonValue& value)
+{
+    if (value.isNull()) throw kv::JsonReadError("text read from null");
+    std::string form = value.text();
+    if (form.size() > kMaxText) form.resize(kMaxText);
+    return form;
+}
+
+bool ItemField::flag(const kv::JsonValue& value) { return value.asBool(); }
+
+bool ItemField::zeroOneFlag(const kv::JsonValue& value)
+{
+    if (!value.isObject() && !value.isArray()) {
+        std::string form = value.text();
+        if (form == "0") return false;
+        if (form == "1") return true;
+    }
+    return value.asBool();
+}
+
+bool ItemField::zeroFlag(const kv::JsonValue& value)
+{
+    if (!value.isObject() && !value.isArray() && value.text() == "0") return false;
+    return value.asBool();
+}
+
+int ItemField::optionalCount(const kv::JsonValue& value) { return value.isNull() ? 0 : integer(value); }
+
+void ItemField::logObject(const char* heading, const kv::JsonValue& object)
+{
+    if (!spdlog::should_log(spdlog::level::debug)) return;
+    if (heading && *heading)
+        spdlog::debug("{} {}", heading, object.dump());
+    else
+        spdlog::debug("{}", object.dump());
+}
