@@ -1,5 +1,7 @@
 #include "ui/PlanetViewController.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
@@ -169,12 +171,25 @@ void PlanetViewController::SetUpPlanet()
 
 void PlanetViewController::setName() { PlanetName->setText(PlanetText::nameAndCoordinates(currentPlanet)); }
 
+// The fill never reaches past its frame. A share too narrow for the fill's rounded ends keeps the
+// ends' width and shows only its share of it, cut off, so that the bar keeps the frame's shape
+// instead of drawing the ends squeezed into a sliver at its edge.
 void PlanetViewController::setBar(kv::Node* fill, double fraction)
 {
     kv::Node* frame = fill->parent();
     if (!frame) return;
     kv::Vec2 size = frame->size();
-    fill->setSize({size.x * PlanetText::barFraction(fraction), size.y});
+    float width = size.x * PlanetText::barFraction(fraction);
+    kv::Image* image = fill->image();
+    float ends = image ? (image->borderLeft + image->borderRight) * fill->scale().x : 0;
+    ends = std::min(ends, size.x);
+    if (width >= ends || ends <= 0) {
+        fill->setSize({width, size.y});
+        if (image) image->setFillAmount(1);
+        return;
+    }
+    fill->setSize({ends, size.y});
+    image->setFillAmount(width / ends);
 }
 
 void PlanetViewController::SetResources()
