@@ -303,6 +303,39 @@ TEST_F(RequestLayerShellTest, AFailedProbeOffersRetryWhichHidesTheDialogOnceTheP
     EXPECT_EQ(callsTo("/probe").size(), 2u);
 }
 
+TEST_F(RequestLayerShellTest, TheProbeFollowsAFewRedirects)
+{
+    if (!ready()) GTEST_SKIP();
+    struct Case {
+        const char* what;
+        int hops;  // redirects before the probe address answers; -1 for a loop
+        bool reachable;
+    };
+    const Case cases[] = {{"moved once", 1, true}, {"moved a few times", 4, true}, {"moving for ever", -1, false}};
+    for (const auto& c : cases) {
+        shell->DisableDynamicView();
+        server.clearRequests();
+        server.setHandler([&](const RecordedRequest& request) {
+            if (request.path.starts_with("/probe")) {
+                int hop = request.path == "/probe" ? 0 : std::stoi(request.path.substr(std::string("/probe-").size()));
+                if (c.hops < 0 || hop < c.hops)
+                    return kvtest::ScriptedReply{
+                        302, "", "text/plain", {{"Location", "/probe-" + std::to_string(hop + 1)}}};
+                return kvtest::ScriptedReply{200, "ok"};
+            }
+            return script.answer(request);
+        });
+        network->Connect();
+        ASSERT_TRUE(client->runUntil([&] { return idle() && (dialogShown() || !callsTo("/portal/status/").empty()); }))
+            << c.what;
+        EXPECT_EQ(!callsTo("/portal/status/").empty(), c.reachable) << c.what;
+        EXPECT_EQ(dialogShown(), !c.reachable) << c.what;
+        if (!c.reachable) {
+            EXPECT_EQ(dialogText(), "No Internet Connection");
+        }
+    }
+}
+
 TEST_F(RequestLayerShellTest, QuittingClearsTheTokenAndShowsTheLoginView)
 {
     if (!ready()) GTEST_SKIP();
