@@ -12,6 +12,7 @@
 #include "server/db/Database.h"
 #include "server/http/HttpServer.h"
 #include "server/methods/AccountMethods.h"
+#include "server/methods/ChatMethods.h"
 #include "server/methods/FleetMethods.h"
 #include "server/methods/NewsMethods.h"
 #include "server/methods/PlanetMethods.h"
@@ -31,6 +32,7 @@ DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {
     PlanetMethods::install(methods_);
     FleetMethods::install(methods_);
     NewsMethods::install(methods_);
+    ChatMethods::install(methods_);
 }
 
 DemoServer::~DemoServer() { stop(); }

@@ -20,8 +20,9 @@ class SdlWindow;
 }  // namespace kv
 
 namespace kvs {
+class ChatServer;
 class DemoServer;
-}
+}  // namespace kvs
 
 namespace kvapp {
 
@@ -53,6 +54,7 @@ private:
     bool prepareTourData();
     bool loadConfig();
     bool startDemo();
+    void startDemoChat();
     bool buildScreen();
     bool buildRenderer();
     ScriptDriver::Parts driverParts(const std::string& screenshotDir);
@@ -68,6 +70,7 @@ private:
     // Declared in the order they are built; destroyed the other way round (the window before the
     // scene it may redraw, everything SDL before SDL itself).
     std::unique_ptr<kvs::DemoServer> m_demo;
+    std::unique_ptr<kvs::ChatServer> m_demoChat;
     std::unique_ptr<kv::SdlLibraries> m_sdl;
     std::unique_ptr<ClientServices> m_services;
     kv::BehaviourRegistry m_registry;
