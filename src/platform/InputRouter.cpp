@@ -37,6 +37,16 @@ Node* hitIn(Node& node, Vec2 point, bool asOverlay = false)
     return inside && takesRays(node) ? &node : nullptr;
 }
 
+// A view of the screen that covers it whole hides the views beneath from taps, also where nothing
+// of its own takes them; unless its own image lets taps through (raycast off): a layer that only
+// shows something now and then, over every view.
+bool coversForTaps(const Node& view, const Rect& screen)
+{
+    if (!view.active() || view.destroyQueued() || scaledToNothing(view.scale())) return false;
+    if (view.image() && !view.image()->raycastTarget()) return false;
+    return view.screenRect().covers(screen);
+}
+
 }  // namespace
 
 InputRouter::InputRouter(Scene& scene, InputState& state) : m_scene(scene), m_state(state)
@@ -65,16 +75,12 @@ Node* InputRouter::hitTest(Vec2 point) const
     collectOverlays(root, overlays);
     for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
         if (Node* hit = hitIn(**it, point, true)) return hit;
-    // The screen's views from the top: one that covers the whole screen hides the rest from taps,
-    // also where nothing of its own takes them.
     const auto& children = root.children();
     Rect screen = root.screenRect();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         Node& view = **it;
         if (Node* hit = hitIn(view, point)) return hit;
-        if (view.active() && !view.destroyQueued() && !scaledToNothing(view.scale()) &&
-            view.screenRect().covers(screen))
-            return nullptr;
+        if (coversForTaps(view, screen)) return nullptr;
     }
     return nullptr;
 }

@@ -177,7 +177,7 @@ TEST_F(LoginViewControllerTest, OnlyARememberedLoginStoresThePasswordAndForgetti
 TEST_F(LoginViewControllerTest, ARememberedLoginKeepsItsUniverseAndWorldAcrossARestart)
 {
     if (!ready()) GTEST_SKIP();
-    const auto& table = client->config.universes;
+    const auto table = client->config.universes;
     ASSERT_GE(table.size(), 4u);
     client->click("UniverseSelector");
     client->click(find("UniverseSelector")->find("List/Item 3")->path());
@@ -213,7 +213,7 @@ TEST_F(LoginViewControllerTest, ARememberedLoginKeepsItsUniverseAndWorldAcrossAR
 TEST_F(LoginViewControllerTest, TheUniverseShownIsTheOneTheCallsGoTo)
 {
     if (!ready()) GTEST_SKIP();
-    const auto& table = client->config.universes;
+    const auto table = client->config.universes;
     network->gameId = table[2].key;  // as the universe list sets it
     client->frame();
     EXPECT_EQ(textOf("hyperlink"), table[2].name);

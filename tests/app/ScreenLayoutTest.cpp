@@ -11,8 +11,8 @@
 #include "platform/LayoutLoader.h"
 #include "platform/Scene.h"
 #include "support/TestPaths.h"
-#include "ui/PlaceholderView.h"
 #include "support/TestPlatform.h"
+#include "ui/PlaceholderView.h"
 
 namespace {
 

@@ -98,6 +98,12 @@ TEST_F(InputRouterTest, AViewCoveringTheScreenKeepsTapsFromTheViewsBeneath)
     above.setActive(false);
     tapAt({200, 200});
     EXPECT_EQ(hiddenButton, 2) << "a hidden view covers nothing";
+
+    // A layer over every view whose own image lets taps through.
+    above.setActive(true);
+    above.addImage().setRaycastTarget(false);
+    tapAt({200, 200});
+    EXPECT_EQ(hiddenButton, 3);
 }
 
 TEST_F(InputRouterTest, PressThatMovesAwayIsNoTap)

@@ -84,8 +84,16 @@ TEST_F(PlanetViewControllerTest, FillBarsShowTheirShareInsideTheirFrame)
 {
     if (!ready()) GTEST_SKIP();
     // Metal over its maximum, crystal a sliver of it, gas none; population less than nothing.
-    openPlanet({{.name = "Aurora", .id = "12", .metal = 1500, .maxMetal = 1000, .crystal = 3, .maxCrystal = 1000,
-                 .gas = 0, .maxGas = 800, .popUsed = -5, .pop = 80}},
+    openPlanet({{.name = "Aurora",
+                 .id = "12",
+                 .metal = 1500,
+                 .maxMetal = 1000,
+                 .crystal = 3,
+                 .maxCrystal = 1000,
+                 .gas = 0,
+                 .maxGas = 800,
+                 .popUsed = -5,
+                 .pop = 80}},
                0);
     const std::pair<const char*, const char*> bars[] = {{"MetalPanel", "MetalProgressBar"},
                                                         {"MineralsPanel", "MineralsProgressBar"},
