@@ -167,7 +167,9 @@ TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
 TEST_F(HomeScreenTest, AfterTheGalaxySearchTheBuildingsReplaceThePlanetView)
 {
     logInAsTheDemoPlayer();
-    ASSERT_EQ(ask("waitfor PlanetList/Content/Planet[1] visible 30"), "ok");
+    // A row takes its planet when it starts, the frame after it is made.
+    ASSERT_EQ(ask("waitfor PlanetList/Content/Planet[1]/PlanetInfoHolder/PlanetInfo/NamePlate/PlanetName text~=( 30"),
+              "ok");
     ASSERT_EQ(ask("click PlanetList/Content/Planet[1]"), "ok");
     ASSERT_EQ(ask("waitfor planetView visible 10"), "ok");
     ASSERT_EQ(ask("click searchFunction"), "ok");
