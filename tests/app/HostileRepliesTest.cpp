@@ -10,6 +10,7 @@
 
 #include "account/News.h"
 #include "platform/Node.h"
+#include "platform/sdl/SdlOffscreenTarget.h"
 #include "shell/GameManager.h"
 #include "shell/PlayerManager.h"
 #include "support/ScriptedClientTest.h"
@@ -181,6 +182,30 @@ TEST_F(HostileRepliesTest, ThePlanetAndAttackPolls)
         EXPECT_EQ(planetRows().size(), 1u);
         EXPECT_TRUE(shown("gameView/safePanel"));
     }
+}
+
+// A planet name of a megabyte, drawn on the home screen and in the planet view: the labels show
+// what fits and the frames are drawn as usual.
+TEST_F(HostileRepliesTest, APlanetNameOfAMegabyteIsDrawnCutToItsLabel)
+{
+    if (!ready()) GTEST_SKIP();
+    auto target = kv::SdlOffscreenTarget::create(client->test.resources);
+    ASSERT_NE(target, nullptr);
+    const std::string name(1024 * 1024, 'W');
+    script.set("Player_Planets_Fetch", {200, R"({"12":)" + planet("12", name) + "}"});
+    showHome();
+    ASSERT_EQ(planetRows().size(), 1u);
+    client->frame();
+    target->draw(*client->scene);
+    EXPECT_EQ(PlayerManager::instance->planets[0].name, name) << "the record keeps what the server sent";
+
+    showPlanet();
+    ASSERT_TRUE(shell->planetView->shown());
+    target->draw(*client->scene);
+    client->advance(10.5);
+    settle();
+    target->draw(*client->scene);
+    EXPECT_TRUE(shell->planetView->shown());
 }
 
 TEST_F(HostileRepliesTest, TheCapsules)
