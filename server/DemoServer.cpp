@@ -13,6 +13,7 @@
 #include "server/http/HttpServer.h"
 #include "server/methods/AccountMethods.h"
 #include "server/methods/ChatMethods.h"
+#include "server/methods/EconomyMethods.h"
 #include "server/methods/FleetMethods.h"
 #include "server/methods/NewsMethods.h"
 #include "server/methods/PlanetMethods.h"
@@ -30,6 +31,7 @@ DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {
     AccountMethods::install(methods_);
     RankingMethods::install(methods_);
     PlanetMethods::install(methods_);
+    EconomyMethods::install(methods_);
     FleetMethods::install(methods_);
     NewsMethods::install(methods_);
     ChatMethods::install(methods_);

@@ -3,6 +3,7 @@
 #include "server/rules/DailyCapsules.h"
 #include "server/rules/FleetArrivals.h"
 #include "server/rules/GalaxyObjects.h"
+#include "server/rules/ProcessEngine.h"
 #include "server/rules/RaidSchedule.h"
 
 namespace kvs {
@@ -15,6 +16,13 @@ struct Step {
 };
 
 constexpr Step steps[] = {
+    // Queue steps first: at the same second a process comes before a fleet.
+    {[](Database& db, const Settlement::Scope& s) {
+         return ProcessEngine::due(db, s.universeKey, s.world, s.now);
+     },
+     [](Database& db, const Settlement::Scope& s) {
+         return ProcessEngine::settleWorld(db, s.universeKey, s.world, s.now);
+     }},
     {[](Database& db, const Settlement::Scope& s) {
          return RaidSchedule(db).due(s.universeKey, s.world, s.now);
      },

@@ -8,6 +8,7 @@
 #include "api/NetworkManager.h"
 #include "chat/ChatBehaviours.h"
 #include "chat/ChatScreens.h"
+#include "economy/EconomyBehaviours.h"
 #include "fleet/FleetBehaviours.h"
 #include "platform/xmpp/XmppAddress.h"
 #include "platform/xmpp/XmppGamesService.h"
@@ -24,6 +25,7 @@ void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&
     registerShellBehaviours(registry, config);
     registerUiBehaviours(registry, config);
     registerAccountBehaviours(registry, config);
+    registerEconomyBehaviours(registry, config);
     registerFleetBehaviours(registry, config);
     registerChatBehaviours(registry, config);
 }
