@@ -38,10 +38,7 @@ protected:
         options.setEnv.emplace_back("PATH", dir + "/bin:" + (path ? path : "/usr/bin:/bin"));
         startClient(options);
         if (!client) return;
-        ASSERT_EQ(ask("waitfor loginView visible 30"), "ok");
-        ASSERT_EQ(ask(std::string("type username ") + kvs::ServerOptions::defaultDemoUser), "ok");
-        ASSERT_EQ(ask(std::string("type password ") + kvs::ServerOptions::defaultDemoPassword), "ok");
-        ASSERT_EQ(ask("click login"), "ok");
+        logInAsTheDemoPlayer();
         ASSERT_EQ(ask("waitfor PlanetList/Content/Planet[3] visible 30"), "ok") << client->errors();
         // A row takes its planet when it has started: only then does a tap open that planet.
         for (const char* row : {"Planet[1]", "Planet[2]", "Planet[3]"})

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "server/ServerOptions.h"
 #include "support/ChildProcess.h"
 #include "support/TestPaths.h"
 
@@ -38,6 +39,15 @@ protected:
     {
         EXPECT_TRUE(client->writeLine(command)) << command;
         return client->readLine(kRunLimit).value_or("<no answer>");
+    }
+    // Logs in as the demo universe's seeded commander and waits for the game view.
+    void logInAsTheDemoPlayer()
+    {
+        ASSERT_EQ(ask("waitfor loginView visible 30"), "ok");
+        ASSERT_EQ(ask(std::string("type username ") + kvs::ServerOptions::defaultDemoUser), "ok");
+        ASSERT_EQ(ask(std::string("type password ") + kvs::ServerOptions::defaultDemoPassword), "ok");
+        ASSERT_EQ(ask("click login"), "ok");
+        ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << client->errors();
     }
     nlohmann::json dump(const std::string& path)
     {
