@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "messages/MessageWindow.h"
+#include "messages/ReportLink.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/SystemServices.h"
@@ -16,7 +16,7 @@ void Button_LoadBattleReport::onCreate()
 
 void Button_LoadBattleReport::openReport()
 {
-    if (reportLink.empty() || reportLink == MessageWindow::kNoLink) {
+    if (reportLink.empty() || reportLink == ReportLink::kNoLink) {
         if (GameManager::instance) GameManager::instance->EnableDynamicView(kErrorMessage, "oneButtonError");
         return;
     }

@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
-#include "messages/Constants.h"
+#include "messages/MessageCounts.h"
 #include "messages/MessageWindow.h"
 #include "platform/Node.h"
 #include "shell/GameManager.h"
@@ -61,18 +61,7 @@ void MessageView_Parent::checkMessageCount()
 
 void MessageView_Parent::messageCountCallback(const kv::JsonValue& response)
 {
-    messageIcon->setColor(hasUnread(response) ? kUnreadColor : kReadColor);
-}
-
-bool MessageView_Parent::hasUnread(const kv::JsonValue& counts)
-{
-    bool unread = false;
-    for (const char* folder : Constants::kCountedFolders) {
-        kv::JsonValue fresh = counts[folder]["new"];
-        fresh.asInt();
-        if (fresh.text() != "0") unread = true;
-    }
-    return unread;
+    messageIcon->setColor(MessageCounts::hasUnread(response) ? kUnreadColor : kReadColor);
 }
 
 // Without a session there is nothing to count and no mail to read.

@@ -34,11 +34,6 @@ public:
     void checkMessageCount();
     void messageCountCallback(const kv::JsonValue& response);
 
-    // Whether the count reply holds unread messages in a folder that lights the icon: its "new" is
-    // not the text "0". A folder or "new" missing, or a "new" that is no whole number, makes the
-    // reply unreadable (kv::JsonReadError).
-    static bool hasUnread(const kv::JsonValue& counts);
-
 private:
     void loggedOut();
 

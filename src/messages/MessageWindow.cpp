@@ -6,8 +6,9 @@
 
 #include "api/NetworkManager.h"
 #include "messages/Button_LoadBattleReport.h"
-#include "messages/Constants.h"
-#include "platform/HttpClient.h"
+#include "messages/FolderEntry.h"
+#include "messages/MessageCounts.h"
+#include "messages/ReportLink.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "shell/GameManager.h"
@@ -114,9 +115,9 @@ void MessageWindow::onHide()
 
 void MessageWindow::showCounts(const kv::JsonValue& response)
 {
-    std::size_t k = 0;
-    for (const char* folder : Constants::kCountedFolders)
-        m_counts[k++]->setText(std::to_string(response[folder]["new"].asInt()));
+    std::vector<long long> unread = MessageCounts::unread(response);
+    for (std::size_t k = 0; k < unread.size() && k < m_counts.size(); ++k)
+        m_counts[k]->setText(std::to_string(unread[k]));
 }
 
 void MessageWindow::getMessages(int x)
@@ -150,19 +151,12 @@ void MessageWindow::messageHandler(const kv::JsonValue& response)
 
 void MessageWindow::addMessageRow(const kv::JsonValue& message)
 {
-    std::string text = message["text_message"].dump();
+    FolderEntry entry = FolderEntry::read(message);
+    const std::string& text = entry.text;
     messages += text + kSeparator;
     kv::Node* row = scene().instantiate(kMessageRowTemplate, *m_messageList);
     if (!row) return;
-    std::string id;
-    if (message.has("id")) {
-        try {
-            id = std::to_string(message["id"].asInt());
-        } catch (const kv::JsonReadError&) {
-            // A row without the server's id is still reached by its place: Message[k].
-        }
-    }
-    row->setName(RowName::of("Message", id));
+    row->setName(RowName::of("Message", entry.id));
     kv::Node* label = row->find("Text");
     float height = row->size().y;
     if (label && label->text()) {
@@ -190,7 +184,7 @@ void MessageWindow::reportHandler(const kv::JsonValue& response)
     addReportButton("SampleBattle", sample, &sampleLabel);
     for (const auto& report : response.elements()) {
         std::string full = report["full_message"].dump();
-        auto id = reportIdIn(full);
+        auto id = ReportLink::idIn(full);
         addReportButton(RowName::of("BattleReport", id.value_or("")), getReportLink(full), nullptr);
     }
     buttonLinkPos = kFirstButtonPos;
@@ -248,37 +242,9 @@ void MessageWindow::hideIndicator()
         GameManager::instance->loadingSpinnyThing->setActive(false);
 }
 
-std::optional<std::string> MessageWindow::reportIdIn(const std::string& fullMsg)
-{
-    constexpr std::size_t kTail = 10;
-    constexpr std::size_t kIdOffset = 20;
-    if (fullMsg.size() <= kTail) return std::nullopt;
-    std::size_t found = std::string::npos;
-    for (std::size_t at = 0; at < fullMsg.size() - kTail; ++at)
-        if (fullMsg.compare(at, 4, "batt") == 0) {
-            found = at;
-            break;
-        }
-    if (found == std::string::npos) return std::nullopt;
-    std::size_t start = found + kIdOffset;
-    std::size_t end = start < fullMsg.size() ? fullMsg.find('\\', start) : std::string::npos;
-    if (end == std::string::npos) return std::string();
-    return fullMsg.substr(start, end - start);
-}
-
-std::string MessageWindow::getReportLink(const std::string& fullMsg, const std::string& reportPage,
-                                         const std::string& gameId, const std::string& world)
-{
-    auto id = reportIdIn(fullMsg);
-    if (!id) return kNoLink;
-    if (id->empty()) return "";
-    return reportPage + kv::urlEncode(*id) + "&game_id=" + kv::urlEncode(gameId) + "&world_id=" + kv::urlEncode(world) +
-           "&lang=en";
-}
-
 std::string MessageWindow::getReportLink(const std::string& fullMsg) const
 {
     const NetworkManager* network = NetworkManager::instance;
     if (!network) return "";
-    return getReportLink(fullMsg, network->config().battleReportPage, network->gameId, network->server);
+    return ReportLink::of(fullMsg, network->config().battleReportPage, network->gameId, network->server);
 }

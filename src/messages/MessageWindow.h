@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +27,6 @@ public:
     static constexpr const char* kReportHint = "ZOOM IN & TAP ON SHOW BATTLE BUTTON TO SHOW LIVE SIMULATION";
     static constexpr const char* kSeparator = "\n-----------\n";
     static constexpr const char* kSampleLabel = "Sample battle";
-    static constexpr const char* kNoLink = "NO LINK";
     static constexpr const char* kReportButtonTemplate = "Prefabs/BattleReportButton";
     static constexpr const char* kMessageRowTemplate = "Prefabs/MessageRow";
 
@@ -62,15 +60,9 @@ public:
     void messageHandler(const kv::JsonValue& response);
     void reportHandler(const kv::JsonValue& response);
 
-    // The address of the report page for a report message's JSON text: "NO LINK" when it holds
-    // no report link, empty when the link has no end.
+    // The address of the report page for a report message's JSON text (ReportLink), for the
+    // session's universe and world.
     std::string getReportLink(const std::string& fullMsg) const;
-    static std::string getReportLink(const std::string& fullMsg, const std::string& reportPage,
-                                     const std::string& gameId, const std::string& world);
-    // The report id in a report message's JSON text: after "batt" (sought before the last ten
-    // characters) and the page name, up to the next backslash; none without "batt", empty when
-    // the id has no end.
-    static std::optional<std::string> reportIdIn(const std::string& fullMsg);
 
 private:
     void showCounts(const kv::JsonValue& response);

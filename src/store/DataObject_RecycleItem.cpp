@@ -5,13 +5,8 @@
 #include "api/NetworkManager.h"
 #include "platform/Node.h"
 #include "shell/Session.h"
+#include "store/RecycleBatchText.h"
 #include "store/RecyclePanelController.h"
-
-namespace {
-
-std::string whole(const kv::JsonValue& value) { return std::to_string(value.asInt()); }
-
-}  // namespace
 
 void DataObject_RecycleItem::onCreate()
 {
@@ -21,28 +16,10 @@ void DataObject_RecycleItem::onCreate()
     wire(getRecycleButton, [this] { getRecycle(); });
 }
 
-std::string DataObject_RecycleItem::timeForm(long long s)
-{
-    return std::to_string(s / 3600) + ":" + std::to_string(s / 60 - s / 3600 * 60) + ":" + std::to_string(s % 60);
-}
-
-std::string DataObject_RecycleItem::infoFor(const kv::JsonValue& record)
-{
-    long long left = record["left_time"].asInt();
-    std::string text = left < 0 ? "Timeleft: - \n" : "Timeleft: " + timeForm(left) + "\n";
-    text += "Autodrop: " + timeForm(record["auto_drop_left_time"].asInt()) + "\n";
-    text += "Recycling: " + whole(record["recycle"]) + "\n";
-    text += "Metal: " + whole(record["metal"]) + "\n";
-    text += "Crystal: " + whole(record["crystal"]) + "\n";
-    text += "Gas: " + whole(record["gas"]) + "\n";
-    return text;
-}
-
 void DataObject_RecycleItem::fill(const kv::JsonValue& record)
 {
-    bool ready = record["left_time"].asInt() < 0;
-    batchButtonText->setText(ready ? "GET" : "WAIT");
-    batchInfo->setText(infoFor(record));
+    batchButtonText->setText(RecycleBatchText::ready(record) ? "GET" : "WAIT");
+    batchInfo->setText(RecycleBatchText::of(record));
 }
 
 // The reply goes to the panel: this row is rebuilt by the next table reply, often before it.

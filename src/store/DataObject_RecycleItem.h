@@ -26,9 +26,4 @@ public:
     // no whole number throws kv::JsonReadError.
     void fill(const kv::JsonValue& record);
     void getRecycle();
-
-    // The text of a batch record.
-    static std::string infoFor(const kv::JsonValue& record);
-    // Seconds as hours:minutes:seconds without leading zeros (3725 reads 1:2:5).
-    static std::string timeForm(long long s);
 };

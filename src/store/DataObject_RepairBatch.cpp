@@ -4,6 +4,7 @@
 #include "shell/Planet.h"
 #include "shell/SoundManager.h"
 #include "store/RepairPanelController.h"
+#include "store/RepairReply.h"
 
 void DataObject_RepairBatch::onCreate()
 {
@@ -13,20 +14,19 @@ void DataObject_RepairBatch::onCreate()
 
 void DataObject_RepairBatch::fill(const kv::JsonValue& record, const std::vector<Planet>& planets)
 {
-    batchID = record["id"].text();
-    unitName = record["units_name"].text();
-    unitNum = std::to_string(record["units_pop"].asInt());
-    cost = std::to_string(record["price"]["credits"].asInt());
-    planetID = record["planet_id"].text();
-    planetName.clear();
-    for (const Planet& planet : planets)
-        if (planet.id == planetID) planetName = planet.name;
+    RepairReply::Batch batch = RepairReply::batch(record, planets);
+    batchID = batch.batchID;
+    unitName = batch.unitName;
+    unitNum = batch.unitNum;
+    cost = batch.cost;
+    planetID = batch.planetID;
+    planetName = batch.planetName;
     updateInfo();
 }
 
 void DataObject_RepairBatch::updateInfo()
 {
-    batchInfo->setText(planetName + "\n" + unitNum + " " + unitName + "(s)\nCOST: " + cost + " credits.\n");
+    batchInfo->setText(RepairReply::info({batchID, unitName, unitNum, cost, planetID, planetName}));
 }
 
 void DataObject_RepairBatch::Repair()

@@ -11,6 +11,7 @@
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
 #include "store/DataObject_RepairBatch.h"
+#include "store/RepairReply.h"
 
 void RepairPanelController::onCreate()
 {
@@ -70,7 +71,7 @@ void RepairPanelController::onListing(const kv::JsonValue& reply, unsigned round
 {
     if (round != m_round) return;
     showIndicator(false);
-    if (reply["status"].text() != "True") return;
+    if (!RepairReply::listed(reply)) return;
     const kv::JsonValue list = reply["list"];
     for (const auto& record : list.elements()) addRow(record);
 }
@@ -99,12 +100,9 @@ void RepairPanelController::repair(const std::string& batchID)
 
 void RepairPanelController::onRepaired(const kv::JsonValue& reply)
 {
-    bool ok = reply["status"].text() == "True";
-    std::string message = reply["message"].text();
-    const char* shown = nullptr;
-    if (ok && message.find("Successful repair!") != std::string::npos) shown = kRepairedMessage;
-    if (!ok && message.find("The selected units are not available") != std::string::npos) shown = kGoneMessage;
-    if (!shown) return;
+    RepairReply::Outcome outcome = RepairReply::outcome(reply);
+    if (outcome == RepairReply::Outcome::none) return;
+    const char* shown = outcome == RepairReply::Outcome::repaired ? kRepairedMessage : kGoneMessage;
     if (GameManager::instance) GameManager::instance->EnableDynamicView(shown, "oneButtonError");
     reloadList();
 }

@@ -6,6 +6,7 @@
 #include "platform/Node.h"
 #include "shell/PlayerManager.h"
 #include "shell/Session.h"
+#include "store/CreditsReply.h"
 
 void Text_Credits::onCreate()
 {
@@ -50,11 +51,11 @@ void Text_Credits::getCredits()
 
 void Text_Credits::onCredits(const kv::JsonValue& reply)
 {
-    if (reply.dump().find("null") != std::string::npos) {
+    auto credits = CreditsReply::read(reply);
+    if (!credits) {
         spdlog::info("CREDITS CALLBACK IS NULL");
         return;
     }
-    long long credits = reply["credits"].asInt();
-    if (PlayerManager::instance) PlayerManager::instance->Credits = std::to_string(credits);
+    if (PlayerManager::instance) PlayerManager::instance->Credits = std::to_string(*credits);
     m_answered = true;
 }

@@ -1,13 +1,14 @@
-// What the messages read from a reply without a screen: the unread indicator's folders and the
-// battle report link.
+// What the messages read from a reply without a screen: the unread indicator's folders, the counts,
+// a message's text and the battle report link.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "messages/MessageView_Parent.h"
-#include "messages/MessageWindow.h"
+#include "messages/FolderEntry.h"
+#include "messages/MessageCounts.h"
+#include "messages/ReportLink.h"
 #include "platform/JsonValue.h"
 
 namespace {
@@ -42,15 +43,22 @@ TEST(UnreadIndicatorTest, OnlyTheCountedFoldersLightTheIcon)
         {"6", "9", false},    {"8", "9", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MessageView_Parent::hasUnread(parsed(countsWith(c.folder, c.fresh))), c.unread)
+        EXPECT_EQ(MessageCounts::hasUnread(parsed(countsWith(c.folder, c.fresh))), c.unread)
             << "folder " << c.folder << " new " << c.fresh;
+}
+
+TEST(UnreadIndicatorTest, TheWindowCountsTheCountedFoldersInItsOrder)
+{
+    std::string reply = R"({"0":{"new":9},"1":{"new":1},"2":{"new":2},"3":{"new":"3"},"4":{"new":4},"5":{"new":5},)"
+                        R"("6":{"new":9},"7":{"new":9},"8":{"new":9},"9":{"new":6},"10":{"new":7},"11":{"new":8}})";
+    EXPECT_EQ(MessageCounts::unread(parsed(reply)), (std::vector<long long>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST(UnreadIndicatorTest, ACountReplyThatIsNoCountIsUnreadable)
 {
     for (const char* reply : {R"({"1":{"new":0}})", R"([])", R"(null)"})
-        EXPECT_THROW(MessageView_Parent::hasUnread(parsed(reply)), kv::JsonReadError) << reply;
-    EXPECT_THROW(MessageView_Parent::hasUnread(parsed(countsWith("3", "\"many\""))), kv::JsonReadError);
+        EXPECT_THROW(MessageCounts::hasUnread(parsed(reply)), kv::JsonReadError) << reply;
+    EXPECT_THROW(MessageCounts::hasUnread(parsed(countsWith("3", "\"many\""))), kv::JsonReadError);
 }
 
 // A report message as the server writes it, in the JSON text the window reads it from.
@@ -77,8 +85,17 @@ TEST(ReportLinkTest, TheIdBetweenThePageNameAndTheClosingQuoteMakesTheLink)
         {"\"battleReport.php?id=12345 and no end\"", ""},  // the id never ends: no address
         {"\"battleReport.php\"xx", ""},                    // the id would start past the end
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(MessageWindow::getReportLink(c.fullMsg, page, "borealis", "2"), c.link) << c.fullMsg;
+    for (const auto& c : cases) EXPECT_EQ(ReportLink::of(c.fullMsg, page, "borealis", "2"), c.link) << c.fullMsg;
+}
+
+TEST(FolderEntryTest, AMessageShowsItsJsonTextAndKeepsAWholeNumberId)
+{
+    auto entry = FolderEntry::read(parsed(R"({"id":12,"text_message":"Line one\nsaid \"hi\""})"));
+    EXPECT_EQ(entry.id, "12");
+    EXPECT_EQ(entry.text, R"("Line one\nsaid \"hi\"")") << "the text as the server wrote it in JSON";
+    EXPECT_EQ(FolderEntry::read(parsed(R"({"id":"x1","text_message":7})")).id, "") << "no id to name a row by";
+    EXPECT_EQ(FolderEntry::read(parsed(R"({"text_message":7})")).text, "7");
+    EXPECT_THROW(FolderEntry::read(parsed(R"({"id":3})")), kv::JsonReadError);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Node.h"
-#include "store/DataObject_RecycleItem.h"
+#include "store/RecycleBatchText.h"
 #include "store/RecyclePanelController.h"
 #include "support/LoggedInClientTest.h"
 
@@ -203,7 +203,7 @@ TEST(RecycleFormTest, TimesAndNumbers)
     };
     for (const auto& [seconds, shown] :
          {Time{3725, "1:2:5"}, Time{59, "0:0:59"}, Time{0, "0:0:0"}, Time{86399, "23:59:59"}, Time{90061, "25:1:1"}})
-        EXPECT_EQ(DataObject_RecycleItem::timeForm(seconds), shown) << seconds;
+        EXPECT_EQ(RecycleBatchText::timeForm(seconds), shown) << seconds;
     EXPECT_EQ(RecyclePanelController::wholeNumber("-50"), -50);
     for (const char* bad : {"", "+5", "5 ", "0x10", "1e3", "99999999999999999999"})
         EXPECT_FALSE(RecyclePanelController::wholeNumber(bad)) << bad;
@@ -215,7 +215,7 @@ TEST(RecycleFormTest, ABatchRecordThatIsNoBatchIsUnreadable)
          {R"({"id":1,"auto_drop_left_time":5,"recycle":1,"metal":1,"crystal":1,"gas":1})",
           R"({"id":1,"left_time":"soon","auto_drop_left_time":5,"recycle":1,"metal":1,"crystal":1,"gas":1})",
           R"({"id":1,"left_time":5,"auto_drop_left_time":5,"recycle":{"a":1},"metal":1,"crystal":1,"gas":1})"})
-        EXPECT_THROW(DataObject_RecycleItem::infoFor(*kv::JsonValue::parse(record)), kv::JsonReadError) << record;
+        EXPECT_THROW(RecycleBatchText::of(*kv::JsonValue::parse(record)), kv::JsonReadError) << record;
 }
 
 }  // namespace
