@@ -15,10 +15,17 @@
 #include "api/LoginReply.h"
 #include "api/ReplyTextTests.h"
 #include "api/ServerListReply.h"
+#include "messages/FolderEntry.h"
+#include "messages/MessageCounts.h"
+#include "messages/ReportLink.h"
 #include "platform/JsonValue.h"
 #include "shell/CapsulesReply.h"
 #include "shell/Planet.h"
 #include "shell/RankingText.h"
+#include "shell/RowName.h"
+#include "store/CreditsReply.h"
+#include "store/RecycleBatchText.h"
+#include "store/RepairReply.h"
 #include "ui/AttackCountdown.h"
 #include "ui/AttacksReply.h"
 #include "ui/PlanetText.h"
@@ -55,6 +62,58 @@ void ranking(const kv::JsonValue& reply) { RankingText::of(reply); }
 void news(const kv::JsonValue& reply) { NewsReply::text(reply); }
 void portal(const kv::JsonValue& reply) { ServerListReply::read(reply); }
 
+void messageCounts(const kv::JsonValue& reply)
+{
+    MessageCounts::unread(reply);
+    MessageCounts::hasUnread(reply);
+}
+
+void folder(const kv::JsonValue& reply)
+{
+    for (const auto& message : reply.elements()) {
+        FolderEntry entry = FolderEntry::read(message);
+        RowName::of("Message", entry.id);
+    }
+}
+
+void battleReports(const kv::JsonValue& reply)
+{
+    for (const auto& report : reply.elements()) {
+        std::string full = report["full_message"].dump();
+        RowName::of("BattleReport", ReportLink::idIn(full).value_or(""));
+        ReportLink::of(full, "http://127.0.0.1:9/battleReportMobile.php?id=", "borealis", "1");
+    }
+}
+
+void credits(const kv::JsonValue& reply)
+{
+    if (auto balance = CreditsReply::read(reply)) std::to_string(*balance);
+}
+
+void recyclingTable(const kv::JsonValue& reply)
+{
+    for (const auto& record : reply.elements()) {
+        RowName::of("RecycleBatch", record["id"].text());
+        RecycleBatchText::ready(record);
+        RecycleBatchText::of(record);
+    }
+}
+
+void repairListing(const kv::JsonValue& reply)
+{
+    if (!RepairReply::listed(reply)) return;
+    std::vector<Planet> planets(2);
+    planets[0].id = "1";
+    planets[1].id = "2";
+    for (const auto& record : reply["list"].elements()) {
+        RepairReply::Batch batch = RepairReply::batch(record, planets);
+        RowName::of("RepairBatch", batch.batchID);
+        RepairReply::info(batch);
+    }
+}
+
+void repairOutcome(const kv::JsonValue& reply) { RepairReply::outcome(reply); }
+
 // Every reader and every text form a handler or a log line may take of a value.
 void textForms(const kv::JsonValue& reply)
 {
@@ -64,7 +123,8 @@ void textForms(const kv::JsonValue& reply)
 
 // One line per reply reader.
 const Handler kHandlers[] = {
-    login, planets, attacks, capsules, ranking, news, portal, textForms,
+    login,  planets,       attacks, capsules,       ranking,       news,          portal,    messageCounts,
+    folder, battleReports, credits, recyclingTable, repairListing, repairOutcome, textForms,
 };
 
 }  // namespace

@@ -9,15 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "server/ServerOptions.h"
-#include "support/ChildProcess.h"
-#include "support/TestPaths.h"
+#include "support/DemoClientTest.h"
 
 namespace {
 
 using nlohmann::json;
-
-// Generous: the sanitizer build is several times slower than a plain one.
-constexpr double kRunLimit = 120;
 
 const json* child(const json& node, const std::string& path)
 {
@@ -52,46 +48,9 @@ std::string text(const json& node, const std::string& path)
     return found && found->contains("text") ? (*found)["text"].get<std::string>() : "<none>";
 }
 
-class HomeScreenTest : public ::testing::Test {
+class HomeScreenTest : public kvtest::DemoClientTest {
 protected:
-    void SetUp() override
-    {
-        client = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost",
-                                             {"--headless", "--demo", "--data-dir", dir + "/data", "--script", "-"},
-                                             kvtest::ChildProcess::headless());
-        ASSERT_TRUE(client);
-    }
-    void TearDown() override
-    {
-        if (!client) return;
-        client->writeLine("quit");
-        client->wait(kRunLimit);
-    }
-
-    std::string ask(const std::string& command)
-    {
-        EXPECT_TRUE(client->writeLine(command)) << command;
-        return client->readLine(kRunLimit).value_or("<no answer>");
-    }
-    json dump(const std::string& path)
-    {
-        std::string line = ask("dump " + path);
-        json parsed = json::parse(line, nullptr, false);
-        EXPECT_FALSE(parsed.is_discarded()) << line;
-        return parsed;
-    }
-
-    void logInAsTheDemoPlayer()
-    {
-        ASSERT_EQ(ask("waitfor loginView visible 30"), "ok");
-        ASSERT_EQ(ask(std::string("type username ") + kvs::ServerOptions::defaultDemoUser), "ok");
-        ASSERT_EQ(ask(std::string("type password ") + kvs::ServerOptions::defaultDemoPassword), "ok");
-        ASSERT_EQ(ask("click login"), "ok");
-        ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << client->errors();
-    }
-
-    std::string dir = kvtest::makeTempDir("karvost-home");
-    std::unique_ptr<kvtest::ChildProcess> client;
+    void SetUp() override { startClient(); }
 };
 
 TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
