@@ -36,7 +36,7 @@ protected:
     // Answers the modal message that should be showing `message` with its left button.
     void confirm(const std::string& message)
     {
-        run("waitfor dynamicView/Window/textUI text=\"" + message + "\" 30");
+        ASSERT_EQ(waitForDialog("text=\"" + message + "\""), "ok") << client->errors();
         run("click dynamicView/Window/leftBtnUI");
     }
     // The control's enabled state once it changes to `enabled`, polled on the running client.
@@ -85,9 +85,9 @@ TEST_F(EconomyFlowTest, TheDemoPlayerBuildsBoostsCancelsTrainsShipsAndACommander
 
     // The boost: the server's question, then the credits are spent.
     run("click " + kRows + "Buildings_1/Upgrade/SpeedUp");
-    run("waitfor dynamicView/Window/textUI text^=\"This process will take\" 30");
+    ASSERT_EQ(waitForDialog("text^=\"This process will take\""), "ok");
     run("click dynamicView/Window/leftBtnUI");
-    run("waitfor dynamicView/Window/textUI text^=\"The process is finished.\" 30");
+    ASSERT_EQ(waitForDialog("text^=\"The process is finished.\""), "ok");
     run("click dynamicView/Window/leftBtnUI");
     run("waitfor " + kRows + "Buildings_1/Upgrade/SpeedUp hidden 30");
 

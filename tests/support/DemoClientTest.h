@@ -49,6 +49,17 @@ protected:
         ASSERT_EQ(ask("click login"), "ok");
         ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << client->errors();
     }
+    // Waits for the message dialog to show and its text to meet `condition` (text="...",
+    // text^="..."): hidden, the dialog keeps the last text it showed, so a text that comes twice in
+    // a row would otherwise be found before its second dialog opened.
+    std::string waitForDialog(const std::string& condition, int seconds = 30)
+    {
+        std::string shown = ask("waitfor dynamicView visible " + std::to_string(seconds));
+        if (shown != "ok") return shown;
+        return ask("waitfor dynamicView/Window/textUI " + condition + " " + std::to_string(seconds));
+    }
+    // Taps the dialog's left button (its OK or Yes).
+    std::string answerDialog() { return ask("click dynamicView/Window/leftBtnUI"); }
     nlohmann::json dump(const std::string& path)
     {
         std::string line = ask("dump " + path);
