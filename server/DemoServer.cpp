@@ -13,6 +13,7 @@
 #include "server/http/HttpServer.h"
 #include "server/methods/AccountMethods.h"
 #include "server/methods/FleetMethods.h"
+#include "server/methods/GalaxyMethods.h"
 #include "server/methods/NewsMethods.h"
 #include "server/methods/PlanetMethods.h"
 #include "server/methods/RankingMethods.h"
@@ -30,6 +31,7 @@ DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {
     RankingMethods::install(methods_);
     PlanetMethods::install(methods_);
     FleetMethods::install(methods_);
+    GalaxyMethods::install(methods_);
     NewsMethods::install(methods_);
 }
 

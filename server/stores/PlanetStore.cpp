@@ -230,6 +230,12 @@ bool PlanetStore::changeDefences(std::int64_t planetId, int defenceId, std::int6
     return change && change->bind(1, delta).bind(2, planetId).bind(3, defenceId).run();
 }
 
+bool PlanetStore::destroyShield(std::int64_t planetId, int defenceId) {
+    auto change = db_.cached(
+        "UPDATE planet_defences SET count = 0, destroyed = 1 WHERE planet_id = ? AND defence_id = ?");
+    return change && change->bind(1, planetId).bind(2, defenceId).run();
+}
+
 std::optional<std::int64_t> PlanetStore::countOf(std::int64_t accountId) {
     auto query = db_.cached("SELECT COUNT(*) FROM planets WHERE account_id = ?");
     if (!query) return std::nullopt;

@@ -117,6 +117,8 @@ class PlanetStore {
     // Adds (or, negative, takes) ships at home; a count that reaches 0 goes.
     bool changeShips(std::int64_t planetId, int shipId, std::int64_t delta);
     bool changeDefences(std::int64_t planetId, int defenceId, std::int64_t delta);
+    // A shield whose points are gone: it stays on the planet as destroyed, standing no more.
+    bool destroyShield(std::int64_t planetId, int defenceId);
     std::optional<std::int64_t> countOf(std::int64_t accountId);
 
   private:
