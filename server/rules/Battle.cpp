@@ -89,12 +89,9 @@ Battle::Outcome Battle::fight(Side attacker, Side defender, int rounds) {
         outcome.attackerDestroyed += attackerLosses.cost;
         lostDebris += defenderLosses.debris + attackerLosses.debris;
     }
-    if (count(defender) == 0)
-        outcome.winner = "attacker";
-    else if (count(attacker) == 0)
-        outcome.winner = "defender";
-    else
-        outcome.winner = "draw";
+    // Both sides gone at once is nobody's victory.
+    bool attackerLeft = count(attacker) > 0, defenderLeft = count(defender) > 0;
+    outcome.winner = attackerLeft == defenderLeft ? "draw" : attackerLeft ? "attacker" : "defender";
     outcome.debris = lostDebris * 3 / 10;
     outcome.attacker = std::move(attacker);
     outcome.defender = std::move(defender);

@@ -213,13 +213,13 @@ FleetOrder::Checked FleetOrder::check(const Request& r) {
 
     Plan plan;
     plan.ships = std::move(*ships);
+    plan.mission = m;
     plan.fuel = fuel;
     plan.credits = credits;
     FleetStore::Send& send = plan.send;
     send.accountId = r.accountId;
     send.universeKey = r.universeKey;
     send.world = r.world;
-    send.mission = m;
     send.planetId = home->id;
     send.from = from;
     send.to = to;
@@ -246,6 +246,7 @@ FleetOrder::Checked FleetOrder::check(const Request& r) {
 std::optional<std::int64_t> FleetOrder::launch(Plan& plan) {
     FleetStore::Send& send = plan.send;
     send.ships = plan.ships;
+    send.mission = plan.mission;
     PlanetStore planets(db_);
     if (!FleetEffects(db_).changeStock(send.planetId, -static_cast<double>(send.metal),
                                        -static_cast<double>(send.crystal),

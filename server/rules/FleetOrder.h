@@ -42,7 +42,8 @@ class FleetOrder {
     // What an accepted order launches and what it costs.
     struct Plan {
         std::vector<FleetStore::Ships> ships;
-        FleetStore::Send send;  // its ships are set by launch()
+        std::string mission;
+        FleetStore::Send send;  // its mission and ships point into the plan, set by launch()
         std::int64_t flightSeconds = 0;
         std::int64_t fuel = 0;
         std::int64_t credits = 0;
