@@ -67,13 +67,14 @@ bool FleetArrivals::comeHome(const FleetStore::Fleet& fleet, const std::vector<F
             return false;
         for (const auto& entry : ships)
             if (!planets.changeShips(fleet.planetId, entry.shipId, entry.count)) return false;
-        std::string from = Effects::coords(fleet.to);
-        if (!effects.note(fleet.accountId, fleetFolder, "Fleet back home",
-                          "Your " + fleet.mission + " fleet is back from " + from + ".",
-                          "Your " + fleet.mission + " fleet is back from " + from + " with " +
-                              cargoText(fleet.metal, fleet.crystal, fleet.gas) + " and " +
-                              std::to_string(fleet.scrap) + " scrap.",
-                          fleet.returnAt))
+        std::string back = "Your " + fleet.mission + " fleet is back from " + Effects::coords(fleet.to);
+        bool empty = fleet.metal == 0 && fleet.crystal == 0 && fleet.gas == 0 && fleet.scrap == 0;
+        std::string full = empty ? back + "."
+                                 : back + " with " + std::to_string(fleet.metal) + " metal, " +
+                                       std::to_string(fleet.crystal) + " crystal, " +
+                                       std::to_string(fleet.gas) + " gas and " + std::to_string(fleet.scrap) +
+                                       " scrap.";
+        if (!effects.note(fleet.accountId, fleetFolder, "Fleet back home", back + ".", full, fleet.returnAt))
             return false;
     }
     return FleetStore(db_).remove(fleet.id);
