@@ -64,10 +64,14 @@ void DataObject_FleetActivity::fleetInfo()
 void DataObject_FleetActivity::fleetActivityFeedback(const kv::JsonValue& response)
 {
     spdlog::info("Recall response {}", response.dump());
-    // Only the JSON literal true counts: "true" in quotes, false or no result are failures.
-    bool accepted = response.has("result") && response["result"].dump() == "true";
     if (GameManager::instance)
-        GameManager::instance->EnableDynamicView(accepted ? kRecallOk : kRecallFailed, "oneButtonError");
+        GameManager::instance->EnableDynamicView(recallAccepted(response) ? kRecallOk : kRecallFailed,
+                                                 "oneButtonError");
+}
+
+bool DataObject_FleetActivity::recallAccepted(const kv::JsonValue& response)
+{
+    return response.has("result") && response["result"].dump() == "true";
 }
 
 std::string DataObject_FleetActivity::fleetInfoText(const kv::JsonValue& response)

@@ -38,6 +38,8 @@ public:
     // The replies need nothing of the row: the row may be gone (the list rebuilds every second)
     // when they come, and their message is shown all the same.
     static void fleetActivityFeedback(const kv::JsonValue& response);
+    // Only the JSON literal true: "true" in quotes, false, 1 or no result are failures.
+    static bool recallAccepted(const kv::JsonValue& response);
     static void fleetInfoFeedback(const kv::JsonValue& response);
     // The text of the details reply, line by line.
     static std::string fleetInfoText(const kv::JsonValue& response);

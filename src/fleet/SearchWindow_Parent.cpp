@@ -236,8 +236,10 @@ void SearchWindow_Parent::tryNewUniverse(int x)
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
     unsigned request = ++m_systemRequest;
+    // The next galaxy is there when its first system is: asking for the system past the last one
+    // again would never find a galaxy of the same size.
     network->GalaxyFetchPlanets(
-        token(), network->gameId, network->server, std::to_string(currentUniverse + x), std::to_string(currentSystem),
+        token(), network->gameId, network->server, std::to_string(currentUniverse + x), "1",
         whileAlive([this, request](const kv::JsonValue& response) { UniverseCheck(request, response); }));
 }
 

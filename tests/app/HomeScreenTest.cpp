@@ -9,80 +9,29 @@
 #include <nlohmann/json.hpp>
 
 #include "server/ServerOptions.h"
-#include "support/ChildProcess.h"
-#include "support/TestPaths.h"
+#include "support/DriverSession.h"
 
 namespace {
 
 using nlohmann::json;
 
-// Generous: the sanitizer build is several times slower than a plain one.
-constexpr double kRunLimit = 120;
-
-const json* child(const json& node, const std::string& path)
-{
-    const json* at = &node;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const json* next = nullptr;
-        for (const auto& c : (*at)["children"])
-            if (c["name"] == name) {
-                next = &c;
-                break;
-            }
-        if (!next) return nullptr;
-        at = next;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return at;
-}
-
-bool shown(const json& node, const std::string& path)
-{
-    const json* found = child(node, path);
-    return found && (*found)["shown"] == true;
-}
-
-std::string text(const json& node, const std::string& path)
-{
-    const json* found = child(node, path);
-    return found && found->contains("text") ? (*found)["text"].get<std::string>() : "<none>";
-}
+const nlohmann::json* child(const json& node, const std::string& path) { return kvtest::dumpChild(node, path); }
+bool shown(const json& node, const std::string& path) { return kvtest::dumpShown(node, path); }
+std::string text(const json& node, const std::string& path) { return kvtest::dumpText(node, path); }
 
 class HomeScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        client = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost",
-                                             {"--headless", "--demo", "--data-dir", dir + "/data", "--script", "-"},
-                                             kvtest::ChildProcess::headless());
-        ASSERT_TRUE(client);
-    }
-    void TearDown() override
-    {
-        if (!client) return;
-        client->writeLine("quit");
-        client->wait(kRunLimit);
-    }
+    void SetUp() override { ASSERT_TRUE(session.started()); }
 
-    std::string ask(const std::string& command)
-    {
-        EXPECT_TRUE(client->writeLine(command)) << command;
-        return client->readLine(kRunLimit).value_or("<no answer>");
-    }
+    std::string ask(const std::string& command) { return session.ask(command); }
     json dump(const std::string& path)
     {
-        std::string line = ask("dump " + path);
-        json parsed = json::parse(line, nullptr, false);
-        EXPECT_FALSE(parsed.is_discarded()) << line;
+        json parsed = session.dump(path);
+        EXPECT_FALSE(parsed.is_null()) << path;
         return parsed;
     }
 
-    std::string dir = kvtest::makeTempDir("karvost-home");
-    std::unique_ptr<kvtest::ChildProcess> client;
+    kvtest::DriverSession session{"karvost-home"};
 };
 
 TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
@@ -91,7 +40,7 @@ TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
     ASSERT_EQ(ask(std::string("type username ") + kvs::ServerOptions::defaultDemoUser), "ok");
     ASSERT_EQ(ask(std::string("type password ") + kvs::ServerOptions::defaultDemoPassword), "ok");
     ASSERT_EQ(ask("click login"), "ok");
-    ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << client->errors();
+    ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << session.errors();
     // The third row comes with the first complete poll.
     ASSERT_EQ(ask("waitfor PlanetList/Content/Planet[3] visible 30"), "ok");
     // Each row fills itself in once it has started.
