@@ -18,22 +18,18 @@ std::string FleetEffects::coords(const FleetStore::Position& p) {
 bool FleetEffects::changeStock(std::int64_t planetId, double metal, double crystal, double gas, double scrap,
                                std::int64_t at) {
     PlanetStore planets(db_);
-    auto owner = planets.ownerOf(planetId);
-    if (!owner) return false;
-    if (*owner == 0) return true;
-    auto all = planets.ofAccount(*owner);
-    auto ecology = ScienceStore(db_).level(*owner, Catalogue::ecology);
-    if (!all || !ecology) return false;
-    for (const auto& planet : *all) {
-        if (planet.id != planetId) continue;
-        std::int64_t when = std::max(at, planet.settledAt);
-        PlanetStock stock = PlanetStatus(planet, *ecology, when).stock();
-        stock.metal = std::max(0.0, stock.metal + metal);
-        stock.crystal = std::max(0.0, stock.crystal + crystal);
-        stock.gas = std::max(0.0, stock.gas + gas);
-        return planets.setStock(planetId, stock, std::max(0.0, planet.scrap + scrap), when);
-    }
-    return true;
+    auto found = planets.producing(planetId);
+    if (!found) return false;
+    if (!*found || (*found)->accountId == 0) return true;
+    const PlanetStore::Planet& planet = (*found)->planet;
+    auto ecology = ScienceStore(db_).level((*found)->accountId, Catalogue::ecology);
+    if (!ecology) return false;
+    std::int64_t when = std::max(at, planet.settledAt);
+    PlanetStock stock = PlanetStatus(planet, *ecology, when).stock();
+    stock.metal = std::max(0.0, stock.metal + metal);
+    stock.crystal = std::max(0.0, stock.crystal + crystal);
+    stock.gas = std::max(0.0, stock.gas + gas);
+    return planets.setStock(planetId, stock, std::max(0.0, planet.scrap + scrap), when);
 }
 
 bool FleetEffects::note(std::int64_t accountId, int folder, const std::string& subject,

@@ -81,6 +81,8 @@ public:
     // Replies. Each request carries the number it was sent with; a reply to anything but the
     // latest request of its kind is dropped, so a late system never draws over a newer one.
     void searchCall(unsigned request, const kv::JsonValue& response);
+    // The number the latest system request went out with.
+    unsigned systemRequest() const { return m_systemRequest; }
     void UniverseCheck(unsigned request, const kv::JsonValue& response);
     void objectInfoCallback(unsigned request, const kv::JsonValue& response);
     void otherObjectCallback(unsigned request, const kv::JsonValue& response);

@@ -238,12 +238,18 @@ TEST_F(FleetViewsTest, ARecallOrDetailsReplyAfterItsRowWasRebuiltIsShownWithoutT
     tap("fleetActivityWindow/Fleet_7/Details");
     EXPECT_EQ(lastSent("Dev_Fleets", "action"), "fleetDetails");
     EXPECT_EQ(lastSent("Dev_Fleets", "fleet_id"), "7");
-    // The next second's list replaces the row the taps came from.
+    // The next second's list keeps the row of a fleet still listed and drops the row the taps came
+    // from: that fleet has come home.
     kv::NodeRef tapped(at("fleetActivityWindow/Fleet_7"));
     client.advance(1.05);
     ASSERT_TRUE(answer("Dev_Fleets", fleets, "showFleets")) << "the once-a-second list";
-    EXPECT_EQ(tapped.get(), nullptr) << "the row is gone";
-    EXPECT_NE(at("fleetActivityWindow/Fleet_7"), nullptr) << "a new one stands in its place";
+    EXPECT_EQ(tapped.get(), at("fleetActivityWindow/Fleet_7")) << "still under way, same row";
+    std::string other = fleets;
+    other.replace(other.find("\"id\":7"), 6, "\"id\":8");
+    client.advance(1.05);
+    ASSERT_TRUE(answer("Dev_Fleets", other, "showFleets"));
+    EXPECT_EQ(tapped.get(), nullptr) << "its row is gone";
+    EXPECT_NE(at("fleetActivityWindow/Fleet_8"), nullptr);
     auto pending = http.waitingFor("Dev_Fleets");
     ASSERT_GE(pending.size(), 2u);
     http.answer(pending[0], R"({"result":true})");
