@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -162,20 +163,22 @@ BENCHMARK(BM_SendSettlingDueFleets)
     ->Iterations(20)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
-    ->Apply(kvbench::withRange);
+    ->Apply([](auto* b) { kvbench::withSpread(b); });
 BENCHMARK(BM_SendWithNothingDue)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
-    ->Apply(kvbench::withRange);
+    ->Apply([](auto* b) { kvbench::withSpread(b); });
 
 int main(int argc, char** argv)
 {
     spdlog::set_level(spdlog::level::warn);
-    auto figures = kvbench::runAndKeepFigures(&argc, argv);
+    auto figures = kvbench::runAndKeepSpreads(&argc, argv);
     kvbench::printAgainstGoal(figures, "BM_SendSettlingDueFleets", "Fleets_Send settling 100 due fleet events", 5,
                               "ms");
-    kvbench::printAgainstGoal(figures, "BM_SendWithNothingDue", "Fleets_Send with nothing due", 0, "ms");
+    if (auto none = figures.find("BM_SendWithNothingDue"); none != figures.end())
+        std::printf("Fleets_Send with nothing due, for comparison: min %.3g / median %.3g / max %.3g ms\n",
+                    none->second.min, none->second.median, none->second.max);
     return 0;
 }

@@ -159,28 +159,28 @@ BENCHMARK(BM_FleetActivityAllNew)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
-    ->Apply(kvbench::withRange);
+    ->Apply([](auto* b) { kvbench::withSpread(b); });
 BENCHMARK(BM_FleetActivityRebuild)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
-    ->Apply(kvbench::withRange);
+    ->Apply([](auto* b) { kvbench::withSpread(b); });
 BENCHMARK(BM_GalaxySystemReply)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
-    ->Apply(kvbench::withRange);
+    ->Apply([](auto* b) { kvbench::withSpread(b); });
 BENCHMARK(BM_GalaxySteadyFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
-    ->Apply(kvbench::withRange);
+    ->Apply([](auto* b) { kvbench::withSpread(b); });
 
 int main(int argc, char** argv)
 {
     // The galaxy writes every picture it draws to the log: not part of what is measured here.
     spdlog::set_level(spdlog::level::warn);
-    auto figures = kvbench::runAndKeepFigures(&argc, argv);
+    auto figures = kvbench::runAndKeepSpreads(&argc, argv);
     kvbench::printAgainstGoal(figures, "BM_FleetActivityRebuild", "fleet activity, 100 fleets, one rebuild", 1, "ms");
     kvbench::printAgainstGoal(figures, "BM_FleetActivityAllNew", "fleet activity, 100 new fleets (worst case)", 1,
                               "ms");

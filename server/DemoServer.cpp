@@ -12,6 +12,8 @@
 #include "server/db/Database.h"
 #include "server/http/HttpServer.h"
 #include "server/methods/AccountMethods.h"
+#include "server/methods/ChatMethods.h"
+#include "server/methods/EconomyMethods.h"
 #include "server/methods/FleetMethods.h"
 #include "server/methods/GalaxyMethods.h"
 #include "server/methods/NewsMethods.h"
@@ -30,9 +32,11 @@ DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {
     AccountMethods::install(methods_);
     RankingMethods::install(methods_);
     PlanetMethods::install(methods_);
+    EconomyMethods::install(methods_);
     FleetMethods::install(methods_);
     GalaxyMethods::install(methods_);
     NewsMethods::install(methods_);
+    ChatMethods::install(methods_);
 }
 
 DemoServer::~DemoServer() { stop(); }

@@ -13,6 +13,7 @@
 
 #include "server/DemoServer.h"
 #include "server/ServerOptions.h"
+#include "server/chat/ChatCommandLine.h"
 #include "server/core/UniverseTable.h"
 
 namespace {
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
                    "JSON file with the universe table: [{\"key\", \"name\", \"worlds\": [1, ...]}, ...] "
                    "(default: the seven built-in universes)")
         ->check(CLI::ExistingFile);
+    kvs::ChatCommandLine chat;
+    chat.addOptions(app);
     CLI11_PARSE(app, argc, argv);
 
     options.limits.sessionIdle = std::chrono::minutes(sessionMinutes);
@@ -87,12 +90,15 @@ int main(int argc, char** argv) {
     sigset_t signals = stopSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     kvs::DemoServer server(std::move(options));
+    chat.prepare(server);
     if (!server.start()) return 1;
     std::cout << "karvost-server listening on " << server.baseUrl() << std::endl;
+    chat.start(server, std::cout);
 
     int received = 0;
     sigwait(&signals, &received);
     spdlog::info("signal {}: stopping", received);
+    chat.stop();
     server.stop();
     return 0;
 }

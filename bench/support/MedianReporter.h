@@ -12,8 +12,23 @@
 
 namespace kvbench {
 
-// The usual console table, keeping each benchmark's median so a program can print its figures
-// against their targets after it.
+// The lowest, the median and the highest of a benchmark's repetitions, in its own time unit.
+struct Spread {
+    double min = 0;
+    double median = 0;
+    double max = 0;
+};
+
+// Adds the lowest and the highest repetition to a benchmark's aggregates, beside the median.
+inline benchmark::internal::Benchmark* withSpread(benchmark::internal::Benchmark* b)
+{
+    return b
+        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
+// The usual console table, keeping each benchmark's median (and, with withSpread, its lowest and
+// highest repetition) so a program can print its figures against their targets after it.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so piped output stays plain.
@@ -23,70 +38,53 @@ public:
     {
         for (const auto& run : runs) {
             if (run.run_type != Run::RT_Aggregate) continue;
-            Figures& figures = byName[run.run_name.function_name];
-            if (run.aggregate_name == "median") {
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-                figures.median = run.GetAdjustedRealTime();
-            } else if (run.aggregate_name == "min") {
-                figures.min = run.GetAdjustedRealTime();
-            } else if (run.aggregate_name == "max") {
-                figures.max = run.GetAdjustedRealTime();
-            }
+            const std::string& name = run.run_name.function_name;
+            double value = run.GetAdjustedRealTime();
+            Spread& spread = spreads[name];
+            if (run.aggregate_name == "median") spread.median = value;
+            if (run.aggregate_name == "min") spread.min = value;
+            if (run.aggregate_name == "max") spread.max = value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The fastest, middle and slowest repetition, in the benchmark's time unit.
-    struct Figures {
-        double min = 0, median = 0, max = 0;
-    };
-    std::map<std::string, double> medians;
-    std::map<std::string, Figures> byName;
+    std::map<std::string, Spread> spreads;
 };
 
-// Adds the fastest and the slowest repetition to a benchmark's aggregates, beside the median:
-// BENCHMARK(Name)->Repetitions(9)->Apply(kvbench::withRange).
-inline void withRange(benchmark::internal::Benchmark* benchmark)
-{
-    benchmark
-        ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-        ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
-}
-
-// Runs the program's benchmarks with the usual console table and returns their figures by name.
-inline std::map<std::string, MedianReporter::Figures> runAndKeepFigures(int* argc, char** argv)
+// Runs the program's benchmarks with the usual console table and returns the lowest, median and
+// highest repetition of each by name.
+inline std::map<std::string, Spread> runAndKeepSpreads(int* argc, char** argv)
 {
     benchmark::Initialize(argc, argv);
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return reporter.byName;
+    return reporter.spreads;
 }
 
-// One line per goal: min / median / max beside it, and whether the median meets it (a goal of 0:
-// the figures alone, for comparison).
-inline void printAgainstGoal(const std::map<std::string, MedianReporter::Figures>& figures, const std::string& name,
-                             const char* what, double goal, const char* unit)
-{
-    auto found = figures.find(name);
-    if (found == figures.end()) return;
-    const auto& f = found->second;
-    if (goal <= 0) {
-        std::printf("%s: min %.3f / median %.3f / max %.3f %s\n", what, f.min, f.median, f.max, unit);
-        return;
-    }
-    std::printf("%s: min %.3f / median %.3f / max %.3f %s (goal: median <= %.0f %s) %s\n", what, f.min, f.median, f.max,
-                unit, goal, unit, f.median <= goal ? "met" : "MISSED");
-}
-
-// Runs the program's benchmarks with the usual console table and returns their medians by name.
+// The same, keeping only the medians.
 inline std::map<std::string, double> runAndKeepMedians(int* argc, char** argv)
 {
-    benchmark::Initialize(argc, argv);
-    MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return reporter.medians;
+    std::map<std::string, double> medians;
+    for (const auto& [name, spread] : runAndKeepSpreads(argc, argv)) medians[name] = spread.median;
+    return medians;
+}
+
+// One figure against its goal (a most, or with `below` a strict bound): "what: min / median / max
+// unit (goal <= N unit): met" or "missed by X%".
+inline void printAgainstGoal(const std::map<std::string, Spread>& spreads, const std::string& name, const char* what,
+                             double goal, const char* unit, bool below = false)
+{
+    auto found = spreads.find(name);
+    if (found == spreads.end()) return;
+    const Spread& s = found->second;
+    bool met = below ? s.median < goal : s.median <= goal;
+    std::printf("%s: min %.3g / median %.3g / max %.3g %s (goal %s %g %s): ", what, s.min, s.median, s.max, unit,
+                below ? "<" : "<=", goal, unit);
+    if (met)
+        std::printf("met\n");
+    else
+        std::printf("missed by %.0f%%\n", (s.median / goal - 1) * 100);
 }
 
 }  // namespace kvbench

@@ -1,7 +1,6 @@
 #include "server/methods/FleetMethods.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -189,7 +188,6 @@ void FleetMethods::install(MethodDispatcher& methods) {
     methods.add("FLEET_TYPE_TRANSPORT", {}, &FleetMethods::state);
     methods.add("Dev_Fleets", {.errors = ErrorShape::Form, .access = Access::Write},
                 &FleetMethods::devFleets);
-    methods.add("Shipyard_Ships_Fetch", {}, &FleetMethods::ships);
 }
 
 Reply FleetMethods::attacks(MethodContext& ctx) {
@@ -276,48 +274,6 @@ Reply FleetMethods::state(MethodContext& ctx) {
     nlohmann::ordered_json reply;
     reply["fleet_id"] = fleet->id;
     reply["state"] = fleet->state;
-    return Reply::ok(std::move(reply));
-}
-
-// A ship list for the mission chooser until the shipyard's own arrives: what stands at home and
-// the catalogue's numbers; nothing can be trained here.
-Reply FleetMethods::ships(MethodContext& ctx) {
-    auto planetId = ctx.params.requiredInt("planet_id");
-    if (!planetId) return planetId.error();
-    auto own = PlanetStore(ctx.db).ofAccount(ctx.accountId);
-    if (!own) return Reply::systemError();
-    auto planet = std::find_if(own->begin(), own->end(), [&](const auto& p) { return p.id == *planetId; });
-    if (planet == own->end()) return Reply::failure("Not your planet.");
-    auto yard = planet->levels.find(Catalogue::shipyard);
-    int shipyard = yard == planet->levels.end() ? 0 : yard->second;
-    nlohmann::ordered_json reply;
-    if (shipyard <= 0) {
-        reply["error"] = "SHIPYARD_IS_REQUIRED";
-        return Reply::ok(std::move(reply));
-    }
-    nlohmann::ordered_json list;
-    for (const auto& ship : Catalogue::ships()) {
-        auto home = planet->shipsAtHome.find(ship.id);
-        std::int64_t seconds =
-            std::max<std::int64_t>(5, (ship.cost.metal + ship.cost.crystal) * 3600 / (2500 * (1 + shipyard)));
-        char time[32];
-        std::snprintf(time, sizeof time, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                      static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-        list[std::to_string(ship.id)] = {{"id", ship.id},
-                                         {"name", ship.name},
-                                         {"available", home == planet->shipsAtHome.end() ? 0 : home->second},
-                                         {"cargo", ship.cargo},
-                                         {"can_be_constructed", 0},
-                                         {"time_formatted", time},
-                                         {"metal", ship.cost.metal},
-                                         {"crystal", ship.cost.crystal},
-                                         {"gas", ship.cost.gas},
-                                         {"pop", ship.pop},
-                                         {"speed", ship.speed},
-                                         {"attack", ship.attack},
-                                         {"hull", ship.hull}};
-    }
-    reply["ships"] = std::move(list);
     return Reply::ok(std::move(reply));
 }
 

@@ -23,7 +23,6 @@ class FleetMethods {
     static Reply details(MethodContext& ctx);
     // {"fleet_id","state"} of one fleet of the caller.
     static Reply state(MethodContext& ctx);
-    static Reply ships(MethodContext& ctx);
 
     // Radar Systems, whose level widens the window in which a player's attack is seen.
     static constexpr int radarSystems = 6;

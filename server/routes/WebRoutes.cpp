@@ -91,7 +91,8 @@ std::string WebRoutes::videoPage() {
 }
 
 void WebRoutes::install(httplib::Server& server) const {
-    server.Get(R"(/images/commander/(?:.*/)?(?:commanderShip_)?(\d+)\.png)",
+    // The client asks for "<image host>/game_dev/.../commanderShip_<n>.png".
+    server.Get(R"(/(?:images/commander/(?:.*/)?(?:commanderShip_)?|(?:.*/)?commanderShip_)(\d+)\.png)",
                [this](const httplib::Request& request, httplib::Response& response) {
                    auto number = RequestParams::parseInt(request.matches[1].str());
                    const std::string* bytes = number && *number > 0 && *number <= mostPictures

@@ -10,6 +10,7 @@
 #include "server/rules/FleetOrder.h"
 #include "server/rules/GalaxyObjects.h"
 #include "server/rules/PlanetStatus.h"
+#include "server/rules/ProcessEngine.h"
 #include "server/rules/RaidSchedule.h"
 #include "server/stores/GalaxyStore.h"
 #include "server/stores/PlanetStore.h"
@@ -36,8 +37,9 @@ bool FleetArrivals::settle(std::string_view universeKey, int world, std::int64_t
     FleetStore fleets(db_);
     GalaxyObjects objects(db_);
     // One event at a time, earliest first: an event changes what a later one finds (a planet
-    // founded, a field harvested, loot taken), and the galaxy's objects move, regrow and leave up
-    // to each event's moment before it is applied.
+    // founded, a field harvested, loot taken). Before it is applied, the queues deliver what they
+    // finish by then (ships trained in time defend) and the galaxy's objects move, regrow and leave
+    // up to its moment.
     for (;;) {
         auto next = fleets.nextDue(universeKey, world, now);
         if (!next) return false;
@@ -46,6 +48,9 @@ bool FleetArrivals::settle(std::string_view universeKey, int world, std::int64_t
         std::int64_t at = fleet.state == "outbound"  ? fleet.arriveAt
                           : fleet.state == "holding" ? fleet.returnAt - (fleet.arriveAt - fleet.departAt)
                                                      : fleet.returnAt;
+        auto processesDue = ProcessEngine::due(db_, universeKey, world, at);
+        if (!processesDue || (*processesDue && !ProcessEngine::settleWorld(db_, universeKey, world, at)))
+            return false;
         auto objectsDue = objects.due(universeKey, world, at);
         auto ships = fleets.ships(fleet.id);
         if (!objectsDue || !ships) return false;

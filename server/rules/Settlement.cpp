@@ -3,6 +3,7 @@
 #include "server/rules/DailyCapsules.h"
 #include "server/rules/FleetArrivals.h"
 #include "server/rules/GalaxyObjects.h"
+#include "server/rules/ProcessEngine.h"
 #include "server/rules/RaidSchedule.h"
 
 namespace kvs {
@@ -15,17 +16,25 @@ struct Step {
 };
 
 constexpr Step steps[] = {
-    {[](Database& db, const Settlement::Scope& s) {
-         return RaidSchedule(db).due(s.universeKey, s.world, s.now);
-     },
-     [](Database& db, const Settlement::Scope& s) {
-         return RaidSchedule(db).settle(s.universeKey, s.world, s.now);
-     }},
+    // Fleets first: before each fleet event the queues (a process before a fleet at the same second)
+    // and the galaxy's objects are brought up to its moment; then the queues up to now.
     {[](Database& db, const Settlement::Scope& s) {
          return FleetArrivals(db).due(s.universeKey, s.world, s.now);
      },
      [](Database& db, const Settlement::Scope& s) {
          return FleetArrivals(db).settle(s.universeKey, s.world, s.now);
+     }},
+    {[](Database& db, const Settlement::Scope& s) {
+         return ProcessEngine::due(db, s.universeKey, s.world, s.now);
+     },
+     [](Database& db, const Settlement::Scope& s) {
+         return ProcessEngine::settleWorld(db, s.universeKey, s.world, s.now);
+     }},
+    {[](Database& db, const Settlement::Scope& s) {
+         return RaidSchedule(db).due(s.universeKey, s.world, s.now);
+     },
+     [](Database& db, const Settlement::Scope& s) {
+         return RaidSchedule(db).settle(s.universeKey, s.world, s.now);
      }},
     {[](Database& db, const Settlement::Scope& s) {
          return GalaxyObjects(db).due(s.universeKey, s.world, s.now);

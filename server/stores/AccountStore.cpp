@@ -27,6 +27,13 @@ std::optional<bool> AccountStore::nameTaken(std::string_view universeKey, int wo
     return query->hasRow();
 }
 
+std::optional<bool> AccountStore::isNamed(std::int64_t accountId, std::string_view name) {
+    auto query = db_.cached("SELECT 1 FROM accounts WHERE id = ? AND name = ?");
+    if (!query) return std::nullopt;
+    query->bind(1, accountId).bind(2, name);
+    return query->hasRow();
+}
+
 std::optional<std::int64_t> AccountStore::insert(const NewAccount& account, std::int64_t now) {
     auto insert = db_.cached(
         "INSERT INTO accounts (universe_key, world, name, password_hash, email, race, credits, stars, "

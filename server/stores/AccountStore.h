@@ -66,6 +66,8 @@ class AccountStore {
     std::optional<std::optional<Login>> findLogin(std::string_view universeKey, int world,
                                                   std::string_view name);
     std::optional<bool> nameTaken(std::string_view universeKey, int world, std::string_view name);
+    // Whether the account has that name (in any case); nullopt on a database failure.
+    std::optional<bool> isNamed(std::int64_t accountId, std::string_view name);
     // A new account created at `now`; its id, or nullopt (logged) on a database failure, a taken name
     // included.
     std::optional<std::int64_t> insert(const NewAccount& account, std::int64_t now);

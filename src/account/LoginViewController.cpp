@@ -11,6 +11,7 @@
 #include "api/LoginReply.h"
 #include "api/NetworkManager.h"
 #include "platform/Clock.h"
+#include "platform/GamesService.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
@@ -108,9 +109,14 @@ void LoginViewController::prefill()
     rememberMe->setIsOn(on);
 }
 
-// The chat will bring a games service; until then there is nothing to start, and nothing in the
-// login depends on it.
-void LoginViewController::initGamesService() { spdlog::debug("Games service: none on this platform"); }
+// Nothing in the login depends on the games service; the chat uses it.
+void LoginViewController::initGamesService()
+{
+    kv::GamesService& games = platform().games;
+    games.initialise();
+    games.setDebugLog(true);
+    games.activate();
+}
 
 void LoginViewController::login()
 {

@@ -74,6 +74,25 @@ std::vector<ClientConfig::Universe> readUniverses(const json& root)
     return universes;
 }
 
+// The optional "chat" section. Port 0 is the demo's chat server for the host "{demo}" (its port is
+// known only once it runs) and no chat for any other host.
+std::optional<ClientConfig::Chat> readChat(const json& root)
+{
+    if (!root.contains("chat")) return std::nullopt;
+    const json& section = root["chat"];
+    if (!section.is_object()) throw ConfigFault{"key \"chat\" must be an object"};
+    ClientConfig::Chat chat;
+    chat.host = nonEmptyText(section, "host", "chat.");
+    chat.domain = nonEmptyText(section, "domain", "chat.");
+    chat.roomsDomain = nonEmptyText(section, "roomsDomain", "chat.");
+    const json& port = member(section, "port", "chat.port");
+    if (!port.is_number_integer() || port.get<long long>() < 0 || port.get<long long>() > 65535)
+        throw ConfigFault{"key \"chat.port\" must be a whole number from 0 to 65535"};
+    chat.port = port.get<int>();
+    if (chat.port == 0 && chat.host != ClientConfig::kDemoPlaceholder) return std::nullopt;
+    return chat;
+}
+
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is what a reader wants.
 std::string parseMessage(const std::string& what)
 {
@@ -137,6 +156,7 @@ std::optional<ClientConfig> ClientConfig::parse(const std::string& jsonText, con
         config.battleReportPage = text(root, "battleReportPage");
         config.demoVideo = text(root, "demoVideo");
         config.purchaseToken = text(root, "purchaseToken");
+        config.chat = readChat(root);
         return config;
     } catch (const ConfigFault& fault) {
         if (error) *error = file + ": " + fault.message;
@@ -151,6 +171,19 @@ ClientConfig ClientConfig::withDemo(const std::string& baseUrl) const
     return copy;
 }
 
+ClientConfig ClientConfig::withDemoChat(int port) const
+{
+    ClientConfig copy = *this;
+    if (!demoChat()) return copy;
+    if (port == 0) {
+        copy.chat.reset();
+    } else {
+        copy.chat->host = "127.0.0.1";
+        copy.chat->port = port;
+    }
+    return copy;
+}
+
 std::string ClientConfig::firstDemoKey() const
 {
     ClientConfig copy = *this;
@@ -158,6 +191,7 @@ std::string ClientConfig::firstDemoKey() const
     forEachAddress(copy, [&](const std::string& key, std::string& value) {
         if (found.empty() && value.find(kDemoPlaceholder) != std::string::npos) found = key;
     });
+    if (found.empty() && demoChat()) found = "chat.host";
     return found;
 }
 

@@ -9,6 +9,15 @@
 // which only the in-process demo universe can fill in (withDemo).
 class ClientConfig {
 public:
+    // The chat server (XMPP): its host and port, the accounts' domain and the rooms' domain. The
+    // host "{demo}" is the chat server of the in-process demo universe (withDemoChat).
+    struct Chat {
+        std::string host;
+        int port = 0;
+        std::string domain;
+        std::string roomsDomain;
+    };
+
     struct Universe {
         std::string key;       // lower case; the "game_id" of every call
         std::string name;      // shown in the universe choice
@@ -26,8 +35,12 @@ public:
 
     // A copy with "{demo}" replaced by `baseUrl` ("http://127.0.0.1:PORT") everywhere.
     ClientConfig withDemo(const std::string& baseUrl) const;
+    // A copy whose chat, if it is the demo's, is on 127.0.0.1:`port`; with port 0 (the demo has no
+    // chat server), a copy without chat.
+    ClientConfig withDemoChat(int port) const;
     // The first key whose value still holds "{demo}" ("universes[2].endpoint"); empty if none.
     std::string firstDemoKey() const;
+    bool demoChat() const { return chat && chat->host == kDemoPlaceholder; }
 
     std::string file;
     std::string probeUrl;
@@ -37,6 +50,7 @@ public:
     std::string battleReportPage;
     std::string demoVideo;
     std::string purchaseToken;
+    std::optional<Chat> chat;  // none (no section, or port 0 off the demo): the chat is unavailable
 
     const Universe* universe(const std::string& key) const;
 };

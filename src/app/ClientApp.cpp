@@ -29,6 +29,7 @@
 #include "platform/sdl/SdlOffscreenTarget.h"
 #include "platform/sdl/SdlWindow.h"
 #include "server/DemoServer.h"
+#include "server/chat/ChatServer.h"
 
 namespace kvapp {
 
@@ -98,11 +99,12 @@ bool ClientApp::setUp()
         complain("SDL could not start (see the log)");
         return false;
     }
-    m_services = ClientServices::create(m_dataDir, m_options.assetDir, &error);
+    m_services = ClientServices::create(m_dataDir, m_options.assetDir, chatSettings(*m_config), &error);
     if (!m_services) {
         complain(error);
         return false;
     }
+    wireGamesService(m_services->games());
     return buildScreen() && buildRenderer();
 }
 
@@ -174,7 +176,26 @@ bool ClientApp::startDemo()
     }
     spdlog::info("demo universe at {} (database {})", m_demo->baseUrl(), options.dbPath);
     m_config = m_config->withDemo(m_demo->baseUrl());
+    startDemoChat();
     return true;
+}
+
+// The demo universe's chat server, when the configuration asks for it. Without it the chat is
+// unavailable and everything else goes on.
+void ClientApp::startDemoChat()
+{
+    if (!m_config->demoChat()) return;
+    kvs::ChatServerOptions options;
+    options.dataDir = (fs::path(m_dataDir) / "demo-chat").string();
+    options.domain = m_config->chat->domain;
+    options.roomsDomain = m_config->chat->roomsDomain;
+    options.verifyUrl = m_demo->baseUrl() + "/api/";
+    m_demoChat = std::make_unique<kvs::ChatServer>(options);
+    if (!m_demoChat->start()) {
+        spdlog::warn("the demo universe has no chat server: the chat is unavailable");
+        m_demoChat.reset();
+    }
+    m_config = m_config->withDemoChat(m_demoChat ? m_demoChat->port() : 0);
 }
 
 bool ClientApp::buildScreen()
@@ -290,6 +311,7 @@ void ClientApp::shutDown()
     m_loader.reset();
     m_services.reset();
     m_sdl.reset();
+    m_demoChat.reset();
     if (m_demo) {
         m_demo->stop();
         m_demo.reset();

@@ -20,8 +20,9 @@ class SdlWindow;
 }  // namespace kv
 
 namespace kvs {
+class ChatServer;
 class DemoServer;
-}
+}  // namespace kvs
 
 namespace kvapp {
 
@@ -54,6 +55,7 @@ private:
     bool prepareTourData();
     bool loadConfig();
     bool startDemo();
+    void startDemoChat();
     bool buildScreen();
     bool buildRenderer();
     ScriptDriver::Parts driverParts(const std::string& screenshotDir);
@@ -70,6 +72,7 @@ private:
     // scene it may redraw, everything SDL before SDL itself).
     std::shared_ptr<DemoClock> m_demoClock;
     std::unique_ptr<kvs::DemoServer> m_demo;
+    std::unique_ptr<kvs::ChatServer> m_demoChat;
     std::unique_ptr<kv::SdlLibraries> m_sdl;
     std::unique_ptr<ClientServices> m_services;
     kv::BehaviourRegistry m_registry;

@@ -28,7 +28,7 @@ ClientServices::ClientServices(const std::string& assetDir) : m_resources(assetD
 ClientServices::~ClientServices() = default;
 
 std::unique_ptr<ClientServices> ClientServices::create(const std::string& dataDir, const std::string& assetDir,
-                                                       std::string* error)
+                                                       const kv::XmppSettings& chat, std::string* error)
 {
     std::unique_ptr<ClientServices> services(new ClientServices(assetDir));
     services->m_http = std::make_unique<kv::CurlHttpClient>();
@@ -48,10 +48,11 @@ std::unique_ptr<ClientServices> ClientServices::create(const std::string& dataDi
         spdlog::warn("no audio: sound effects stay silent");
         services->m_sound = std::make_unique<kv::RecordingSoundPlayer>();
     }
+    services->m_games = std::make_unique<kv::XmppGamesService>(services->m_scheduler, chat);
     auto& s = *services;
     s.m_platform = std::make_unique<kv::Platform>(kv::Platform{s.m_clock, s.m_scheduler, *s.m_http, *s.m_preferences,
                                                                *s.m_credentials, *s.m_sound, s.m_system, s.m_resources,
-                                                               s.m_input});
+                                                               s.m_input, *s.m_games});
     return services;
 }
 

@@ -9,6 +9,8 @@
 #include "platform/Resources.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemServices.h"
+#include "platform/xmpp/XmppGamesService.h"
+#include "platform/xmpp/XmppSettings.h"
 
 namespace kv {
 class CredentialStore;
@@ -24,8 +26,9 @@ namespace kvapp {
 class ClientServices {
 public:
     // Null with the reason when a store cannot be opened.
+    // `chat` is where the games service finds its chat server (incomplete: no chat).
     static std::unique_ptr<ClientServices> create(const std::string& dataDir, const std::string& assetDir,
-                                                  std::string* error);
+                                                  const kv::XmppSettings& chat, std::string* error);
     ~ClientServices();
     ClientServices(const ClientServices&) = delete;
     ClientServices& operator=(const ClientServices&) = delete;
@@ -39,6 +42,7 @@ public:
     kv::SystemServices& system() { return m_system; }
     kv::Resources& resources() { return m_resources; }
     kv::InputState& input() { return m_input; }
+    kv::XmppGamesService& games() { return *m_games; }
 
 private:
     ClientServices(const std::string& assetDir);
@@ -53,6 +57,7 @@ private:
     kv::DesktopSystemServices m_system;
     kv::Resources m_resources;
     kv::InputState m_input;
+    std::unique_ptr<kv::XmppGamesService> m_games;
     std::unique_ptr<kv::Platform> m_platform;
 };
 

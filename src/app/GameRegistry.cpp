@@ -1,8 +1,18 @@
 #include "app/GameRegistry.h"
 
+#include <cstdlib>
+#include <optional>
+
 #include "account/AccountBehaviours.h"
 #include "api/ApiBehaviours.h"
+#include "api/NetworkManager.h"
+#include "chat/ChatBehaviours.h"
+#include "chat/ChatScreens.h"
+#include "economy/EconomyBehaviours.h"
 #include "fleet/FleetBehaviours.h"
+#include "platform/xmpp/XmppAddress.h"
+#include "platform/xmpp/XmppGamesService.h"
+#include "shell/PlayerManager.h"
 #include "shell/ShellBehaviours.h"
 #include "shell/ShellGameLink.h"
 #include "ui/UiBehaviours.h"
@@ -15,5 +25,33 @@ void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&
     registerShellBehaviours(registry, config);
     registerUiBehaviours(registry, config);
     registerAccountBehaviours(registry, config);
+    registerEconomyBehaviours(registry, config);
     registerFleetBehaviours(registry, config);
+    registerChatBehaviours(registry, config);
+}
+
+kv::XmppSettings chatSettings(const ClientConfig& config)
+{
+    kv::XmppSettings settings;
+    if (!config.chat || config.demoChat()) return settings;
+    settings.host = config.chat->host;
+    settings.port = config.chat->port;
+    settings.domain = config.chat->domain;
+    settings.roomsDomain = config.chat->roomsDomain;
+    return settings;
+}
+
+void wireGamesService(kv::XmppGamesService& games)
+{
+    games.setAccountSource([]() -> std::optional<kv::GamesAccount> {
+        PlayerManager* player = PlayerManager::instance;
+        NetworkManager* network = NetworkManager::instance;
+        if (!player || !network || player->SessionToken.empty()) return std::nullopt;
+        char* end = nullptr;
+        long world = std::strtol(network->server.c_str(), &end, 10);
+        auto scope = kv::XmppAddress::scope(network->gameId, end && *end == '\0' ? static_cast<int>(world) : 0);
+        if (!scope) return std::nullopt;
+        return kv::GamesAccount{player->PlayerName, player->SessionToken, *scope};
+    });
+    games.setScreens([]() -> kv::GamesServiceScreens* { return ChatScreens::instance; });
 }

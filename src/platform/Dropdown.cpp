@@ -82,7 +82,9 @@ void Dropdown::open()
 void Dropdown::close()
 {
     Node* list = node().find("List");
-    if (list && node().scene()) node().scene()->destroy(list);
+    if (!list || !node().scene()) return;
+    node().scene()->destroy(list);
+    changed();  // the arrow turns back
 }
 
 }  // namespace kv

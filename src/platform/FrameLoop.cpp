@@ -35,6 +35,7 @@ void FrameLoop::runFrame()
 
     m_parts.scene.layout();
     if (m_parts.renderer && (m_forceDraw || m_parts.scene.revision() != m_lastDrawnRevision)) {
+        if (m_forceDraw) m_parts.renderer->invalidate();
         m_parts.renderer->draw(m_parts.scene);
         m_lastDrawnRevision = m_parts.scene.revision();
         m_forceDraw = false;

@@ -41,7 +41,7 @@ public:
     // Runs frames until quit is asked or the window closes, at most `maxFps` a second; sleeps in
     // between so an idle client costs next to nothing.
     void run(double maxFps = 60);
-    // Draws the next frame even if nothing changed (a screenshot wants a fresh frame).
+    // Draws the whole of the next frame even if nothing changed (a screenshot wants a fresh frame).
     void forceRedraw() { m_forceDraw = true; }
     std::uint64_t framesRun() const { return m_frames; }
     std::uint64_t framesDrawn() const { return m_drawn; }

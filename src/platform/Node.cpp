@@ -31,7 +31,7 @@ void Node::setName(std::string name) { m_name = std::move(name); }
 
 void Node::changed() const
 {
-    if (m_scene) m_scene->markChanged();
+    if (m_scene) m_scene->nodeChanged(*this);
 }
 
 bool Node::shown() const
@@ -228,16 +228,18 @@ Vec2 Node::parentSize() const
 
 Vec2 Node::size() const
 {
-    Vec2 p = parentSize();
-    if (!m_parent) return m_rect.sizeDelta.x == 0 && m_rect.sizeDelta.y == 0 ? p : m_rect.sizeDelta;
+    if (!m_parent) return m_rect.sizeDelta.x == 0 && m_rect.sizeDelta.y == 0 ? parentSize() : m_rect.sizeDelta;
+    return sizeIn(parentSize());
+}
+
+Vec2 Node::sizeIn(Vec2 p) const
+{
     return {(m_rect.anchorMax.x - m_rect.anchorMin.x) * p.x + m_rect.sizeDelta.x,
             (m_rect.anchorMax.y - m_rect.anchorMin.y) * p.y + m_rect.sizeDelta.y};
 }
 
-Vec2 Node::localPivotPosition() const
+Vec2 Node::localPivotPosition(Vec2 p) const
 {
-    if (!m_parent) return m_rect.anchoredPosition;
-    Vec2 p = parentSize();
     Vec2 parentMin{-m_parent->m_rect.pivot.x * p.x, -m_parent->m_rect.pivot.y * p.y};
     Vec2 areaMin{parentMin.x + m_rect.anchorMin.x * p.x, parentMin.y + m_rect.anchorMin.y * p.y};
     Vec2 areaSize{(m_rect.anchorMax.x - m_rect.anchorMin.x) * p.x, (m_rect.anchorMax.y - m_rect.anchorMin.y) * p.y};
@@ -245,49 +247,48 @@ Vec2 Node::localPivotPosition() const
             areaMin.y + m_rect.pivot.y * areaSize.y + m_rect.anchoredPosition.y};
 }
 
-Vec2 Node::screenScale() const
+ScreenPlace Node::screenPlace() const
 {
-    Vec2 s{m_rect.scale.x, m_rect.scale.y};
-    for (const Node* n = m_parent; n; n = n->m_parent) {
-        s.x *= n->m_rect.scale.x;
-        s.y *= n->m_rect.scale.y;
-    }
-    return s;
+    if (m_parent) return placeIn(m_parent->screenPlace());
+    Vec2 s = size();
+    return {{m_rect.anchoredPosition.x + m_rect.pivot.x * s.x, m_rect.anchoredPosition.y + m_rect.pivot.y * s.y},
+            {m_rect.scale.x, m_rect.scale.y},
+            s};
 }
 
-Vec2 Node::screenPosition() const
+ScreenPlace Node::placeIn(const ScreenPlace& parent) const
 {
-    if (!m_parent) {
-        Vec2 s = size();
-        return {m_rect.anchoredPosition.x + m_rect.pivot.x * s.x, m_rect.anchoredPosition.y + m_rect.pivot.y * s.y};
-    }
-    Vec2 origin = m_parent->screenPosition();
-    Vec2 scale = m_parent->screenScale();
-    Vec2 local = localPivotPosition();
-    return {origin.x + local.x * scale.x, origin.y + local.y * scale.y};
+    Vec2 local = localPivotPosition(parent.size);
+    return {{parent.pivotAt.x + local.x * parent.scale.x, parent.pivotAt.y + local.y * parent.scale.y},
+            {parent.scale.x * m_rect.scale.x, parent.scale.y * m_rect.scale.y},
+            sizeIn(parent.size)};
 }
+
+Rect Node::rectAt(const ScreenPlace& place) const
+{
+    float w = place.size.x * place.scale.x;
+    float h = place.size.y * place.scale.y;
+    return {place.pivotAt.x - m_rect.pivot.x * w, place.pivotAt.y - m_rect.pivot.y * h, w, h};
+}
+
+Vec2 Node::screenScale() const { return screenPlace().scale; }
+
+Vec2 Node::screenPosition() const { return screenPlace().pivotAt; }
 
 void Node::setScreenPosition(Vec2 position)
 {
     if (!m_parent) return;
-    Vec2 origin = m_parent->screenPosition();
-    Vec2 scale = m_parent->screenScale();
+    ScreenPlace parent = m_parent->screenPlace();
+    Vec2 origin = parent.pivotAt;
+    Vec2 scale = parent.scale;
     Vec2 wantedLocal{scale.x != 0 ? (position.x - origin.x) / scale.x : 0,
                      scale.y != 0 ? (position.y - origin.y) / scale.y : 0};
-    Vec2 current = localPivotPosition();
+    Vec2 current = localPivotPosition(parent.size);
     setAnchoredPosition(
         {m_rect.anchoredPosition.x + wantedLocal.x - current.x, m_rect.anchoredPosition.y + wantedLocal.y - current.y});
 }
 
-Rect Node::screenRect() const
-{
-    Vec2 pivotAt = screenPosition();
-    Vec2 scale = screenScale();
-    Vec2 s = size();
-    float w = s.x * scale.x;
-    float h = s.y * scale.y;
-    return {pivotAt.x - m_rect.pivot.x * w, pivotAt.y - m_rect.pivot.y * h, w, h};
-}
+Rect Node::screenRect() const { return rectAt(screenPlace()); }
 
 void Node::setAnchors(Vec2 min, Vec2 max)
 {

@@ -35,6 +35,15 @@ struct RectTransform {
     Vec3 rotation;  // degrees about x, y, z
 };
 
+// Where a node lies on the canvas: the canvas position of its pivot, its scale times its parents'
+// and its own size. Node::placeIn gives a child's from its parent's, so code that walks the tree
+// from the top (the renderer) pays once a node instead of once a parent for each node.
+struct ScreenPlace {
+    Vec2 pivotAt;
+    Vec2 scale{1, 1};
+    Vec2 size;
+};
+
 // One element of the scene tree. It owns its children and its components; behaviours attached to
 // it are owned too. Nodes are destroyed through Scene::destroy, at the end of the frame.
 class Node {
@@ -118,6 +127,11 @@ public:
     Vec2 screenPosition() const;
     void setScreenPosition(Vec2 position);
     Vec2 screenScale() const;
+    ScreenPlace screenPlace() const;
+    // Its place when its parent's place is `parentPlace`.
+    ScreenPlace placeIn(const ScreenPlace& parentPlace) const;
+    // Its canvas rect when it is at `place`.
+    Rect rectAt(const ScreenPlace& place) const;
 
     // Components: each kind at most once; `addX` returns the existing one if there is one.
     Text* text() const { return m_text.get(); }
@@ -171,7 +185,9 @@ public:
 private:
     friend class Scene;
     Vec2 parentSize() const;
-    Vec2 localPivotPosition() const;  // pivot relative to the parent's pivot, in the parent's units
+    Vec2 sizeIn(Vec2 parentSize) const;
+    // Pivot relative to the parent's pivot, in the parent's units.
+    Vec2 localPivotPosition(Vec2 parentSize) const;
     void attachTo(Scene* scene);
     void collectShown(bool parentShown, std::vector<std::pair<Node*, bool>>& states);
 

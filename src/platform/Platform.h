@@ -4,6 +4,7 @@ namespace kv {
 
 class Clock;
 class CredentialStore;
+class GamesService;
 class HttpClient;
 class InputState;
 class PreferenceStore;
@@ -24,6 +25,7 @@ struct Platform {
     SystemServices& system;
     Resources& resources;
     InputState& input;
+    GamesService& games;
 };
 
 }  // namespace kv

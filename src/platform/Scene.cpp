@@ -109,9 +109,16 @@ std::vector<Node*> Scene::findInGroup(std::string_view group) const
 
 // Lifecycle.
 
+void Scene::nodeChanged(const Node& node)
+{
+    markChanged();
+    m_damage.changed(node);
+}
+
 void Scene::nodeAdded(Node& node)
 {
     node.attachTo(this);
+    m_damage.changed(node);
     std::vector<Behaviour*> fresh;
     std::vector<Node*> stack{&node};
     while (!stack.empty()) {
@@ -176,6 +183,7 @@ void Scene::destroy(Node* node)
     }
     node->m_destroyQueued = true;
     m_destroyQueue.push_back(node);
+    m_damage.changed(*node);
     for (Behaviour* b : hiding) {
         b->m_tasks.stopAll();
         if (b->m_created) call(*b, "onHide", [b] { b->onHide(); });
@@ -213,6 +221,7 @@ void Scene::destroyNow(Node& node)
             std::erase(m_startQueue, b.get());
         }
         m_destroyObservers.fire(*n);
+        m_damage.destroyed(*n);
     }
     // Drop any later queue entries that point into this subtree.
     std::erase_if(m_destroyQueue, [&all](Node* n) { return std::find(all.begin(), all.end(), n) != all.end(); });

@@ -11,6 +11,7 @@
 #include "platform/Geometry.h"
 #include "platform/Listeners.h"
 #include "platform/Node.h"
+#include "platform/SceneDamage.h"
 
 namespace kv {
 
@@ -18,8 +19,9 @@ struct Platform;
 class LayoutLoader;
 
 // The screen: a root node (the canvas, tag "Canvas", the reference size) and everything below it.
-// It sends the behaviours their lifecycle calls, keeps destroys until the end of the frame, and
-// counts changes so that an unchanged frame need not be drawn again.
+// It sends the behaviours their lifecycle calls, keeps destroys until the end of the frame, counts
+// changes so that an unchanged frame need not be drawn again, and collects which nodes changed so
+// that a changed frame is drawn again only where it changed.
 class Scene {
 public:
     explicit Scene(Platform& platform);
@@ -62,6 +64,11 @@ public:
     // A counter that moves whenever something visible may have changed.
     std::uint64_t revision() const { return m_revision; }
     void markChanged() { ++m_revision; }
+    // Which nodes changed, for the renderer.
+    SceneDamage& damage() { return m_damage; }
+
+    // Node setters call it.
+    void nodeChanged(const Node& node);
 
     // Node lifecycle (Node calls these).
     void nodeAdded(Node& node);
@@ -89,6 +96,7 @@ private:
     std::vector<Node*> m_walkStack;
     Listeners<Node&> m_destroyObservers;
     std::uint64_t m_revision = 1;
+    SceneDamage m_damage;
 };
 
 }  // namespace kv

@@ -80,6 +80,9 @@ public:
     std::string actionType;
     bool isInUpgradeScreen = false;
     int numActionElemSendingRequest = 0;
+    // Build buttons the planet view asks of the list it opens (1, or 3 for ships and defences);
+    // each row keeps its own count, which is what it shows.
+    int numBuyOptions = 1;
     int totalHr = 0, totalMin = 0, totalSec = 0;
     std::string thingToBuild, planetID;
     // Summed over a whole fleet: 64 bits, so that large fleets do not overflow.

@@ -5,22 +5,12 @@
 #include "api/NetworkManager.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "shell/C_ActionType.h"
 #include "shell/GameManager.h"
 #include "shell/LocalizedText.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 #include "ui/PlanetText.h"
-
-namespace {
-
-// The lists of the action view that the planet view opens.
-constexpr const char* kBuildings = "Buildings";
-constexpr const char* kSciences = "Sciences";
-constexpr const char* kUpgrades = "Upgrades";
-constexpr const char* kShips = "Ships";
-constexpr const char* kDefences = "Defences";
-
-}  // namespace
 
 void PlanetViewController::onCreate()
 {
@@ -226,19 +216,20 @@ void PlanetViewController::OnAttackClicked()
     if (GameManager* shell = GameManager::instance) shell->ChangeView(shell->planetView, shell->attackView);
 }
 
-void PlanetViewController::openActionList(const char* actionType)
+void PlanetViewController::openActionList(const char* actionType, int numBuyOptions)
 {
     if (!ozoneAllows()) return;
     if (!GameManager::instance) return;
+    GameManager::instance->numBuyOptions = numBuyOptions;
     GameManager::instance->actionType = actionType;
     NavigateToActionView();
 }
 
-void PlanetViewController::OnBuildingsClicked() { openActionList(kBuildings); }
-void PlanetViewController::OnResearchesClicked() { openActionList(kSciences); }
-void PlanetViewController::OnUpgradesClicked() { openActionList(kUpgrades); }
-void PlanetViewController::OnShipsClicked() { openActionList(kShips); }
-void PlanetViewController::OnDefencesClicked() { openActionList(kDefences); }
+void PlanetViewController::OnBuildingsClicked() { openActionList(C_ActionType::BUILDINGS, 1); }
+void PlanetViewController::OnResearchesClicked() { openActionList(C_ActionType::SCIENCES, 1); }
+void PlanetViewController::OnUpgradesClicked() { openActionList(C_ActionType::UPGRADES, 1); }
+void PlanetViewController::OnShipsClicked() { openActionList(C_ActionType::SHIPS, 3); }
+void PlanetViewController::OnDefencesClicked() { openActionList(C_ActionType::DEFENCES, 3); }
 
 void PlanetViewController::NavigateToActionView()
 {

@@ -31,6 +31,13 @@ ordered_json goodConfig()
     return config;
 }
 
+ordered_json withChat(ordered_json config)
+{
+    config["chat"] = {
+        {"host", "xmpp.example"}, {"port", 5222}, {"domain", "game.example"}, {"roomsDomain", "rooms.game.example"}};
+    return config;
+}
+
 std::string load(const ordered_json& config, std::optional<ClientConfig>* out = nullptr)
 {
     std::string error;
@@ -59,8 +66,12 @@ TEST(ClientConfigTest, ShippedDemoFileLoadsInDropdownOrder)
     EXPECT_EQ(config->purchaseToken, "Quibsar");
     EXPECT_EQ(config->firstDemoKey(), "probeUrl") << "the shipped file needs --demo";
 
-    ClientConfig demo = config->withDemo("http://127.0.0.1:4321");
+    EXPECT_EQ(config->withDemo("http://127.0.0.1:4321").firstDemoKey(), "chat.host");
+    ClientConfig demo = config->withDemo("http://127.0.0.1:4321").withDemoChat(5999);
     EXPECT_EQ(demo.firstDemoKey(), "");
+    ASSERT_TRUE(demo.chat);
+    EXPECT_EQ(demo.chat->port, 5999);
+    EXPECT_EQ(demo.chat->domain, "karvost.localhost");
     EXPECT_EQ(demo.probeUrl, "http://127.0.0.1:4321/probe");
     EXPECT_EQ(demo.portalUrl, "http://127.0.0.1:4321");
     EXPECT_EQ(demo.universe("draco")->endpoint, "http://127.0.0.1:4321/api/draco/");
@@ -137,12 +148,53 @@ TEST(ClientConfigTest, EachBadKeyIsNamedWithTheFile)
          "conf.json: key \"universes[2].key\" must be lower case, got \"Draco\""},
         {[](auto& c) { c["universes"][5]["key"] = "u1"; }, "conf.json: key \"universes[5].key\": \"u1\" appears twice"},
         {[](auto& c) { c = ordered_json::array(); }, "conf.json: the top level must be a JSON object"},
+        {[](auto& c) { c["chat"] = "xmpp.example"; }, "conf.json: key \"chat\" must be an object"},
+        {[](auto& c) { c["chat"].erase("host"); }, "conf.json: missing key \"chat.host\""},
+        {[](auto& c) { c["chat"]["domain"] = ""; }, "conf.json: key \"chat.domain\" must not be empty"},
+        {[](auto& c) { c["chat"].erase("roomsDomain"); }, "conf.json: missing key \"chat.roomsDomain\""},
+        {[](auto& c) { c["chat"]["port"] = "5222"; },
+         "conf.json: key \"chat.port\" must be a whole number from 0 to 65535"},
+        {[](auto& c) { c["chat"]["port"] = -1; },
+         "conf.json: key \"chat.port\" must be a whole number from 0 to 65535"},
+        {[](auto& c) { c["chat"]["port"] = 70000; },
+         "conf.json: key \"chat.port\" must be a whole number from 0 to 65535"},
     };
     for (const auto& c : cases) {
-        ordered_json config = goodConfig();
+        ordered_json config = withChat(goodConfig());
         c.spoil(config);
         EXPECT_EQ(load(config), c.expected);
     }
+}
+
+TEST(ClientConfigTest, TheChatSectionIsOptionalAndTheDemoFillsItIn)
+{
+    std::optional<ClientConfig> loaded;
+    ASSERT_EQ(load(goodConfig(), &loaded), "");
+    EXPECT_FALSE(loaded->chat) << "no section: no chat";
+
+    ASSERT_EQ(load(withChat(goodConfig()), &loaded), "");
+    ASSERT_TRUE(loaded->chat);
+    EXPECT_EQ(loaded->chat->host, "xmpp.example");
+    EXPECT_EQ(loaded->chat->port, 5222);
+    EXPECT_EQ(loaded->chat->domain, "game.example");
+    EXPECT_EQ(loaded->chat->roomsDomain, "rooms.game.example");
+    EXPECT_EQ(loaded->withDemoChat(4000).chat->host, "xmpp.example") << "not the demo's: left alone";
+
+    ordered_json off = withChat(goodConfig());
+    off["chat"]["port"] = 0;
+    ASSERT_EQ(load(off, &loaded), "");
+    EXPECT_FALSE(loaded->chat) << "port 0 off the demo: no chat";
+
+    ordered_json demo = withChat(goodConfig());
+    demo["chat"]["host"] = "{demo}";
+    demo["chat"]["port"] = 0;
+    ASSERT_EQ(load(demo, &loaded), "");
+    EXPECT_EQ(loaded->firstDemoKey(), "chat.host");
+    ClientConfig filled = loaded->withDemoChat(4000);
+    EXPECT_EQ(filled.chat->host, "127.0.0.1");
+    EXPECT_EQ(filled.chat->port, 4000);
+    EXPECT_EQ(filled.firstDemoKey(), "");
+    EXPECT_FALSE(loaded->withDemoChat(0).chat) << "the demo has no chat server: no chat";
 }
 
 TEST(ClientConfigTest, UnreadableOrBrokenFilesAreNamed)

@@ -109,7 +109,9 @@ TEST_F(RequestLayerShellTest, ShipyardRequiredDependsOnTheCurrentView)
     int chooserCalls = 0;
     kv::Connection chooser = shell->onShipyardRequired.add([&] { ++chooserCalls; });
     for (bool inActionView : {true, false}) {
-        shell->ChangeView(shell->CurrentView, inActionView ? shell->actionView : shell->gameView);
+        // Only the shell's current view counts; the views themselves stay as they are (a shown
+        // action view would ask for its planet and leave without one).
+        shell->CurrentView = inActionView ? shell->actionView : shell->gameView;
         shell->loadingSpinnyThing->setActive(true);
         EXPECT_TRUE(call(false, R"({"error":"SHIPYARD_IS_REQUIRED"})"));
         EXPECT_EQ(dialogText(),

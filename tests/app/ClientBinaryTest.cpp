@@ -5,6 +5,8 @@
 #include <set>
 #include <thread>
 
+#include <signal.h>
+
 #include <SDL_image.h>
 #include <nlohmann/json.hpp>
 
@@ -163,6 +165,23 @@ TEST_F(ClientBinaryTest, StandardInputGetsOneAnswerPerCommand)
     EXPECT_EQ(second->wait(kRunLimit), 0) << "the end of the input quits";
 }
 
+TEST_F(ClientBinaryTest, TheDemoRunsItsChatServerAndStopsItAtTheEnd)
+{
+    auto child = kvtest::ChildProcess::start(
+        karvost(), {"--headless", "--demo", "--data-dir", dataDir, "--script", "-"}, kvtest::ChildProcess::headless());
+    ASSERT_TRUE(child);
+    ASSERT_TRUE(child->writeLine("wait 0"));
+    ASSERT_EQ(child->readLine(kRunLimit), std::optional<std::string>("ok")) << child->errors();
+    int pid = 0;
+    std::ifstream(dataDir + "/demo-chat/prosody.pid") >> pid;
+    ASSERT_GT(pid, 0) << "is prosody installed? scripts/setup installs it";
+    EXPECT_EQ(::kill(pid, 0), 0) << "the chat server runs while the client does";
+
+    ASSERT_TRUE(child->writeLine("quit"));
+    EXPECT_EQ(child->wait(kRunLimit), 0) << child->errors();
+    EXPECT_NE(::kill(pid, 0), 0) << "the chat server ended with the client";
+}
+
 TEST_F(ClientBinaryTest, BetweenCommandsFromStandardInputRepliesAreApplied)
 {
     // A server of our own that takes 300 ms over the login.
@@ -197,6 +216,25 @@ TEST_F(ClientBinaryTest, BetweenCommandsFromStandardInputRepliesAreApplied)
     EXPECT_EQ(ask("waitfor messagePanelText text^=Incorrect 0"), "ok") << child->errors();
     EXPECT_EQ(ask("quit"), "ok");
     EXPECT_EQ(child->wait(kRunLimit), 0) << child->errors();
+}
+
+TEST_F(ClientBinaryTest, WithoutProsodyTheDemoRunsAndTheChatSaysItIsUnavailable)
+{
+    auto options = kvtest::ChildProcess::headless();
+    options.setEnv.emplace_back("PATH", dir + "/no-programs-here");
+    auto child = kvtest::ChildProcess::start(karvost(),
+                                             {"--headless", "--demo", "--data-dir", dataDir, "--script", "-"}, options);
+    ASSERT_TRUE(child);
+    auto ask = [&](const std::string& command) {
+        EXPECT_TRUE(child->writeLine(command)) << command;
+        return child->readLine(kRunLimit).value_or("<no answer>");
+    };
+    EXPECT_EQ(ask("waitfor loginView visible 30"), "ok") << child->errors();
+    EXPECT_EQ(json::parse(ask("dump ChatUnavailable"))["active"], true);
+    EXPECT_EQ(json::parse(ask("dump BtnCon"))["active"], false);
+    EXPECT_EQ(ask("quit"), "ok");
+    EXPECT_EQ(child->wait(kRunLimit), 0) << child->errors();
+    EXPECT_NE(child->errors().find("the chat is unavailable"), std::string::npos) << child->errors();
 }
 
 TEST_F(ClientBinaryTest, WithoutADisplayItTakesTheTourAgainAndAgain)

@@ -72,7 +72,7 @@ protected:
     kv::SkewedClock gameClock{test.clock};
     kv::Scheduler scheduler{gameClock};
     kv::Platform platform{gameClock,  scheduler,   *test.http,     *test.preferences, *test.credentials,
-                          test.sound, test.system, test.resources, test.input};
+                          test.sound, test.system, test.resources, test.input,        test.games};
     kv::Scene scene{platform};
     kv::InputRouter router{scene, test.input};
     FakeRenderer renderer;

@@ -42,6 +42,8 @@ public:
     // What was read so far and not taken by readLine.
     const std::string& output() const { return m_out; }
     const std::string& errors() const { return m_err; }
+    // The process id, to signal it as a service manager would.
+    int pid() const { return m_pid; }
 
 private:
     ChildProcess() = default;

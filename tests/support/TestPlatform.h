@@ -12,6 +12,7 @@
 #include "platform/Resources.h"
 #include "platform/Scheduler.h"
 #include "platform/SoundPlayer.h"
+#include "support/FakeGamesService.h"
 #include "support/FakeSystemServices.h"
 
 namespace kvtest {
@@ -36,6 +37,7 @@ public:
     FakeSystemServices system;
     kv::Resources resources;
     kv::InputState input;
+    FakeGamesService games;
     kv::Platform platform;
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/SystemServices.h"
+#include "platform/sdl/SdlOffscreenTarget.h"
 #include "ui/CreatePlanet.h"
 #include "ui/HomeScreenFixture.h"
 
@@ -34,6 +35,34 @@ TEST_F(GameViewControllerTest, CountdownShowsTheClosestAttackAndFallsOncePerSeco
     EXPECT_EQ(shown->text(), "00:00:00");
     client.advance(5.0, 0.5);
     EXPECT_EQ(shown->text(), "00:00:00") << "it stops at zero";
+}
+
+// On the home screen drawn in software, the countdown's tick draws its label again and nothing
+// else; a second with no tick draws nothing.
+TEST_F(GameViewControllerTest, TheCountdownTickRedrawsOnlyItsLabel)
+{
+    if (!ready()) GTEST_SKIP();
+    auto target = kv::SdlOffscreenTarget::create(client.test.resources);
+    ASSERT_NE(target, nullptr);
+    showGameView();
+    answer({{.name = "Aurora", .id = "12"}, {.name = "Borealis", .id = "13"}}, {{"12", 10 * 60}});
+    target->draw(*client.scene);
+    ASSERT_TRUE(target->renderer().lastDrawWasFull());
+
+    client.advance(0.5, 0.5);
+    target->draw(*client.scene);
+    EXPECT_TRUE(target->renderer().lastDamage().empty()) << "half a second: no tick yet";
+
+    client.advance(0.5, 0.5);
+    ASSERT_EQ(view->attackTime->text(), "00:09:59");
+    target->draw(*client.scene);
+    const auto& damage = target->renderer().lastDamage();
+    ASSERT_EQ(damage.size(), 1u);
+    kv::Rect label = target->renderer().viewport().toOutput(view->attackTime->node().screenRect());
+    EXPECT_GE(damage[0].x, label.x - 2);
+    EXPECT_GE(damage[0].y, label.y - 2);
+    EXPECT_LE(damage[0].x + damage[0].w, label.x + label.w + 2);
+    EXPECT_LE(damage[0].y + damage[0].h, label.y + label.h + 2);
 }
 
 TEST_F(GameViewControllerTest, NoAttackShowsTheSafePanel)

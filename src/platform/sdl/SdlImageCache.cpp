@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
+
 #include "platform/Image.h"
 #include "platform/Resources.h"
 
@@ -11,19 +13,21 @@ namespace kv {
 
 namespace {
 
-// Downloaded pictures not drawn for this many frames are decoded again when they come back.
-constexpr std::uint64_t kKeepFrames = 120;
-
-SdlSprite fromSurface(SDL_Renderer* renderer, SDL_Surface* surface)
+std::uint64_t nextSpriteId()
 {
-    SdlSprite sprite;
-    if (!surface) return sprite;
-    sprite.texture = SDL_CreateTextureFromSurface(renderer, surface);
-    sprite.w = surface->w;
-    sprite.h = surface->h;
-    SDL_FreeSurface(surface);
-    if (sprite.texture) SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
-    return sprite;
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+bool everyPixelOpaque(const SDL_Surface* surface)
+{
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                           static_cast<std::ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
 }
 
 // Each path is looked up once (the result, placeholder or not, is kept), so this logs once per path.
@@ -42,10 +46,40 @@ SdlImageCache::SdlImageCache(SDL_Renderer* renderer, const Resources& resources)
 SdlImageCache::~SdlImageCache()
 {
     for (auto& [path, sprite] : m_sprites)
-        if (!sprite.placeholder && sprite.texture) SDL_DestroyTexture(sprite.texture);
+        if (!sprite.placeholder) release(sprite);
     for (auto& [key, entry] : m_downloaded)
-        if (!entry.sprite.placeholder && entry.sprite.texture) SDL_DestroyTexture(entry.sprite.texture);
-    if (m_placeholder.texture) SDL_DestroyTexture(m_placeholder.texture);
+        if (!entry.sprite.placeholder) release(entry.sprite);
+    release(m_placeholder);
+}
+
+void SdlImageCache::release(SdlSprite& sprite)
+{
+    if (sprite.texture) SDL_DestroyTexture(sprite.texture);
+    if (sprite.surface) SDL_FreeSurface(sprite.surface);
+    sprite = {};
+}
+
+// Takes `surface` (any format): kept as ARGB8888 beside its texture.
+SdlSprite SdlImageCache::fromSurface(SDL_Surface* surface)
+{
+    SdlSprite sprite;
+    if (!surface) return sprite;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!argb) return sprite;
+    sprite.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
+    if (!sprite.texture) {
+        SDL_FreeSurface(argb);
+        return sprite;
+    }
+    SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+    sprite.surface = argb;
+    sprite.w = argb->w;
+    sprite.h = argb->h;
+    sprite.id = nextSpriteId();
+    sprite.opaque = everyPixelOpaque(argb);
+    return sprite;
 }
 
 SdlSprite SdlImageCache::sprite(const std::string& path)
@@ -53,7 +87,7 @@ SdlSprite SdlImageCache::sprite(const std::string& path)
     if (auto found = m_sprites.find(path); found != m_sprites.end()) return found->second;
     SdlSprite sprite;
     if (auto file = m_resources.image(path)) {
-        sprite = load(*file);
+        sprite = fromSurface(IMG_Load(file->c_str()));
         if (!sprite.texture) warn(path, IMG_GetError());
     } else {
         warn(path, "no such image (or a refused path)");
@@ -68,15 +102,12 @@ SdlSprite SdlImageCache::texture(const std::shared_ptr<const Texture>& texture)
     auto found = m_downloaded.find(texture.get());
     // The same address may belong to a new object once the old one is gone.
     if (found != m_downloaded.end() && found->second.owner.lock() != texture) {
-        if (!found->second.sprite.placeholder) SDL_DestroyTexture(found->second.sprite.texture);
+        if (!found->second.sprite.placeholder) release(found->second.sprite);
         m_downloaded.erase(found);
         found = m_downloaded.end();
     }
-    if (found == m_downloaded.end()) {
-        Downloaded entry{texture, decode(*texture), 0};
-        found = m_downloaded.emplace(texture.get(), entry).first;
-    }
-    found->second.lastUsed = m_frame;
+    if (found == m_downloaded.end())
+        found = m_downloaded.emplace(texture.get(), Downloaded{texture, decode(*texture)}).first;
     return found->second.sprite;
 }
 
@@ -85,13 +116,11 @@ SdlSprite SdlImageCache::decode(const Texture& texture)
     ++m_decoded;
     if (texture.empty()) return placeholder();
     SDL_RWops* bytes = SDL_RWFromConstMem(texture.encoded.data(), static_cast<int>(texture.encoded.size()));
-    SdlSprite sprite = fromSurface(m_renderer, IMG_Load_RW(bytes, 1));
+    SdlSprite sprite = fromSurface(IMG_Load_RW(bytes, 1));
     if (sprite.texture) return sprite;
     spdlog::warn("a downloaded picture ({} bytes) could not be decoded: {}", texture.encoded.size(), IMG_GetError());
     return placeholder();
 }
-
-SdlSprite SdlImageCache::load(const std::string& file) { return fromSurface(m_renderer, IMG_Load(file.c_str())); }
 
 SdlSprite SdlImageCache::placeholder()
 {
@@ -103,11 +132,8 @@ SdlSprite SdlImageCache::placeholder()
     for (int y = 0; y < kCells; ++y)
         for (int x = 0; x < kCells; ++x)
             pixels[y * surface->pitch / 4 + x] = (x + y) % 2 ? kPlaceholderDark : kPlaceholderLight;
-    m_placeholder.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
-    m_placeholder.w = kCells;
-    m_placeholder.h = kCells;
+    m_placeholder = fromSurface(surface);
     m_placeholder.placeholder = true;
-    SDL_FreeSurface(surface);
     if (m_placeholder.texture) SDL_SetTextureScaleMode(m_placeholder.texture, SDL_ScaleModeNearest);
     return m_placeholder;
 }
@@ -115,15 +141,13 @@ SdlSprite SdlImageCache::placeholder()
 void SdlImageCache::endFrame()
 {
     for (auto it = m_downloaded.begin(); it != m_downloaded.end();) {
-        bool unused = it->second.owner.expired() || m_frame - it->second.lastUsed > kKeepFrames;
-        if (unused) {
-            if (!it->second.sprite.placeholder) SDL_DestroyTexture(it->second.sprite.texture);
+        if (it->second.owner.expired()) {
+            if (!it->second.sprite.placeholder) release(it->second.sprite);
             it = m_downloaded.erase(it);
         } else {
             ++it;
         }
     }
-    ++m_frame;
 }
 
 }  // namespace kv

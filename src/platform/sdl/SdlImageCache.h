@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace kv {
@@ -13,18 +14,23 @@ namespace kv {
 class Resources;
 struct Texture;
 
-// A texture ready to draw and its size in pixels.
+// A texture ready to draw and its size in pixels. `surface` holds the same pixels (ARGB8888) for
+// making scaled copies; `id` names these pixels for the program's life (never reused); `opaque`
+// says every pixel has full alpha, so it may be copied without blending.
 struct SdlSprite {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
     int w = 0;
     int h = 0;
+    std::uint64_t id = 0;
     bool placeholder = false;
+    bool opaque = false;
 };
 
 // The textures of images: sprites by resource path (kept for the program's life: the assets are
-// few), downloaded pictures by Texture object (decoded once, dropped when the object is gone or
-// has not been drawn for a while). Whatever cannot be loaded comes back as the placeholder, a
-// magenta and dark checker, and is logged once.
+// few), downloaded pictures by Texture object (decoded once, dropped when the object is gone).
+// Whatever cannot be loaded comes back as the placeholder, a magenta and dark checker, and is
+// logged once. The cache owns every texture and surface it hands out.
 class SdlImageCache {
 public:
     static constexpr std::uint32_t kPlaceholderLight = 0xFFFF00FF;  // ARGB
@@ -39,7 +45,7 @@ public:
     SdlSprite texture(const std::shared_ptr<const Texture>& texture);
     SdlSprite placeholder();
 
-    // Called after each drawn frame: forgets downloaded pictures that are gone or unused.
+    // Called after each drawn frame: forgets downloaded pictures whose object is gone.
     void endFrame();
 
     std::size_t downloadedCount() const { return m_downloaded.size(); }
@@ -49,18 +55,17 @@ private:
     struct Downloaded {
         std::weak_ptr<const Texture> owner;
         SdlSprite sprite;
-        std::uint64_t lastUsed = 0;
     };
 
-    SdlSprite load(const std::string& file);
+    SdlSprite fromSurface(SDL_Surface* surface);
     SdlSprite decode(const Texture& texture);
+    static void release(SdlSprite& sprite);
 
     SDL_Renderer* m_renderer;
     const Resources& m_resources;
     std::unordered_map<std::string, SdlSprite> m_sprites;
     std::unordered_map<const Texture*, Downloaded> m_downloaded;
     SdlSprite m_placeholder;
-    std::uint64_t m_frame = 0;
     std::uint64_t m_decoded = 0;
 };
 

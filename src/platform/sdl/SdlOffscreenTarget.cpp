@@ -40,12 +40,7 @@ SdlOffscreenTarget::~SdlOffscreenTarget()
 
 void SdlOffscreenTarget::draw(Scene& scene)
 {
-    const CanvasViewport& viewport = m_renderer->viewport();
-    if (viewport.x > 0 || viewport.y > 0) {
-        // Bars around a surface that is not of the canvas's shape; the renderer fills the rest.
-        SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
-        SDL_RenderClear(m_target);
-    }
+    // The surface keeps the last frame: the renderer draws over it only what changed.
     m_renderer->draw(scene);
     SDL_RenderFlush(m_target);
     ++m_frames;

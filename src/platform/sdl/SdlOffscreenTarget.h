@@ -13,7 +13,8 @@ namespace kv {
 class Resources;
 
 // Drawing with no display at all: a software renderer on a surface in memory, the canvas's size
-// by default. Needs neither a window nor SDL's video system.
+// by default. Needs neither a window nor SDL's video system. The surface keeps each frame, so a
+// draw changes only what changed in the scene.
 class SdlOffscreenTarget : public Renderer {
 public:
     // Null (logged) when the surface or the renderer cannot be made.
@@ -25,6 +26,7 @@ public:
     SdlOffscreenTarget& operator=(const SdlOffscreenTarget&) = delete;
 
     void draw(Scene& scene) override;
+    void invalidate() override { m_renderer->invalidate(); }
     // Writes the last drawn frame; false (logged) before the first one.
     bool saveScreenshot(const std::string& path) override;
 

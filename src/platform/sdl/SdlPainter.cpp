@@ -195,6 +195,7 @@ void SdlPainter::copy(SDL_Texture* texture, const SDL_Rect* source, const Rect& 
     SDL_Color c = toSdl(tint);
     SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_FRect dst = toSdl(area);
     if (angle == 0) {
         SDL_RenderCopyF(m_target, texture, source, &dst);
@@ -204,15 +205,31 @@ void SdlPainter::copy(SDL_Texture* texture, const SDL_Rect* source, const Rect& 
     SDL_RenderCopyExF(m_target, texture, source, &dst, angle, &centre, SDL_FLIP_NONE);
 }
 
-void SdlPainter::text(const SdlTextTexture& t, const Rect& box, TextAlign align, float alpha, float angle, Vec2 pivot)
+void SdlPainter::blit(SDL_Texture* texture, int x, int y, int w, int h, Color tint, bool opaque)
 {
-    if (!t.texture) return;
+    if (!texture || tint.a <= 0 || w <= 0 || h <= 0) return;
+    SDL_Color c = toSdl(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    SDL_SetTextureBlendMode(texture, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_Rect dst{x, y, w, h};
+    SDL_RenderCopy(m_target, texture, nullptr, &dst);
+}
+
+Rect SdlPainter::textRect(const SdlTextTexture& t, const Rect& box, TextAlign align)
+{
     int index = static_cast<int>(align);
     int column = index % 3, row = index / 3;
     float w = static_cast<float>(t.w), h = static_cast<float>(t.h);
     float x = box.x + (box.w - w) * static_cast<float>(column) / 2;
     float y = box.y + (box.h - h) * static_cast<float>(row) / 2;
-    copy(t.texture, nullptr, {std::round(x), std::round(y), w, h}, Color{1, 1, 1, alpha}, angle, pivot);
+    return {std::round(x), std::round(y), w, h};
+}
+
+void SdlPainter::text(const SdlTextTexture& t, const Rect& box, TextAlign align, float alpha, float angle, Vec2 pivot)
+{
+    if (!t.texture) return;
+    copy(t.texture, nullptr, textRect(t, box, align), Color{1, 1, 1, alpha}, angle, pivot);
 }
 
 }  // namespace kv

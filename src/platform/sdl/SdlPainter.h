@@ -48,7 +48,11 @@ public:
     // Copies `source` (all of the texture when null) to `area`, tinted and rotated.
     void copy(SDL_Texture* texture, const SDL_Rect* source, const Rect& area, Color tint, float angle = 0,
               Vec2 pivot = {});
+    // Copies a whole texture of w x h pixels to (x, y) unscaled, tinted; an `opaque` one with a
+    // tint of full alpha replaces what is below instead of blending (the same pixels, far cheaper).
+    void blit(SDL_Texture* texture, int x, int y, int w, int h, Color tint, bool opaque);
     // Places a rendered text (its colour is in it) inside `box` by its alignment, on whole pixels.
+    static Rect textRect(const SdlTextTexture& text, const Rect& box, TextAlign align);
     void text(const SdlTextTexture& text, const Rect& box, TextAlign align, float alpha, float angle = 0,
               Vec2 pivot = {});
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlFrameCapture.h"
 
@@ -13,49 +12,113 @@ namespace kv {
 
 namespace {
 
-// Beyond this many tiles a tiled image is stretched instead: a tiny sprite on a big rect would
-// cost thousands of copies a frame.
-constexpr int kMaxTiles = 4096;
+// Turned sprites are drawn from copies made for every this many degrees on the software renderer,
+// so that a spinning one comes back to copies made before (90 of them a turn).
+constexpr int kTurnStepHundredths = 400;
 
-// A rect from edges rounded to whole pixels, so neighbouring pieces meet without gaps.
-Rect snapped(float x0, float y0, float x1, float y1)
+int rounded(float v) { return static_cast<int>(std::lround(v)); }
+
+// The whole pixels a rect's rounded edges enclose: where a copy of it is drawn, and how the
+// painter clips to it.
+PixelRect pixelsOf(const Rect& r)
 {
-    float left = std::round(x0), top = std::round(y0);
-    return {left, top, std::round(x1) - left, std::round(y1) - top};
+    int x0 = rounded(r.x), y0 = rounded(r.y);
+    return {x0, y0, rounded(r.x + r.w) - x0, rounded(r.y + r.h) - y0};
 }
 
-SDL_Rect sourceRect(float x0, float y0, float x1, float y1)
+// Every pixel a drawing inside `r` may touch, with a pixel to spare for rounding.
+PixelRect pixelsAround(const Rect& r)
 {
-    int left = static_cast<int>(std::lround(x0)), top = static_cast<int>(std::lround(y0));
-    return {left, top, static_cast<int>(std::lround(x1)) - left, static_cast<int>(std::lround(y1)) - top};
+    int x0 = static_cast<int>(std::floor(r.x)) - 1, y0 = static_cast<int>(std::floor(r.y)) - 1;
+    return {x0, y0, static_cast<int>(std::ceil(r.x + r.w)) + 1 - x0, static_cast<int>(std::ceil(r.y + r.h)) + 1 - y0};
+}
+
+// The pixels a rect fully covers.
+PixelRect pixelsInside(const Rect& r)
+{
+    int x0 = static_cast<int>(std::ceil(r.x)), y0 = static_cast<int>(std::ceil(r.y));
+    return {x0, y0, static_cast<int>(std::floor(r.x + r.w)) - x0, static_cast<int>(std::floor(r.y + r.h)) - y0};
+}
+
+Rect toRect(const PixelRect& r)
+{
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+}
+
+Rect united(const Rect& a, const Rect& b)
+{
+    float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether any of `a` lies inside `clip`, as the painter's own test has it.
+bool reaches(const Rect& a, const PixelRect& clip)
+{
+    return a.w > 0 && a.h > 0 && !clip.empty() && a.x < static_cast<float>(clip.x + clip.w) &&
+           a.x + a.w > static_cast<float>(clip.x) && a.y < static_cast<float>(clip.y + clip.h) &&
+           a.y + a.h > static_cast<float>(clip.y);
+}
+
+// Whatever angle `r` is turned by about `pivot`, it stays in this square.
+Rect turnedAnywhere(const Rect& r, Vec2 pivot)
+{
+    float radius = 0;
+    for (Vec2 corner : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}})
+        radius = std::max(radius, std::hypot(corner.x - pivot.x, corner.y - pivot.y));
+    return {pivot.x - radius, pivot.y - radius, 2 * radius, 2 * radius};
+}
+
+bool drawsInItsRect(const Node& node)
+{
+    if (const Image* image = node.image(); image && image->color().a > 0 && image->fillAmount() > 0) return true;
+    return node.inputField() || node.toggle() || node.dropdown() || node.slider();
 }
 
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* target, const Resources& resources)
     : m_target(target),
+      m_software(false),
       m_painter(target),
       m_images(target, resources),
       m_texts(target, resources),
+      m_copies(target),
       m_looks(m_painter, m_texts)
 {
+    SDL_RendererInfo info{};
+    m_software = SDL_GetRendererInfo(target, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SdlRenderer::setViewport(const CanvasViewport& viewport)
+{
+    if (viewport.x != m_viewport.x || viewport.y != m_viewport.y || viewport.w != m_viewport.w ||
+        viewport.h != m_viewport.h)
+        m_everything = true;
+    m_viewport = viewport;
 }
 
 void SdlRenderer::draw(Scene& scene)
 {
-    Rect canvas{m_viewport.x, m_viewport.y, m_viewport.w, m_viewport.h};
-    m_painter.beginClip(canvas);
-    m_painter.fill(canvas, Color{0, 0, 0, 1});
-    drawNode(scene.root());
-    // Overlays (open dropdown lists) go over everything, in the order they were met.
-    m_drawingOverlays = true;
-    for (std::size_t i = 0; i < m_overlays.size(); i++) drawNode(*m_overlays[i]);
-    m_drawingOverlays = false;
-    m_overlays.clear();
-    m_painter.endClip();
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_target, &w, &h) != 0) w = h = 0;
+    scene.damage().take(m_reader, m_taken);
+    bool everything = m_everything || !m_taken.continues || &scene != m_lastScene || w != m_outputW || h != m_outputH;
+    m_lastScene = &scene;
+    m_outputW = w;
+    m_outputH = h;
+    m_everything = false;
+    m_lastFull = everything;
+    m_region.clear();
+    if (!everything && m_taken.changed.empty() && m_taken.destroyed.empty()) return;
+
+    m_texts.setOutputSize(w, h);
+    collectDamage(scene, everything);
+    for (const PixelRect& region : m_region.rects()) drawRegion(scene, region);
     m_painter.endFrame();
     m_images.endFrame();
     m_texts.endFrame();
+    m_copies.endFrame();
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path)
@@ -64,40 +127,165 @@ bool SdlRenderer::saveScreenshot(const std::string& path)
     return frame.capture(m_target) && frame.savePng(path);
 }
 
-SdlRenderer::Placed SdlRenderer::place(const Node& node) const
+// Damage.
+
+void SdlRenderer::collectDamage(Scene& scene, bool everything)
+{
+    PixelRect output{0, 0, m_outputW, m_outputH};
+    m_region.setBounds(output);
+    m_canvasClip = pixelsOf({m_viewport.x, m_viewport.y, m_viewport.w, m_viewport.h}).intersection(output);
+    if (everything) {
+        m_records.clear();
+        m_region.add(output);
+        record(scene.root(), nullptr, m_canvasClip, true, false);
+        return;
+    }
+    for (const Node* gone : m_taken.destroyed) {
+        auto found = m_records.find(gone);
+        if (found == m_records.end()) continue;
+        m_region.add(found->second.painted);
+        m_records.erase(found);
+    }
+    for (const Node* node : m_taken.changed) recordChanged(*node);
+}
+
+// A changed node below another changed one is looked at with that one's subtree.
+void SdlRenderer::recordChanged(const Node& node)
+{
+    for (const Node* up = node.parent(); up; up = up->parent())
+        if (m_taken.changed.count(up)) return;
+    const Node* parent = node.parent();
+    if (!parent) {
+        record(node, nullptr, m_canvasClip, true, true);
+        return;
+    }
+    auto above = m_records.find(parent);
+    if (above == m_records.end()) {
+        // Its parent is not shown, so neither is it: only what it covered before goes.
+        record(node, nullptr, {}, false, true);
+        return;
+    }
+    ScreenPlace parentPlace = above->second.place;
+    record(node, &parentPlace, above->second.childClip, true, true);
+}
+
+// Brings the records of `node` and its subtree up to date, adding where they cover now (and, with
+// `collectOld`, where they covered before) to the region drawn again.
+void SdlRenderer::record(const Node& node, const ScreenPlace* parentPlace, const PixelRect& clip, bool parentShown,
+                         bool collectOld)
+{
+    auto found = m_records.find(&node);
+    if (found != m_records.end() && collectOld) m_region.add(found->second.painted);
+    bool shown = parentShown && node.active() && !node.destroyQueued();
+    if (!shown) {
+        if (found != m_records.end()) m_records.erase(found);
+        for (const auto& child : node.children()) record(*child, nullptr, {}, false, collectOld);
+        return;
+    }
+    Record& rec = found != m_records.end() ? found->second : m_records[&node];
+    rec.place = parentPlace ? node.placeIn(*parentPlace) : node.screenPlace();
+    rec.placed = place(node, rec.place);
+    // An overlay is drawn over everything, clipped by no scroll view above it.
+    PixelRect own = node.overlay() ? m_canvasClip : clip;
+    rec.painted = paintedArea(node, rec.placed, own);
+    rec.childClip = node.scrollView() ? own.intersection(pixelsOf(rec.placed.area)) : own;
+    m_region.add(rec.painted);
+    if (node.children().empty()) return;
+    ScreenPlace at = rec.place;
+    PixelRect childClip = rec.childClip;
+    for (const auto& child : node.children()) record(*child, &at, childClip, true, collectOld);
+}
+
+PixelRect SdlRenderer::paintedArea(const Node& node, const Placed& placed, const PixelRect& clip)
+{
+    const Rect& area = placed.area;
+    bool empty = area.w <= 0 || area.h <= 0;
+    // A text on a rect of no size overflows it, centred on its pivot: never culled by its rect.
+    bool reached = !empty && (placed.angle != 0 || reaches(area, clip));
+    if (!reached && !(empty && node.text())) return {};
+    std::optional<Rect> bounds;
+    if (!empty && drawsInItsRect(node)) {
+        bounds = area;
+        // A slider's knob may stick out of a rect narrower than itself.
+        if (node.slider()) bounds = Rect{area.x - area.h / 2, area.y, area.w + area.h, area.h};
+    }
+    if (auto text = placeText(node, placed)) bounds = bounds ? united(*bounds, text->rect) : text->rect;
+    if (!bounds) return {};
+    if (placed.angle != 0) bounds = turnedAnywhere(*bounds, placed.pivot);
+    return pixelsAround(*bounds).intersection(clip);
+}
+
+SdlRenderer::Placed SdlRenderer::place(const Node& node, const ScreenPlace& at) const
 {
     Placed placed;
-    placed.area = m_viewport.toOutput(node.screenRect());
+    placed.area = m_viewport.toOutput(node.rectAt(at));
     Vec2 pivot = node.rect().pivot;
     placed.pivotFraction = pivot;
     placed.pivot = {placed.area.x + pivot.x * placed.area.w, placed.area.y + (1 - pivot.y) * placed.area.h};
     // The canvas turns counter-clockwise for a positive angle, SDL clockwise on its y-down output.
     placed.angle = -node.rotation().z;
-    Vec2 scale = node.screenScale();
-    placed.scale = {m_viewport.scaleX() * scale.x, m_viewport.scaleY() * scale.y};
+    placed.scale = {m_viewport.scaleX() * at.scale.x, m_viewport.scaleY() * at.scale.y};
     return placed;
+}
+
+// Drawing.
+
+void SdlRenderer::drawRegion(const Scene& scene, const PixelRect& region)
+{
+    m_drawing = region;
+    m_baseDrawn = false;
+    m_painter.beginClip(toRect(region));
+    drawNode(scene.root());
+    // Overlays (open dropdown lists) go over everything, in the order they were met.
+    for (std::size_t i = 0; i < m_overlays.size(); i++) {
+        m_currentOverlay = m_overlays[i];
+        drawNode(*m_overlays[i]);
+    }
+    m_currentOverlay = nullptr;
+    m_overlays.clear();
+    if (!m_baseDrawn) m_painter.fill(toRect(region), Color{0, 0, 0, 1});
+    m_painter.endClip();
 }
 
 void SdlRenderer::drawNode(const Node& node)
 {
     if (!node.active() || node.destroyQueued()) return;
-    if (node.overlay() && !m_drawingOverlays) {
+    if (node.overlay() && &node != m_currentOverlay) {
         m_overlays.push_back(&node);
         return;
     }
-    Placed placed = place(node);
-    // A text on a rect of no size overflows it, centred on its pivot: never culled by its rect.
-    bool empty = placed.area.w <= 0 || placed.area.h <= 0;
-    bool visible = placed.angle != 0 || m_painter.visible(placed.area);
-    if (visible || (empty && node.text())) drawContent(node, placed);
+    auto found = m_records.find(&node);
+    if (found == m_records.end()) return;
+    const Record& rec = found->second;
+    if (rec.painted.overlaps(m_drawing)) {
+        drawBaseUnder(node, rec);
+        drawContent(node, rec.placed);
+    }
     if (node.children().empty()) return;
     bool clips = node.scrollView() != nullptr;
-    if (clips && !m_painter.pushClip(placed.area)) {
-        m_painter.popClip();
-        return;
-    }
+    if (clips) m_painter.pushClip(rec.placed.area);
     for (const auto& child : node.children()) drawNode(*child);
     if (clips) m_painter.popClip();
+}
+
+// Before the first thing drawn in a region: the black beneath everything, unless that first thing
+// covers the whole region opaquely anyway (the full-screen background).
+void SdlRenderer::drawBaseUnder(const Node& node, const Record& record)
+{
+    if (m_baseDrawn) return;
+    m_baseDrawn = true;
+    if (!coversOpaquely(node, record, m_drawing)) m_painter.fill(toRect(m_drawing), Color{0, 0, 0, 1});
+}
+
+bool SdlRenderer::coversOpaquely(const Node& node, const Record& record, const PixelRect& region)
+{
+    const Image* image = node.image();
+    if (!image || record.placed.angle != 0 || image->fillAmount() < 1 || image->color().a < 1) return false;
+    if (!pixelsInside(record.placed.area).contains(region)) return false;
+    if (!image->texture() && image->sprite().empty()) return true;
+    if (image->preserveAspect() && image->type() == ImageType::Simple) return false;
+    SdlSprite sprite = image->texture() ? m_images.texture(image->texture()) : m_images.sprite(image->sprite());
+    return sprite.opaque;
 }
 
 void SdlRenderer::drawContent(const Node& node, const Placed& placed)
@@ -111,8 +299,9 @@ void SdlRenderer::drawContent(const Node& node, const Placed& placed)
         if (auto* dropdown = node.dropdown()) m_looks.dropdown(*dropdown, placed.area, scale, hasImage);
         if (auto* slider = node.slider()) m_looks.slider(*slider, placed.area, scale, hasImage);
     }
-    // An input field draws its own text; a text component beside it would be drawn twice.
-    if (node.text() && !node.inputField()) drawText(node, placed);
+    if (auto text = placeText(node, placed))
+        m_painter.copy(text->texture.texture, nullptr, text->rect, Color{1, 1, 1, node.text()->color().a}, placed.angle,
+                       placed.pivot);
 }
 
 void SdlRenderer::drawImage(const Image& image, const Placed& placed)
@@ -138,15 +327,45 @@ void SdlRenderer::drawImage(const Image& image, const Placed& placed)
 void SdlRenderer::drawSprite(const Image& image, const SdlSprite& sprite, const Placed& placed)
 {
     Color color = image.color();
+    SdlCopyKey key;
+    key.source = sprite.id;
     if (sprite.placeholder) {
         // Untinted, so a missing picture stands out whatever colour its image asks for.
-        m_painter.copy(sprite.texture, nullptr, placed.area, Color{1, 1, 1, color.a}, placed.angle, placed.pivot);
-        return;
+        key.nearest = true;
+        return drawCopy(sprite, key, pixelsOf(placed.area), Color{1, 1, 1, color.a}, placed);
     }
     if (sprite.w <= 0 || sprite.h <= 0) return;
+    PixelRect at = pixelsOf(placed.area);
     bool bordered = image.borderLeft > 0 || image.borderRight > 0 || image.borderTop > 0 || image.borderBottom > 0;
-    if (image.type() == ImageType::Sliced && bordered) return drawSliced(image, sprite, placed);
-    if (image.type() == ImageType::Tiled) return drawTiled(sprite, color, placed);
+    if (image.type() == ImageType::Sliced && bordered) {
+        float sw = static_cast<float>(sprite.w), sh = static_cast<float>(sprite.h);
+        float srcL = std::clamp(image.borderLeft, 0.0f, sw), srcR = std::clamp(image.borderRight, 0.0f, sw - srcL);
+        float srcT = std::clamp(image.borderTop, 0.0f, sh), srcB = std::clamp(image.borderBottom, 0.0f, sh - srcT);
+        float l = srcL * placed.scale.x, r = srcR * placed.scale.x;
+        float t = srcT * placed.scale.y, b = srcB * placed.scale.y;
+        // A rect smaller than its borders shrinks them in proportion rather than overlapping them.
+        float w = static_cast<float>(at.w), h = static_cast<float>(at.h);
+        if (l + r > w && l + r > 0) {
+            float f = w / (l + r);
+            l *= f;
+            r *= f;
+        }
+        if (t + b > h && t + b > 0) {
+            float f = h / (t + b);
+            t *= f;
+            b *= f;
+        }
+        key.layout = SdlCopyKey::Layout::Sliced;
+        key.params = {rounded(srcL), rounded(srcT), rounded(srcR), rounded(srcB),
+                      rounded(l),    rounded(t),    rounded(r),    rounded(b)};
+        return drawCopy(sprite, key, at, color, placed);
+    }
+    if (image.type() == ImageType::Tiled) {
+        key.layout = SdlCopyKey::Layout::Tiled;
+        key.params[0] = rounded(static_cast<float>(sprite.w) * placed.scale.x * 64);
+        key.params[1] = rounded(static_cast<float>(sprite.h) * placed.scale.y * 64);
+        return drawCopy(sprite, key, at, color, placed);
+    }
     Rect area = placed.area;
     if (image.preserveAspect() && area.h > 0) {
         // Shrinks the rect to the sprite's shape; the spare room goes to the sides as the pivot
@@ -162,83 +381,61 @@ void SdlRenderer::drawSprite(const Image& image, const SdlSprite& sprite, const 
             area.h = h;
         }
     }
-    m_painter.copy(sprite.texture, nullptr, area, color, placed.angle, placed.pivot);
+    drawCopy(sprite, key, pixelsOf(area), color, placed);
 }
 
-void SdlRenderer::drawSliced(const Image& image, const SdlSprite& sprite, const Placed& placed)
+// Draws the sprite as `key` lays it out at `at`: straight from the sprite when it is drawn at its
+// own size, else from a copy made at the drawn size (and, on the software renderer, turned).
+void SdlRenderer::drawCopy(const SdlSprite& sprite, SdlCopyKey key, const PixelRect& at, Color tint,
+                           const Placed& placed)
 {
-    const Rect& a = placed.area;
-    float sw = static_cast<float>(sprite.w), sh = static_cast<float>(sprite.h);
-    float srcL = std::clamp(image.borderLeft, 0.0f, sw), srcR = std::clamp(image.borderRight, 0.0f, sw - srcL);
-    float srcT = std::clamp(image.borderTop, 0.0f, sh), srcB = std::clamp(image.borderBottom, 0.0f, sh - srcT);
-    float l = srcL * placed.scale.x, r = srcR * placed.scale.x;
-    float t = srcT * placed.scale.y, b = srcB * placed.scale.y;
-    // A rect smaller than its borders shrinks them in proportion rather than overlapping them.
-    if (l + r > a.w && l + r > 0) {
-        float f = a.w / (l + r);
-        l *= f;
-        r *= f;
+    if (at.empty()) return;
+    key.w = at.w;
+    key.h = at.h;
+    bool asItIs = key.layout == SdlCopyKey::Layout::Stretched && at.w == sprite.w && at.h == sprite.h;
+    int turn = 0;
+    if (placed.angle != 0 && m_software) {
+        float degrees = std::fmod(placed.angle, 360.0f);
+        if (degrees < 0) degrees += 360;
+        turn = rounded(degrees * 100 / kTurnStepHundredths) * kTurnStepHundredths % 36000;
     }
-    if (t + b > a.h && t + b > 0) {
-        float f = a.h / (t + b);
-        t *= f;
-        b *= f;
-    }
-    const float srcX[] = {0, srcL, sw - srcR, sw};
-    const float srcY[] = {0, srcT, sh - srcB, sh};
-    const float dstX[] = {a.x, a.x + l, a.x + a.w - r, a.x + a.w};
-    const float dstY[] = {a.y, a.y + t, a.y + a.h - b, a.y + a.h};
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            SDL_Rect src = sourceRect(srcX[col], srcY[row], srcX[col + 1], srcY[row + 1]);
-            Rect dst = snapped(dstX[col], dstY[row], dstX[col + 1], dstY[row + 1]);
-            if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-            m_painter.copy(sprite.texture, &src, dst, image.color(), placed.angle, placed.pivot);
-        }
-    }
-}
-
-void SdlRenderer::drawTiled(const SdlSprite& sprite, Color tint, const Placed& placed)
-{
-    const Rect& a = placed.area;
-    float tileW = static_cast<float>(sprite.w) * placed.scale.x;
-    float tileH = static_cast<float>(sprite.h) * placed.scale.y;
-    if (tileW < 1 || tileH < 1 || std::ceil(a.w / tileW) * std::ceil(a.h / tileH) > kMaxTiles) {
-        m_painter.copy(sprite.texture, nullptr, a, tint, placed.angle, placed.pivot);
+    if (placed.angle != 0 && !m_software) {
+        // A GPU turns whatever it copies at no cost.
+        SDL_Texture* texture = asItIs ? sprite.texture : m_copies.get(sprite, key).texture;
+        m_painter.copy(texture, nullptr, toRect(at), tint, placed.angle, placed.pivot);
         return;
     }
-    // Tiles start at the lower-left corner; the top row and right column show cut tiles.
-    for (float bottom = a.y + a.h; bottom > a.y + 0.5f; bottom -= tileH) {
-        float top = std::max(a.y, bottom - tileH);
-        float shownH = (bottom - top) / tileH * static_cast<float>(sprite.h);
-        for (float left = a.x; left < a.x + a.w - 0.5f; left += tileW) {
-            float right = std::min(a.x + a.w, left + tileW);
-            Rect dst = snapped(left, top, right, bottom);
-            if (placed.angle == 0 && !m_painter.visible(dst)) continue;
-            float shownW = (right - left) / tileW * static_cast<float>(sprite.w);
-            SDL_Rect src = sourceRect(0, static_cast<float>(sprite.h) - shownH, shownW, static_cast<float>(sprite.h));
-            if (src.w <= 0 || src.h <= 0) continue;
-            m_painter.copy(sprite.texture, &src, dst, tint, placed.angle, placed.pivot);
-        }
+    if (turn == 0) {
+        if (asItIs) return m_painter.blit(sprite.texture, at.x, at.y, at.w, at.h, tint, sprite.opaque);
+        SdlCopy copy = m_copies.get(sprite, key);
+        return m_painter.blit(copy.texture, at.x, at.y, copy.w, copy.h, tint, copy.opaque);
     }
+    key.angle = turn;
+    key.pivotX = rounded((placed.pivot.x - static_cast<float>(at.x)) * 16);
+    key.pivotY = rounded((placed.pivot.y - static_cast<float>(at.y)) * 16);
+    SdlCopy copy = m_copies.get(sprite, key);
+    m_painter.blit(copy.texture, at.x + copy.dx, at.y + copy.dy, copy.w, copy.h, tint, false);
 }
 
-void SdlRenderer::drawText(const Node& node, const Placed& placed)
+std::optional<SdlRenderer::PlacedText> SdlRenderer::placeText(const Node& node, const Placed& placed)
 {
-    const Text& text = *node.text();
-    if (text.text().empty() || text.color().a <= 0) return;
-    int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * placed.scale.y));
-    if (pixelSize < 1) return;
+    // An input field draws its own text; a text component beside it would be drawn twice.
+    const Text* text = node.text();
+    if (!text || node.inputField() || text->text().empty() || text->color().a <= 0) return std::nullopt;
+    int pixelSize = rounded(static_cast<float>(text->fontSize()) * placed.scale.y);
+    if (pixelSize < 1) return std::nullopt;
     SdlTextKey key;
-    key.text = text.text();
-    key.font = text.font();
+    key.text = text->text();
+    key.font = text->font();
     key.pixelSize = pixelSize;
-    key.wrapWidth = text.wrap() && placed.area.w >= 1 ? static_cast<int>(placed.area.w) : 0;
+    key.wrapWidth = text->wrap() && placed.area.w >= 1 ? static_cast<int>(placed.area.w) : 0;
     bool lines = key.wrapWidth > 0 || key.text.find('\n') != std::string::npos;
-    key.wrapAlign = lines ? static_cast<int>(text.align()) % 3 : 0;
-    key.bold = text.bold();
-    key.rgb = SdlTextKey::rgbOf(text.color());
-    m_painter.text(m_texts.get(key), placed.area, text.align(), text.color().a, placed.angle, placed.pivot);
+    key.wrapAlign = lines ? static_cast<int>(text->align()) % 3 : 0;
+    key.bold = text->bold();
+    key.rgb = SdlTextKey::rgbOf(text->color());
+    SdlTextTexture texture = m_texts.get(key, static_cast<int>(placed.area.h));
+    if (!texture.texture) return std::nullopt;
+    return PlacedText{texture, SdlPainter::textRect(texture, placed.area, text->align())};
 }
 
 }  // namespace kv

@@ -9,14 +9,14 @@
 #include <functional>
 
 #include "platform/Resources.h"
+#include "platform/TextBound.h"
 
 namespace kv {
 
 namespace {
 
-// Long enough for texts on views that are shown now and then; short enough that a ticking
-// countdown does not pile up textures.
-constexpr std::uint64_t kKeepFrames = 120;
+// What an entry costs besides its pixels: the key's text and the bookkeeping.
+constexpr std::size_t kEntryOverhead = 128;
 
 void combine(std::size_t& seed, std::size_t value)
 {
@@ -42,8 +42,8 @@ std::size_t SdlTextCache::KeyHash::operator()(const SdlTextKey& key) const
     return seed;
 }
 
-SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const Resources& resources)
-    : m_renderer(renderer), m_resources(resources)
+SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const Resources& resources, std::size_t budgetBytes)
+    : m_renderer(renderer), m_resources(resources), m_textures(budgetBytes)
 {
     // SDL_ttf counts its initialisations, so every cache can hold its own.
     m_ttfReady = TTF_Init() == 0;
@@ -52,23 +52,39 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const Resources& resources)
 
 SdlTextCache::~SdlTextCache()
 {
-    for (auto& [key, entry] : m_textures)
-        if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
     for (auto& [key, font] : m_fonts)
         if (font) TTF_CloseFont(font);
     if (m_ttfReady) TTF_Quit();
 }
 
-SdlTextTexture SdlTextCache::get(const SdlTextKey& key)
+void SdlTextCache::setOutputSize(int width, int height)
+{
+    m_outputWidth = width;
+    m_outputHeight = height;
+}
+
+SdlTextTexture SdlTextCache::get(const SdlTextKey& key, int boxHeight)
 {
     if (key.text.empty() || key.pixelSize <= 0 || !m_ttfReady) return {};
-    auto found = m_textures.find(key);
-    if (found == m_textures.end()) {
-        // A text that fails to render (logged) is remembered too, so it is not tried every frame.
-        found = m_textures.emplace(key, Entry{render(key), 0}).first;
-    }
-    found->second.lastUsed = m_frame;
-    return found->second.texture;
+    // A line that does not wrap may run past its box, but what lies beyond the output is not seen.
+    bool wrapped = key.wrapWidth > 0;
+    auto limits =
+        TextBound::limits(key.pixelSize, wrapped ? key.wrapWidth : m_outputWidth, std::max(boxHeight, m_outputHeight));
+    auto cut = TextBound::cut(key.text, limits, wrapped);
+    if (!cut) return find(key);
+    SdlTextKey shorter = key;
+    shorter.text = std::move(*cut);
+    return find(shorter);
+}
+
+SdlTextTexture SdlTextCache::find(const SdlTextKey& key)
+{
+    if (const SdlTextTexture* found = m_textures.find(key)) return *found;
+    // A text that fails to render (logged) is remembered too, so it is not tried every frame.
+    SdlTextTexture made = render(key);
+    std::size_t bytes =
+        static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4 + key.text.size() + kEntryOverhead;
+    return m_textures.insert(key, made, bytes);
 }
 
 SdlTextTexture SdlTextCache::render(const SdlTextKey& key)
@@ -109,19 +125,6 @@ TTF_Font* SdlTextCache::font(const std::string& path, int size, bool bold)
         spdlog::warn("font '{}' ({}) cannot be opened, its texts are not drawn: {}", path, file, TTF_GetError());
     m_fonts.emplace(slot, font);
     return font;
-}
-
-void SdlTextCache::endFrame()
-{
-    for (auto it = m_textures.begin(); it != m_textures.end();) {
-        if (m_frame - it->second.lastUsed > kKeepFrames) {
-            if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
-            it = m_textures.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    ++m_frame;
 }
 
 }  // namespace kv

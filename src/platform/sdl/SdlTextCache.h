@@ -4,10 +4,10 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "platform/Geometry.h"
+#include "platform/sdl/SdlTextureLru.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -40,41 +40,49 @@ struct SdlTextTexture {
 };
 
 // Fonts per (file, size, bold) and rendered texts per SdlTextKey, so that a label that did not
-// change is drawn from the texture made for it before. Textures not drawn for a while are dropped.
+// change is drawn from the texture made for it before. Textures are dropped least recently drawn
+// first once they take more than the memory budget, so scrolling back through a long list finds
+// its labels still made. A text longer than its box could show is cut first (TextBound).
 class SdlTextCache {
 public:
-    SdlTextCache(SDL_Renderer* renderer, const Resources& resources);
+    // Every label of a list of 500 planet rows at 1080 x 1920 takes about 70 MB (a quarter of that
+    // in the default window): enough to scroll such a list back without rendering a label again.
+    static constexpr std::size_t kDefaultBudget = 128u << 20;
+
+    SdlTextCache(SDL_Renderer* renderer, const Resources& resources, std::size_t budgetBytes = kDefaultBudget);
     ~SdlTextCache();
     SdlTextCache(const SdlTextCache&) = delete;
     SdlTextCache& operator=(const SdlTextCache&) = delete;
 
-    // Empty texture for an empty text or a font that cannot be opened (logged once).
-    SdlTextTexture get(const SdlTextKey& key);
+    // The output's size in pixels: a text never needs more lines than fit it.
+    void setOutputSize(int width, int height);
+    // Empty texture for an empty text or a font that cannot be opened (logged once). `boxHeight`
+    // (pixels) is the height the text may take when it is taller than the output.
+    SdlTextTexture get(const SdlTextKey& key, int boxHeight = 0);
     // Called after each drawn frame.
-    void endFrame();
+    void endFrame() { m_textures.trim(); }
 
     std::uint64_t texturesCreated() const { return m_created; }
     std::size_t cachedTextures() const { return m_textures.size(); }
+    std::size_t cachedBytes() const { return m_textures.bytes(); }
 
 private:
     struct KeyHash {
         std::size_t operator()(const SdlTextKey& key) const;
     };
-    struct Entry {
-        SdlTextTexture texture;
-        std::uint64_t lastUsed = 0;
-    };
 
     TTF_Font* font(const std::string& path, int size, bool bold);
+    SdlTextTexture find(const SdlTextKey& key);
     SdlTextTexture render(const SdlTextKey& key);
 
     SDL_Renderer* m_renderer;
     const Resources& m_resources;
     bool m_ttfReady = false;
+    int m_outputWidth = static_cast<int>(kCanvasWidth);
+    int m_outputHeight = static_cast<int>(kCanvasHeight);
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;  // (file, size * 2 + bold)
     std::set<std::string> m_badFonts;
-    std::unordered_map<SdlTextKey, Entry, KeyHash> m_textures;
-    std::uint64_t m_frame = 0;
+    SdlTextureLru<SdlTextKey, SdlTextTexture, KeyHash> m_textures;
     std::uint64_t m_created = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "platform/Scene.h"
 #include "platform/sdl/SdlEventTranslator.h"
+#include "platform/sdl/SdlFrameCapture.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace kv {
@@ -20,7 +21,17 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const Resources& resources, int wid
         spdlog::error("no window: {}", SDL_GetError());
         return nullptr;
     }
-    SDL_Renderer* target = SDL_CreateRenderer(window, -1, 0);
+    // SDL's software renderer unless SDL_RENDER_DRIVER names another: frames change in small rects,
+    // which it draws for next to nothing, while a GL renderer presents the whole window each time
+    // (and without a GPU, as under Xvfb, emulates that in software at ten times the cost). Its
+    // pixels are also those of the offscreen drawing, screenshot for screenshot.
+    const char* hinted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    Uint32 flags = hinted && *hinted ? 0 : SDL_RENDERER_SOFTWARE;
+    // Left alone, SDL puts the software renderer's window surface on the screen through a GL
+    // texture, which brings the whole GL cost back; the window system's own framebuffer it is.
+    if (flags == SDL_RENDERER_SOFTWARE && !SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* target = SDL_CreateRenderer(window, -1, flags);
     if (!target) {
         spdlog::error("no renderer for the window: {}", SDL_GetError());
         SDL_DestroyWindow(window);
@@ -46,6 +57,7 @@ SdlWindow::~SdlWindow()
 {
     SDL_StopTextInput();
     m_renderer.reset();  // its textures belong to the renderer destroyed next
+    if (m_frame) SDL_DestroyTexture(m_frame);
     SDL_DestroyRenderer(m_target);
     SDL_DestroyWindow(m_window);
 }
@@ -75,8 +87,12 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out)
             if (what == SDL_WINDOWEVENT_CLOSE) m_closeRequested = true;
             if (what == SDL_WINDOWEVENT_SIZE_CHANGED) updateGeometry();
             // The scene did not change, but the picture on the screen must be made again.
-            bool redraw = what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED;
-            if (redraw && m_lastScene) m_lastScene->markChanged();
+            if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED) redrawWhole();
+            continue;
+        }
+        // The frame texture's pixels are lost with the device.
+        if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+            redrawWhole();
             continue;
         }
         m_translator->translate(event, out);
@@ -90,17 +106,66 @@ void SdlWindow::waitForEvents(double seconds)
     SDL_WaitEventTimeout(nullptr, ms);
 }
 
+void SdlWindow::redrawWhole()
+{
+    m_renderer->invalidate();
+    if (m_lastScene) m_lastScene->markChanged();
+}
+
+void SdlWindow::invalidate() { m_renderer->invalidate(); }
+
+bool SdlWindow::ensureFrameTexture()
+{
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(m_target, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    // Tried at this size already: kept, or failed (and said so once).
+    if (w == m_frameW && h == m_frameH) return m_frame != nullptr;
+    if (m_frame) SDL_DestroyTexture(m_frame);
+    m_frame = SDL_CreateTexture(m_target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    m_frameW = w;
+    m_frameH = h;
+    m_renderer->invalidate();
+    if (!m_frame) {
+        spdlog::warn("no texture to keep frames in ({}): every frame is drawn whole", SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(m_frame, SDL_BLENDMODE_NONE);
+    return true;
+}
+
 void SdlWindow::draw(Scene& scene)
 {
     m_lastScene = &scene;
-    SDL_SetRenderDrawColor(m_target, 0, 0, 0, 255);
-    SDL_RenderClear(m_target);
+    // The back buffer holds nothing after presenting: frames are made in a texture that keeps them.
+    if (!ensureFrameTexture()) {
+        m_renderer->invalidate();
+        m_renderer->draw(scene);
+        m_wholeFrame.capture(m_target);
+        SDL_RenderPresent(m_target);
+        ++m_presented;
+        return;
+    }
+    SDL_SetRenderTarget(m_target, m_frame);
     m_renderer->draw(scene);
-    // After presenting, the back buffer's content is undefined: keep the frame now.
-    m_lastFrame.capture(m_target);
+    SDL_SetRenderTarget(m_target, nullptr);
+    if (m_renderer->lastDamage().empty()) return;
+    SDL_RenderCopy(m_target, m_frame, nullptr, nullptr);
     SDL_RenderPresent(m_target);
+    ++m_presented;
 }
 
-bool SdlWindow::saveScreenshot(const std::string& path) { return m_lastFrame.savePng(path); }
+bool SdlWindow::saveScreenshot(const std::string& path)
+{
+    if (m_presented == 0) {
+        spdlog::warn("no frame has been drawn yet, no screenshot written to {}", path);
+        return false;
+    }
+    if (!m_frame) return m_wholeFrame.savePng(path);
+    SdlFrameCapture frame;
+    SDL_SetRenderTarget(m_target, m_frame);
+    bool captured = frame.capture(m_target);
+    SDL_SetRenderTarget(m_target, nullptr);
+    return captured && frame.savePng(path);
+}
 
 }  // namespace kv

@@ -4,8 +4,10 @@
 
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
+#include "support/ChildAt.h"
 #include "support/LogCapture.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "platform/Scene.h"
 #include "platform/sdl/SdlImageCache.h"
 #include "platform/sdl/SdlOffscreenTarget.h"
+#include "platform/sdl/SdlSpriteCopies.h"
 #include "support/TestPaths.h"
 #include "support/TestPlatform.h"
 
@@ -108,15 +111,7 @@ protected:
     std::unique_ptr<kv::SdlOffscreenTarget> target = kv::SdlOffscreenTarget::create(test.resources);
 
     // A child of `parent` at canvas rect (x, y, w, h) relative to the parent's lower-left corner.
-    kv::Node& box(kv::Node& parent, const std::string& name, kv::Rect r)
-    {
-        kv::Node& node = parent.createChild(name);
-        node.setAnchors({0, 0}, {0, 0});
-        node.setPivot({0, 0});
-        node.setAnchoredPosition({r.x, r.y});
-        node.setSizeDelta({r.w, r.h});
-        return node;
-    }
+    kv::Node& box(kv::Node& parent, const std::string& name, kv::Rect r) { return kvtest::childAt(parent, name, r); }
     kv::Node& colourBox(kv::Node& parent, const std::string& name, kv::Rect r, kv::Color c)
     {
         kv::Node& node = box(parent, name, r);
@@ -454,6 +449,76 @@ TEST_F(SdlRendererTest, AFocusedFieldShowsACaret)
     field.inputField()->setFocused(true);
     draw();
     EXPECT_GT(litPixels(start), 5);
+}
+
+TEST_F(SdlRendererTest, SpritesDrawnAtANewSizeGetOneCopyEachAndKeepIt)
+{
+    kv::Node& sliced = spriteBox(scene.root(), "sliced", {0, 0, 600, 200}, "images/framed");
+    sliced.image()->setType(kv::ImageType::Sliced);
+    sliced.image()->setBorder(10, 10, 10, 10);
+    spriteBox(scene.root(), "asItIs", {0, 300, 30, 30}, "images/framed");
+    kv::Node& twin = spriteBox(scene.root(), "twin", {0, 400, 600, 200}, "images/framed");
+    twin.image()->setType(kv::ImageType::Sliced);
+    twin.image()->setBorder(10, 10, 10, 10);
+    const kv::SdlSpriteCopies& copies = target->renderer().copies();
+    draw();
+    EXPECT_EQ(copies.made(), 1u) << "one copy for both slices of one size; none at the sprite's own size";
+
+    sliced.setAnchoredPosition({20, 0});
+    draw();
+    EXPECT_EQ(copies.made(), 1u) << "moved, not resized";
+    EXPECT_COLOR(at(25, 100), kBlue);
+    EXPECT_COLOR(at(35, 100), kGreen);
+
+    sliced.setSizeDelta({700, 200});
+    draw();
+    EXPECT_EQ(copies.made(), 2u) << "a new size, a new copy";
+    EXPECT_COLOR(at(715, 100), kBlue);
+    EXPECT_COLOR(at(700, 100), kGreen);
+}
+
+TEST_F(SdlRendererTest, ASpinningSpriteComesBackToTheCopiesMadeForItsFirstTurn)
+{
+    kv::Node& spinner = spriteBox(scene.root(), "spinner", {440, 860, 200, 200}, "images/halves");
+    spinner.setPivot({0.5f, 0.5f});
+    spinner.setAnchoredPosition({540, 960});
+    const kv::SdlSpriteCopies& copies = target->renderer().copies();
+    float angle = 0;
+    auto turn = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            angle = std::fmod(angle - 200.0f / 60, 360.0f);
+            spinner.setRotation({0, 0, angle});
+            draw();
+        }
+    };
+    turn(108);  // one turn and a bit at 200 degrees a second
+    auto afterOneTurn = copies.made();
+    EXPECT_LE(afterOneTurn, 92u);
+    turn(216);
+    EXPECT_EQ(copies.made(), afterOneTurn);
+    // Turned a half turn, the red half is on the right.
+    spinner.setRotation({0, 0, 180});
+    draw();
+    EXPECT_COLOR(at(600, 960), kRed);
+    EXPECT_COLOR(at(480, 960), kBlue);
+}
+
+TEST_F(SdlRendererTest, AMegabyteOfTextIsRenderedOnlyAsFarAsItsBoxAndTheScreenCouldShow)
+{
+    std::string huge;
+    while (huge.size() < (1u << 20)) huge += "Colony of the outer rim ";
+    kv::Node& wrapped = label(scene.root(), {100, 1000, 600, 200}, huge, kv::TextAlign::UpperLeft);
+    wrapped.text()->setWrap(true);
+    label(scene.root(), {100, 600, 600, 80}, huge, kv::TextAlign::MiddleLeft);
+    draw();
+
+    EXPECT_GT(litPixels({100, 1100, 600, 100}), 50);
+    EXPECT_GT(litPixels({100, 600, 600, 80}), 50);
+    // Both textures together: the lines of 600 pixels that a screen's height holds at the narrowest
+    // glyph (a few screens of ordinary text) and one line past the screen's width, not the
+    // gigabytes the whole texts would make after minutes of wrapping.
+    EXPECT_EQ(target->renderer().textTexturesCreated(), 2u);
+    EXPECT_LT(target->renderer().texts().cachedBytes(), 24u << 20);
 }
 
 TEST_F(SdlRendererTest, ASquareOutputLetterboxesTheCanvas)

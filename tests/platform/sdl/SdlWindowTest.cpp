@@ -2,11 +2,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlLibraries.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/sdl/SdlWindow.h"
 #include "support/TestPaths.h"
 #include "support/TestPlatform.h"
@@ -82,6 +85,53 @@ TEST_F(SdlWindowTest, TheScreenshotIsTheLastFrameScaledToTheWindow)
     EXPECT_EQ(at(270, 900) & 0xFFFFFF, 0x00FF00u);  // the lower half of the canvas
     EXPECT_EQ(at(270, 100) & 0xFFFFFF, 0x000000u);
     SDL_FreeSurface(image);
+}
+
+TEST_F(SdlWindowTest, OnlyAFrameThatChangedIsPresentedAndItsScreenshotIsTheWholeFrame)
+{
+    kv::Node& low = scene.root().createChild("low");
+    low.setAnchors({0, 0}, {1, 0.5f});
+    low.setSizeDelta({0, 0});
+    low.addImage().setColor({0, 1, 0, 1});
+    kv::Node& mark = low.createChild("mark");
+    mark.setSizeDelta({200, 200});
+    mark.addImage().setColor({0, 0, 1, 1});
+    scene.layout();
+    window->draw(scene);
+    EXPECT_EQ(window->framesPresented(), 1u);
+    window->draw(scene);
+    EXPECT_EQ(window->framesPresented(), 1u) << "nothing changed, nothing presented";
+
+    mark.setAnchoredPosition({120, 300});
+    mark.image()->setColor({1, 0, 0, 1});
+    scene.layout();
+    window->draw(scene);
+    EXPECT_EQ(window->framesPresented(), 2u);
+    EXPECT_FALSE(window->renderer().lastDrawWasFull());
+
+    std::string dir = kvtest::makeTempDir("karvost-window-shot");
+    auto pixels = [](const std::string& png) {
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        SDL_Surface* image = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        std::vector<std::uint32_t> out;
+        if (image)
+            for (int y = 0; y < image->h; ++y)
+                for (int x = 0; x < image->w; ++x)
+                    out.push_back(static_cast<std::uint32_t*>(image->pixels)[y * image->pitch / 4 + x]);
+        SDL_FreeSurface(image);
+        SDL_FreeSurface(loaded);
+        return out;
+    };
+    ASSERT_TRUE(window->saveScreenshot(dir + "/changed.png"));
+    window->invalidate();
+    window->draw(scene);
+    ASSERT_TRUE(window->saveScreenshot(dir + "/whole.png"));
+    auto changed = pixels(dir + "/changed.png");
+    ASSERT_EQ(changed.size(), 540u * 960u);
+    EXPECT_TRUE(changed == pixels(dir + "/whole.png"));
+    // Half the canvas's size: the mark's centre went from canvas (540, 480) to (660, 780).
+    EXPECT_EQ(changed[570 * 540 + 330] & 0xFFFFFF, 0xFF0000u) << "the mark, moved";
+    EXPECT_EQ(changed[720 * 540 + 270] & 0xFFFFFF, 0x00FF00u) << "where the mark was";
 }
 
 TEST_F(SdlWindowTest, AResizedWindowMapsClicksThroughItsNewBarsAndAsksForARedraw)

@@ -121,7 +121,7 @@ TEST_F(FleetOrderTest, RefusalsComeInTheirOrderWithTheirTextsAndChangeNothing)
         {"a speed motivation without its credits", order("attack", fighters, rival, {{"speed_motivation", "2"}}),
          noCredits, "UPDATE accounts SET credits = 0 WHERE id = " + demo,
          "UPDATE accounts SET credits = 1000 WHERE id = " + demo},
-        {"more metal than the planet has", order("transport", cargo, forge, {{"metal", "9000"}}),
+        {"more metal than the planet has", order("transport", cargo, forge, {{"metal", "999999"}}),
          "Not enough resources."},
         {"gas and fuel beyond the stock", order("transport", cargo, forge, {{"gas", "100"}}), "Not enough gas.",
          "UPDATE planets SET gas = 100, settled_at = " + std::to_string(clock_->now()) +

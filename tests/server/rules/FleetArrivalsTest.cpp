@@ -28,7 +28,9 @@ protected:
 
     std::string fleetState(std::int64_t fleetId)
     {
-        auto states = queryTexts("SELECT state FROM fleets WHERE id = " + std::to_string(fleetId));
+        // A renegade raid may take the id of a fleet that is gone.
+        auto states =
+            queryTexts("SELECT state FROM fleets WHERE account_id IS NOT NULL AND id = " + std::to_string(fleetId));
         return states.empty() ? "gone" : states.front();
     }
 
@@ -134,7 +136,10 @@ TEST_F(FleetArrivalsTest, ABattleCostsBothSidesShipsPointsAndLeavesDebrisAndRepa
     setShips(rivalPlanet_, 3, 10);
     std::int64_t fleet = 0;
     std::int64_t flight = flightOf(order("attack", shipsField({{3, 12}}), positionOf(rivalPlanet_)), &fleet);
-    settleAfter(flight);
+    // The points just before the battle: the homeworld's queue adds its own while the fleet flies.
+    settleAfter(flight - 1);
+    std::int64_t points = queryInt("SELECT resource_points FROM accounts WHERE id = " + std::to_string(demo_));
+    settleAfter(1);
     // A fighter falls for every 400 of fire: 12 against 10 lose one each a round while both fire 400
     // or more (three rounds), then only the defender loses, one a round, until all ten are gone.
     EXPECT_EQ(queryInt("SELECT rounds FROM battle_reports"), 10);
@@ -142,7 +147,7 @@ TEST_F(FleetArrivalsTest, ABattleCostsBothSidesShipsPointsAndLeavesDebrisAndRepa
     EXPECT_EQ(queryInt("SELECT count FROM fleet_ships WHERE fleet_id = " + std::to_string(fleet)), 9);
     EXPECT_EQ(queryInt("SELECT battle_points FROM accounts WHERE id = " + std::to_string(demo_)), 40);
     EXPECT_EQ(queryInt("SELECT battle_points FROM accounts WHERE id = " + std::to_string(rival_)), 12);
-    EXPECT_EQ(queryInt("SELECT resource_points FROM accounts WHERE id = " + std::to_string(demo_)), 151956 - 12000);
+    EXPECT_EQ(queryInt("SELECT resource_points FROM accounts WHERE id = " + std::to_string(demo_)), points - 12000);
     EXPECT_EQ(queryInt("SELECT resource_points FROM accounts WHERE id = " + std::to_string(rival_)), 0)
         << "12,500 less 40,000 stops at nothing";
     // 30 % of the metal and crystal of the 13 fighters lost, at the planet's position.
@@ -158,6 +163,26 @@ TEST_F(FleetArrivalsTest, ABattleCostsBothSidesShipsPointsAndLeavesDebrisAndRepa
               std::vector<std::string>{"ship 3 3 1 259200"});
     settleAfter(flight);
     EXPECT_EQ(shipsAt(home_, 3), 9) << "the survivors are home";
+}
+
+TEST_F(FleetArrivalsTest, ShipsTrainedBeforeAnAttackArrivesDefendAndThoseAfterItDoNot)
+{
+    std::int64_t fleet = 0;
+    std::int64_t flight = flightOf(order("attack", shipsField({{3, 12}}), positionOf(rivalPlanet_)), &fleet);
+    std::int64_t arrival = clock_->now() + flight;
+    // Ten Rogue Fighters done a minute before the attack, five more a hundred seconds after it.
+    auto train = [&](int count, std::int64_t end) {
+        execute(
+            "INSERT INTO processes (account_id, planet_id, universe_key, world, kind, item_id, count, delivered, "
+            "unit_seconds, start_at, end_at) VALUES (" +
+            std::to_string(rival_) + ", " + std::to_string(rivalPlanet_) + ", 'andromeda', 1, 'ships', 3, " +
+            std::to_string(count) + ", 0, 1, " + std::to_string(end - count) + ", " + std::to_string(end) + ")");
+    };
+    train(10, arrival - 60);
+    train(5, arrival + 100);
+    settleAfter(flight + 200);
+    EXPECT_EQ(queryInt("SELECT rounds FROM battle_reports"), 10) << "the ten fought, the five were not there yet";
+    EXPECT_EQ(shipsAt(rivalPlanet_, 3), 5);
 }
 
 TEST_F(FleetArrivalsTest, AnAttackMeetsTheDefencesAndPiracyOnlyTheShips)
@@ -224,6 +249,7 @@ TEST_F(FleetArrivalsTest, AColonyShipFoundsAColonyAndTheSecondAtThatPositionGoes
     std::int64_t fastFlight = flightOf(order("colonise", shipsField({{10, 1}}), empty), &fast);
     ASSERT_LT(fastFlight, slowFlight);
     settleAfter(slowFlight);
+
     EXPECT_EQ(planetCount(), 4);
     EXPECT_EQ(queryTexts("SELECT name FROM planets WHERE galaxy = " + std::to_string(empty.galaxy) + " AND system = " +
                          std::to_string(empty.system) + " AND position = " + std::to_string(empty.position)),
@@ -331,9 +357,10 @@ TEST_F(FleetArrivalsTest, RenegadesAreSpiedOnAndBeatenForUpgradePointsAndTheBase
     EXPECT_EQ(messages(demo_, 4), std::vector<std::string>{"Renegade base at " + where + ": 2 Rogue Fighters."});
 
     std::int64_t fleet = 0;
+    std::int64_t upgradePoints = queryInt("SELECT upgrade_points FROM accounts WHERE id = " + std::to_string(demo_));
     flight = flightOf(order("renegadesAttack", shipsField({{3, 12}}), at), &fleet);
     settleAfter(flight);
-    EXPECT_EQ(queryInt("SELECT upgrade_points FROM accounts WHERE id = " + std::to_string(demo_)), 1);
+    EXPECT_EQ(queryInt("SELECT upgrade_points FROM accounts WHERE id = " + std::to_string(demo_)), upgradePoints + 1);
     EXPECT_EQ(queryTexts("SELECT winner || ' ' || rounds || ' ' || defender FROM battle_reports"),
               std::vector<std::string>{"attacker 2 Renegades"});
     Position moved = objectAt(base);

@@ -1,0 +1,317 @@
+#include "server/chat/ChatServer.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <spdlog/spdlog.h>
+
+#include "server/chat/ProsodyConfig.h"
+
+namespace kvs {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int startAttempts = 3;
+constexpr double stopSeconds = 5;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+int connectLoopback(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// The inodes of the sockets listening on a loopback or any-address TCP port.
+std::set<std::string> listeningInodes(int port) {
+    std::set<std::string> inodes;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+            fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >>
+                inode;
+            auto colon = local.rfind(':');
+            if (colon == std::string::npos || state != "0A") continue;
+            if (std::stoi(local.substr(colon + 1), nullptr, 16) == port) inodes.insert(inode);
+        }
+    }
+    return inodes;
+}
+
+}  // namespace
+
+bool ChatServer::listensOn(int pid, int port) {
+    auto inodes = listeningInodes(port);
+    std::error_code ec;
+    for (const auto& fd : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "fd", ec)) {
+        std::string target = fs::read_symlink(fd.path(), ec).string();
+        if (target.rfind("socket:[", 0) == 0 && inodes.count(target.substr(8, target.size() - 9)))
+            return true;
+    }
+    return false;
+}
+
+std::string ChatServerOptions::defaultFilesDir() {
+    const char* files = std::getenv("KARVOST_CHAT_FILES");
+    if (files && *files) return files;
+#ifdef KARVOST_CHAT_FILES
+    return KARVOST_CHAT_FILES;
+#else
+    return "";
+#endif
+}
+
+ChatServer::~ChatServer() { stop(); }
+
+bool ChatServer::start() {
+    if (running()) return true;
+    std::string program = findProgram(options_.program);
+    if (program.empty()) {
+        spdlog::warn("chat server: {} is not installed; the chat is unavailable", options_.program);
+        return false;
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(options_.dataDir) / "data", ec);
+    if (ec) {
+        spdlog::error("chat server: cannot make the folder {}: {}", options_.dataDir, ec.message());
+        return false;
+    }
+    if (options_.port != 0 && !portFree(options_.port)) {
+        spdlog::error("chat server: port {} is taken", options_.port);
+        return false;
+    }
+    // A port picked free may be taken again before the server binds it: then try another.
+    for (int attempt = 0; attempt < startAttempts; attempt++) {
+        int port = options_.port != 0 ? options_.port : freePort();
+        std::string configFile;
+        if (port == 0 || !writeConfig(port, configFile) || !spawn(program, configFile)) return false;
+        port_ = port;
+        if (waitUntilAnswering()) {
+            spdlog::info("chat server (pid {}) on 127.0.0.1:{} for {}", pid_, port_, options_.domain);
+            return true;
+        }
+        stop();
+        if (options_.port != 0) break;
+    }
+    spdlog::error("chat server: did not start; see {}",
+                  (fs::path(options_.dataDir) / "prosody.log").string());
+    return false;
+}
+
+bool ChatServer::writeConfig(int port, std::string& configFile) {
+    auto text = readFile(fs::path(options_.filesDir) / ProsodyConfig::templateFile);
+    if (!text) {
+        spdlog::error("chat server: no {} in {}", ProsodyConfig::templateFile, options_.filesDir);
+        return false;
+    }
+    std::string error;
+    auto config = ProsodyConfig::render(*text, ProsodyConfig::values(options_, port), error);
+    if (!config) {
+        spdlog::error("chat server: {}: {}", ProsodyConfig::templateFile, error);
+        return false;
+    }
+    fs::path file = fs::path(options_.dataDir) / "prosody.cfg.lua";
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << *config;
+    out.close();
+    if (!out) {
+        spdlog::error("chat server: cannot write {}", file.string());
+        return false;
+    }
+    // An old PID file must not pass for the new child's.
+    std::error_code ec;
+    fs::remove(fs::path(options_.dataDir) / "prosody.pid", ec);
+    configFile = file.string();
+    return true;
+}
+
+bool ChatServer::spawn(const std::string& program, const std::string& configFile) {
+    std::string output = (fs::path(options_.dataDir) / "prosody.out").string();
+    std::vector<std::string> args{program, "-F", "--config", configFile};
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t parent = getpid();
+    pid_t pid = fork();
+    if (pid < 0) {
+        spdlog::error("chat server: cannot start {}", program);
+        return false;
+    }
+    if (pid == 0) {
+        // Only async-signal-safe calls here. The server goes with us if we die without stopping it.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent) _exit(127);
+        // karvost-server blocks the stop signals in all its threads to wait for them itself; the
+        // mask would pass to the child and keep it from ever hearing our stop.
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        int null = open("/dev/null", O_RDONLY);
+        int log = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
+        if (null >= 0) dup2(null, 0);
+        if (log >= 0) {
+            dup2(log, 1);
+            dup2(log, 2);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    pid_ = pid;
+    return true;
+}
+
+bool ChatServer::waitUntilAnswering() {
+    auto start = Clock::now();
+    while (secondsSince(start) < options_.startSeconds) {
+        if (!childAlive()) return false;
+        // Another server on the port would answer too: the listening socket must be our child's.
+        if (pidFileValue() == pid_ && listensOn(pid_, port_) && streamAnswers(port_, options_.domain, 1.0))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    spdlog::warn("chat server: no answer on port {} after {} s", port_, options_.startSeconds);
+    return false;
+}
+
+bool ChatServer::childAlive() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == 0) return true;
+    spdlog::warn("chat server: {} ended at start (status {})", options_.program,
+                 WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    pid_ = 0;
+    return false;
+}
+
+int ChatServer::pidFileValue() const {
+    auto text = readFile(fs::path(options_.dataDir) / "prosody.pid");
+    return text ? std::atoi(text->c_str()) : 0;
+}
+
+void ChatServer::stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    auto start = Clock::now();
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (secondsSince(start) > stopSeconds) {
+            spdlog::warn("chat server (pid {}) did not stop; killing it", pid_);
+            ::kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    spdlog::info("chat server (pid {}) stopped", pid_);
+    pid_ = 0;
+    port_ = 0;
+}
+
+std::string ChatServer::findProgram(const std::string& program) {
+    if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0 ? program : "";
+    const char* path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        fs::path candidate = fs::path(folder.empty() ? "." : folder) / program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+    }
+    return "";
+}
+
+bool ChatServer::portFree(int port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    int yes = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bool free = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return free;
+}
+
+int ChatServer::freePort() {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+bool ChatServer::streamAnswers(int port, const std::string& domain, double seconds) {
+    int fd = connectLoopback(port);
+    if (fd < 0) return false;
+    std::string header =
+        "<?xml version='1.0'?><stream:stream to='" + domain +
+        "' xmlns='jabber:client' xmlns:stream='http://etherx.jabber.org/streams' version='1.0'>";
+    bool answered = false;
+    if (send(fd, header.data(), header.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(header.size())) {
+        std::string reply;
+        auto start = Clock::now();
+        while (!answered && secondsSince(start) < seconds) {
+            pollfd readable{fd, POLLIN, 0};
+            if (poll(&readable, 1, 50) <= 0) continue;
+            char buffer[512];
+            ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+            if (got <= 0) break;
+            reply.append(buffer, static_cast<std::size_t>(got));
+            answered = reply.find("<stream:stream") != std::string::npos;
+        }
+    }
+    close(fd);
+    return answered;
+}
+
+}  // namespace kvs

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace kvs {
+
+// Everything a ChatServer needs; karvost-server fills it from its command line.
+struct ChatServerOptions {
+    static constexpr const char* defaultDomain = "karvost.localhost";
+    static constexpr const char* defaultRoomsDomain = "rooms.karvost.localhost";
+    // The configuration template and our plugins, next to each other.
+    static std::string defaultFilesDir();
+
+    std::string program = "prosody";
+    std::string filesDir = defaultFilesDir();
+    // The server's own folder: its configuration, PID file, log and data. Created when absent.
+    std::string dataDir;
+    // 0 picks a free port; ChatServer::port() tells which.
+    int port = 0;
+    std::string domain = defaultDomain;
+    std::string roomsDomain = defaultRoomsDomain;
+    // Where the sign-in plugin asks whether a token belongs to a name: the demo universe's API root,
+    // "http://127.0.0.1:PORT/api/" (the universe key and "/" are appended).
+    std::string verifyUrl;
+    int maxOccupants = 3;
+    // How long the server may take to answer after it was started.
+    double startSeconds = 20;
+};
+
+}  // namespace kvs

@@ -1,0 +1,260 @@
+#include "chat/ChatManager.h"
+
+#include <spdlog/spdlog.h>
+
+#include "chat/ChatMessage.h"
+#include "chat/ChatScreens.h"
+#include "platform/InputField.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/XmlText.h"
+#include "shell/GameManager.h"
+#include "ui/Tutorial_Button.h"
+
+void ChatManager::onCreate()
+{
+    claimInstance(this);
+    m_prompt = require("InvitationPrompt");
+    m_promptText = require<kv::Text>("InvitationPromptText");
+    wire("AcceptInvitation", [this] { acceptPrompted(); });
+    wire("DeclineInvitation", [this] { declinePrompted(); });
+
+    iField = requireInScene<kv::InputField>("iField");
+    Chat_Template = requireInScene("Chat_Template");
+    BtnCon = requireInScene("BtnCon");
+    JoinRoom = requireInScene("JoinRoom");
+    m_disconnect = requireInScene("Disconnect");
+    m_unavailable = requireInScene("ChatUnavailable");
+    wire(requireInScene<kv::Button>("BtnCon"), [this] { OnPlayClicked(); });
+    wire(requireInScene<kv::Button>("OnJOinRoomClick"), [this] { OnJOinRoomClick(); });
+    wire(requireInScene<kv::Button>("OnInviteFriend"), [this] { OnInviteFriend(); });
+    wire(requireInScene<kv::Button>("InboxBtn"), [this] { InboxBtn(); });
+    wire(requireInScene<kv::Button>("UpdateInvitation"), [this] { UpdateInvitation(); });
+    wire(requireInScene<kv::Button>("SendMsg"), [this] { SendMsg(); });
+    wire(requireInScene<kv::Button>("Disconnect"), [this] { Disconnect(); });
+
+    m_unavailable->setActive(!m_available);
+    showSignedIn(false);
+    m_prompt->setActive(false);
+
+    kv::GamesService& service = games();
+    service.configure(whileAlive([this](const kv::GamesInvitation& invitation, bool shouldAutoAccept) {
+        OnInvitationReceived(invitation, shouldAutoAccept);
+    }));
+    service.initialise();
+    service.setDebugLog(true);
+    service.activate();
+}
+
+void ChatManager::onDestroy()
+{
+    // The service keeps no listener that is gone.
+    if (m_signedIn) games().signOut();
+    releaseInstance();
+}
+
+kv::GamesService& ChatManager::games() const { return platform().games; }
+
+void ChatManager::OnPlayClicked()
+{
+    games().authenticate(whileAlive([this](bool success) {
+        if (!success) {
+            spdlog::warn("Auth failed!!");
+            return;
+        }
+        showSignedIn(true);
+    }));
+}
+
+void ChatManager::OnJOinRoomClick()
+{
+    // A new room has a waiting room of its own.
+    showingWaitingRoom = false;
+    games().createQuickRoom(minPlayers, maxPlayersUpto8, GameVariant, *this);
+}
+
+void ChatManager::OnInviteFriend()
+{
+    showingWaitingRoom = false;
+    games().createWithInvitationScreen(minPlayers, maxPlayersUpto8, GameVariant, *this);
+}
+
+void ChatManager::InboxBtn()
+{
+    showingWaitingRoom = false;
+    games().acceptFromInbox(*this);
+}
+
+void ChatManager::SendMsg()
+{
+    std::string text = kv::xmlSafeText(iField->text());
+    spdlog::info("{}", text);
+    std::string name = games().localUserName();
+    AddEntry(name, text);
+    send(ChatMessage::text(name, text));
+    iField->setText("");
+}
+
+void ChatManager::UpdateInvitation()
+{
+    if (!mIncomingInvitation) return;
+    if (!mShouldAutoAccept) {
+        InboxBtn();
+        return;
+    }
+    std::string id = mIncomingInvitation->id;
+    forgetInvitation();
+    // The room is ours once the service says it is connected, not before.
+    showingWaitingRoom = false;
+    games().acceptInvitation(id, *this);
+}
+
+void ChatManager::Disconnect()
+{
+    games().signOut();
+    myID.clear();
+    showSignedIn(false);
+}
+
+void ChatManager::SendMethodName(const std::string& methodName)
+{
+    auto position = static_cast<int>(platform().preferences.getInt(kPlayerPositionKey));
+    send(ChatMessage::method(position, methodName));
+}
+
+void ChatManager::OnInvitationReceived(const kv::GamesInvitation& invitation, bool shouldAutoAccept)
+{
+    mIncomingInvitation = invitation;
+    mShouldAutoAccept = shouldAutoAccept;
+    showPrompt();
+}
+
+void ChatManager::OnRoomSetupProgress(float)
+{
+    if (showingWaitingRoom) return;
+    showingWaitingRoom = true;
+    games().showWaitingRoom();
+}
+
+void ChatManager::OnRoomConnected(bool success)
+{
+    hideWaitingRoom();
+    if (!success) {
+        showMessage(kNotConnected);
+        spdlog::warn("Not connected to room");
+        return;
+    }
+    showMessage(kConnected);
+    JoinRoom->setActive(false);
+    auto self = games().self();
+    myID = self ? self->id : "";
+    std::string name = games().localUserName();
+    for (const auto& participant : games().connectedParticipants())
+        if (participant.id == myID) AddEntry(name, kJoinChat);
+    send(ChatMessage::join(name));
+}
+
+void ChatManager::OnLeftRoom()
+{
+    games().leaveRoom();
+    hideWaitingRoom();
+    myID.clear();
+    // Out of the room, another one can be joined.
+    if (m_signedIn) JoinRoom->setActive(true);
+}
+
+void ChatManager::OnRealTimeMessageReceived(bool, const std::string& senderId, const std::vector<std::uint8_t>& data)
+{
+    // Our own line is already on the list.
+    if (!myID.empty() && senderId == myID) return;
+    auto message = ChatMessage::decode(std::string(data.begin(), data.end()));
+    if (!message) {
+        spdlog::debug("chat: dropped a message that is not one of ours");
+        return;
+    }
+    if (message->kind == ChatMessage::kJoin)
+        AddEntry(senderName(senderId), kJoinChat);
+    else if (message->kind == ChatMessage::kText)
+        AddEntry(senderName(senderId), message->field3);
+}
+
+std::string ChatManager::senderName(const std::string& senderId) const
+{
+    for (const auto& participant : games().connectedParticipants())
+        if (participant.id == senderId) return participant.displayName;
+    return senderId;
+}
+
+void ChatManager::AddEntry(const std::string& name, const std::string& msg)
+{
+    kv::Node* parent = Chat_Template->parent();
+    kv::Node* entry = parent ? scene().instantiate(kEntryTemplate, *parent) : nullptr;
+    if (!entry) return;
+    entry->setName("ChatEntry_" + std::to_string(m_entries.size() + 1));
+    entry->setScale({1, 1, 1});
+    entry->setActive(true);
+    if (auto* button = entry->behaviour<Tutorial_Button>())
+        button->SetName(ChatMessage::clipped(name, kLongestName), ChatMessage::clipped(msg, kLongestText));
+    m_entries.push_back(entry);
+}
+
+void ChatManager::send(const std::string& message)
+{
+    games().sendToAll(true, std::vector<std::uint8_t>(message.begin(), message.end()));
+}
+
+void ChatManager::showSignedIn(bool signedIn)
+{
+    m_signedIn = signedIn;
+    BtnCon->setActive(!signedIn && m_available);
+    JoinRoom->setActive(signedIn);
+    m_disconnect->setActive(signedIn);
+}
+
+void ChatManager::showPrompt()
+{
+    if (!mIncomingInvitation) {
+        m_prompt->setActive(false);
+        return;
+    }
+    const std::string& inviter = mIncomingInvitation->inviterName;
+    m_promptText->setText(ChatMessage::clipped(inviter.empty() ? kSomeone : inviter, kLongestName) + kChallenge);
+    m_prompt->setActive(true);
+}
+
+void ChatManager::acceptPrompted()
+{
+    if (!mIncomingInvitation) return;
+    std::string id = mIncomingInvitation->id;
+    forgetInvitation();
+    showingWaitingRoom = false;
+    games().acceptInvitation(id, *this);
+}
+
+void ChatManager::declinePrompted()
+{
+    if (!mIncomingInvitation) return;
+    std::string id = mIncomingInvitation->id;
+    forgetInvitation();
+    games().declineInvitation(id);
+}
+
+void ChatManager::forgetInvitation()
+{
+    mIncomingInvitation.reset();
+    mShouldAutoAccept = false;
+    showPrompt();
+}
+
+void ChatManager::hideWaitingRoom()
+{
+    if (ChatScreens::instance) ChatScreens::instance->hideWaitingRoom();
+}
+
+void ChatManager::showMessage(const std::string& text)
+{
+    if (GameManager::instance) GameManager::instance->EnableDynamicView(text, "oneButtonError");
+}

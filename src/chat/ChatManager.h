@@ -1,0 +1,104 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Behaviour.h"
+#include "platform/GamesService.h"
+#include "platform/SingleInstance.h"
+
+namespace kv {
+class InputField;
+class Text;
+}  // namespace kv
+
+// The chat: signs in to the games service, joins a matched room or one of invited players, or
+// accepts an invitation; inside a room it sends the player's lines to everyone and makes an entry
+// for every line and arrival. It is the service's listener for the whole run, and it shows the
+// invitation prompt over every view. Who said something is the room's word (the occupant), never
+// the message's own.
+//
+// Its nodes: the prompt `InvitationPrompt` with `InvitationPromptText` and the buttons
+// `AcceptInvitation`, `DeclineInvitation` below its own node; in the chat window the field
+// `iField`, the hidden entry `Chat_Template`, `BtnCon`, `JoinRoom` (holding `OnJOinRoomClick`,
+// `OnInviteFriend`, `InboxBtn`, `UpdateInvitation`), `SendMsg`, `Disconnect` and `ChatUnavailable`.
+class ChatManager : public kv::Behaviour, public kv::GamesServiceListener, public kv::SingleInstance<ChatManager> {
+public:
+    static constexpr int minPlayers = 1;
+    static constexpr int maxPlayersUpto8 = 2;
+    static constexpr int GameVariant = 0;
+    static constexpr const char* kEntryTemplate = "Prefabs/ChatEntry";
+    static constexpr const char* kJoinChat = "Join Chat";
+    static constexpr const char* kConnected = "Connected to room.";
+    static constexpr const char* kNotConnected = "Not connected to room.";
+    static constexpr const char* kChallenge = " is challenging you to a race!";
+    static constexpr const char* kSomeone = "Someone";
+    static constexpr const char* kPlayerPositionKey = "myPlayerPos";
+    // What an entry shows of a peer's name and text at most; the rest is cut.
+    static constexpr std::size_t kLongestName = 40;
+    static constexpr std::size_t kLongestText = 500;
+
+    // Without a chat server (none configured, or the demo's could not start) the window says so.
+    explicit ChatManager(bool chatAvailable = true) : m_available(chatAvailable) {}
+
+    // The listener the service calls back: the one chat manager of the run.
+    static ChatManager* chatInstance() { return instance; }
+
+    // Binds, wires and starts the games service: configured with the invitation callback,
+    // initialised, its debug log on, activated.
+    void onCreate() override;
+    void onDestroy() override;
+
+    std::string myID;
+    std::optional<kv::GamesInvitation> mIncomingInvitation;
+    bool mShouldAutoAccept = false;
+    bool showingWaitingRoom = false;
+    kv::InputField* iField = nullptr;
+    kv::Node* Chat_Template = nullptr;
+    kv::Node* BtnCon = nullptr;
+    kv::Node* JoinRoom = nullptr;
+
+    void OnPlayClicked();
+    void OnJOinRoomClick();
+    void OnInviteFriend();
+    void InboxBtn();
+    void SendMsg();
+    void UpdateInvitation();
+    void Disconnect();
+    void SendMethodName(const std::string& methodName);
+    void OnInvitationReceived(const kv::GamesInvitation& invitation, bool shouldAutoAccept);
+
+    void OnRoomSetupProgress(float progress) override;
+    void OnRoomConnected(bool success) override;
+    void OnLeftRoom() override;
+    void OnPeersConnected(const std::vector<std::string>& participantIds) override {}
+    void OnPeersDisconnected(const std::vector<std::string>& participantIds) override {}
+    void OnParticipantLeft(const kv::GamesParticipant& participant) override {}
+    void OnRealTimeMessageReceived(bool isReliable, const std::string& senderId,
+                                   const std::vector<std::uint8_t>& data) override;
+
+    // The entries made so far, oldest first.
+    std::vector<kv::Node*> entries() const { return m_entries; }
+
+private:
+    kv::GamesService& games() const;
+    void AddEntry(const std::string& name, const std::string& msg);
+    void send(const std::string& message);
+    std::string senderName(const std::string& senderId) const;
+    void showSignedIn(bool signedIn);
+    void showPrompt();
+    void acceptPrompted();
+    void declinePrompted();
+    void forgetInvitation();
+    void hideWaitingRoom();
+    void showMessage(const std::string& text);
+
+    bool m_available;
+    bool m_signedIn = false;
+    kv::Node* m_prompt = nullptr;
+    kv::Text* m_promptText = nullptr;
+    kv::Node* m_disconnect = nullptr;
+    kv::Node* m_unavailable = nullptr;
+    std::vector<kv::Node*> m_entries;
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace kv {
+
+// Where the chat server is and how rooms are matched there.
+struct XmppSettings {
+    std::string host;  // server to connect to; a loopback address goes without TLS
+    int port = 5222;
+    std::string domain;       // accounts are "<scope>.<name>@<domain>"
+    std::string roomsDomain;  // the multi-user chat service
+    // Put between the scope and every room's own name; keeps sets of rooms apart on one server
+    // (the tests use one per test).
+    std::string roomTag;
+    // A matched room that holds enough players still takes more this long; then its match has
+    // started and it takes no one.
+    double settleSeconds = 3;
+    // Quick rooms tried before giving up.
+    int maxQuickRooms = 200;
+
+    bool complete() const
+    {
+        return !host.empty() && port > 0 && port < 65536 && !domain.empty() && !roomsDomain.empty();
+    }
+    bool loopback() const { return host == "127.0.0.1" || host == "::1" || host == "localhost"; }
+};
+
+}  // namespace kv

@@ -1,0 +1,290 @@
+// The chat manager and its window against a fake games service: what it asks of the service, what
+// it sends, and the entries, prompt and controls the player sees.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "chat/ChatManager.h"
+#include "chat/ChatScreens.h"
+#include "platform/Node.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Text.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedClientTest.h"
+#include "ui/Tutorial_Button.h"
+
+namespace {
+
+using Entry = std::pair<std::string, std::string>;
+
+class ChatManagerTest : public kvtest::ScriptedClientTest {
+protected:
+    kvtest::FakeGamesService& games() { return client->test.games; }
+    ChatManager& chat() { return *ChatManager::chatInstance(); }
+
+    void started() override
+    {
+        ASSERT_TRUE(ChatManager::chatInstance());
+        shell->showChatWindow();
+        client->frame();
+    }
+    void frame() { client->frame(); }
+
+    void signIn()
+    {
+        click("BtnCon");
+        games().finishSignIn(true);
+        frame();
+    }
+    void joinRoom()
+    {
+        signIn();
+        click("OnJOinRoomClick");
+        games().connectRoom(true);
+        frame();
+    }
+    void receive(const std::string& sender, const std::string& text)
+    {
+        chat().OnRealTimeMessageReceived(true, sender, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+    std::vector<Entry> entries()
+    {
+        std::vector<Entry> list;
+        for (kv::Node* entry : chat().entries()) {
+            auto* button = entry->behaviour<Tutorial_Button>();
+            list.emplace_back(button->UserNameText->text(), button->MsgText->text());
+        }
+        return list;
+    }
+};
+
+TEST_F(ChatManagerTest, StartingSetsTheServiceUpAndTheLoginViewInitialisesItToo)
+{
+    if (!ready()) GTEST_SKIP();
+    const auto& calls = games().calls;
+    auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
+    ASSERT_TRUE(games().called("configure"));
+    EXPECT_LT(at("configure"), at("initialise"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "initialise"), 2) << "the chat manager and the login view";
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "debugLog on"), 2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "activate"), 2);
+    EXPECT_TRUE(shown("BtnCon"));
+    EXPECT_FALSE(shown("JoinRoom"));
+    EXPECT_FALSE(shown("ChatUnavailable"));
+}
+
+TEST_F(ChatManagerTest, AFailedSignInOnlyLogsAndASuccessfulOneOffersTheRooms)
+{
+    if (!ready()) GTEST_SKIP();
+    kvtest::LogCapture log;
+    click("BtnCon");
+    EXPECT_TRUE(games().called("authenticate"));
+    games().finishSignIn(false);
+    frame();
+    EXPECT_EQ(log.count("Auth failed!!"), 1);
+    EXPECT_FALSE(dialogShown());
+    EXPECT_TRUE(shown("BtnCon"));
+    EXPECT_FALSE(shown("JoinRoom"));
+
+    signIn();
+    EXPECT_FALSE(shown("BtnCon"));
+    EXPECT_TRUE(shown("JoinRoom"));
+    EXPECT_TRUE(shown("Disconnect"));
+}
+
+TEST_F(ChatManagerTest, AConnectedRoomShowsAndAnnouncesThePlayerOnce)
+{
+    if (!ready()) GTEST_SKIP();
+    signIn();
+    click("OnJOinRoomClick");
+    EXPECT_TRUE(games().called("quickRoom 1 2 0"));
+    chat().OnRoomSetupProgress(20);
+    chat().OnRoomSetupProgress(50);
+    EXPECT_EQ(std::count(games().calls.begin(), games().calls.end(), "showWaitingRoom"), 1);
+
+    games().connectRoom(true);
+    frame();
+    EXPECT_TRUE(dialogShown());
+    EXPECT_EQ(dialogText(), ChatManager::kConnected);
+    EXPECT_FALSE(shown("JoinRoom"));
+    EXPECT_EQ(chat().myID, "Ana");
+    EXPECT_EQ(entries(), (std::vector<Entry>{{"Ana", "Join Chat"}}));
+    EXPECT_EQ(games().sent(), std::vector<std::string>{"0,Ana"});
+
+    chat().OnLeftRoom();
+    EXPECT_TRUE(games().called("leave"));
+    EXPECT_TRUE(shown("JoinRoom")) << "out of the room, another can be joined";
+}
+
+TEST_F(ChatManagerTest, ARoomThatCannotBeHadSaysSoAndAddsNothing)
+{
+    if (!ready()) GTEST_SKIP();
+    kvtest::LogCapture log;
+    signIn();
+    click("OnInviteFriend");
+    EXPECT_TRUE(games().called("invitationScreen 1 2 0"));
+    games().connectRoom(false);
+    frame();
+    EXPECT_EQ(dialogText(), ChatManager::kNotConnected);
+    EXPECT_EQ(log.count("Not connected to room"), 1);
+    EXPECT_TRUE(entries().empty());
+    EXPECT_TRUE(games().sent().empty());
+}
+
+TEST_F(ChatManagerTest, ReceivedMessagesShowTheSenderTheRoomVouchesFor)
+{
+    if (!ready()) GTEST_SKIP();
+    games().participants = {{"Ana", "Ana"}, {"bob", "Bob"}};
+    joinRoom();
+    struct Case {
+        std::string sender;
+        std::string text;
+        std::vector<Entry> added;
+    };
+    const Case cases[] = {
+        {"bob", "1,Bob,hello", {{"Bob", "hello"}}},
+        {"bob", "0,Bob", {{"Bob", "Join Chat"}}},
+        {"bob", "1,Bob,hi, all", {{"Bob", "hi, all"}}},
+        {"bob", "1,Ana,I am Ana now", {{"Bob", "I am Ana now"}}},
+        {"zed", "1,Zed,gone already", {{"zed", "gone already"}}},
+        {"bob", "6,3,Fire", {}},
+        {"bob", "7,x", {}},
+        {"bob", "x,Bob", {}},
+        {"bob", "1,Bob", {}},
+        {"Ana", "1,Ana,my own echo", {}},
+    };
+    for (const auto& c : cases) {
+        auto before = entries();
+        receive(c.sender, c.text);
+        auto after = entries();
+        std::vector<Entry> added(after.begin() + static_cast<long>(before.size()), after.end());
+        EXPECT_EQ(added, c.added) << c.text;
+    }
+}
+
+TEST_F(ChatManagerTest, SendingAddsTheLineAndSendsItEvenEmpty)
+{
+    if (!ready()) GTEST_SKIP();
+    joinRoom();
+    struct Case {
+        std::string typed;
+        std::string sent;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"", "1,Ana,", ""},
+        {"hi, all", "1,Ana,hi, all", "hi, all"},
+        {"bell\x07 gone", "1,Ana,bell gone", "bell gone"},
+    };
+    for (const auto& c : cases) {
+        type("iField", c.typed);
+        click("SendMsg");
+        EXPECT_EQ(games().sent().back(), c.sent);
+        EXPECT_EQ(entries().back(), Entry("Ana", c.shown));
+        EXPECT_EQ(textOf("iField"), "");
+    }
+}
+
+TEST_F(ChatManagerTest, AMethodNameGoesWithTheStoredPlayerPosition)
+{
+    if (!ready()) GTEST_SKIP();
+    joinRoom();
+    chat().SendMethodName("Fire");
+    EXPECT_EQ(games().sent().back(), "6,0,Fire");
+    client->test.preferences->setInt("myPlayerPos", 4);
+    chat().SendMethodName("Fire");
+    EXPECT_EQ(games().sent().back(), "6,4,Fire");
+}
+
+TEST_F(ChatManagerTest, TheInvitationPromptIsClearedByAcceptAndByDecline)
+{
+    if (!ready()) GTEST_SKIP();
+    signIn();
+    games().invite({"room-1", "Bob", 0}, false);
+    frame();
+    EXPECT_TRUE(shown("InvitationPrompt"));
+    EXPECT_EQ(textOf("InvitationPromptText"), "Bob is challenging you to a race!");
+    click("UpdateInvitation");
+    EXPECT_TRUE(games().called("inbox")) << "not auto-accepted: the inbox";
+    click("AcceptInvitation");
+    EXPECT_TRUE(games().called("accept room-1"));
+    frame();
+    EXPECT_FALSE(shown("InvitationPrompt"));
+    EXPECT_FALSE(chat().mIncomingInvitation);
+
+    games().invite({"room-2", "", 0}, false);
+    frame();
+    EXPECT_EQ(textOf("InvitationPromptText"), "Someone is challenging you to a race!");
+    click("DeclineInvitation");
+    EXPECT_TRUE(games().called("decline room-2"));
+    frame();
+    EXPECT_FALSE(shown("InvitationPrompt"));
+    std::size_t calls = games().calls.size();
+    click("UpdateInvitation");
+    EXPECT_EQ(games().calls.size(), calls) << "no invitation left: nothing";
+}
+
+TEST_F(ChatManagerTest, AnAutoAcceptedInvitationWaitsForTheRealConnection)
+{
+    if (!ready()) GTEST_SKIP();
+    signIn();
+    games().invite({"room-3", "Bob", 0}, true);
+    click("UpdateInvitation");
+    EXPECT_TRUE(games().called("accept room-3"));
+    frame();
+    EXPECT_FALSE(shown("InvitationPrompt"));
+    EXPECT_FALSE(dialogShown()) << "not connected yet";
+    EXPECT_TRUE(entries().empty());
+    EXPECT_TRUE(games().sent().empty());
+
+    games().connectRoom(true);
+    frame();
+    EXPECT_EQ(dialogText(), ChatManager::kConnected);
+    EXPECT_EQ(entries(), (std::vector<Entry>{{"Ana", "Join Chat"}}));
+}
+
+TEST_F(ChatManagerTest, DisconnectBringsTheSignInButtonBack)
+{
+    if (!ready()) GTEST_SKIP();
+    joinRoom();
+    click("Disconnect");
+    EXPECT_TRUE(games().called("signOut"));
+    frame();
+    EXPECT_TRUE(shown("BtnCon"));
+    EXPECT_FALSE(shown("JoinRoom"));
+    EXPECT_FALSE(shown("Disconnect"));
+    EXPECT_EQ(chat().myID, "");
+}
+
+TEST_F(ChatManagerTest, TheInvitePanelHandsOverTheTypedNames)
+{
+    if (!ready()) GTEST_SKIP();
+    auto* screens = ChatScreens::instance;
+    ASSERT_TRUE(screens);
+    std::vector<std::vector<std::string>> chosen;
+    screens->showInvitationScreen(1, 2, [&](const std::vector<std::string>& names) { chosen.push_back(names); });
+    frame();
+    EXPECT_TRUE(shown("InvitePanel"));
+    click("SendInvites");
+    EXPECT_TRUE(chosen.empty()) << "no name yet: the panel stays";
+    type("InviteName1", "  Bob  ");
+    type("InviteName2", "Old Cid");
+    click("SendInvites");
+    EXPECT_EQ(chosen, (std::vector<std::vector<std::string>>{{"Bob", "Old Cid"}}));
+    frame();
+    EXPECT_FALSE(shown("InvitePanel"));
+
+    std::vector<std::string> accepted;
+    screens->showInbox({{"room-7", "Bob", 0}, {"room-8", "", 0}},
+                       [&](const std::string& id) { accepted.push_back(id); });
+    frame();
+    EXPECT_EQ(textOf("chatView/Window/InboxPanel/InboxList/Content/Invitation_2/InviterText"), "Someone invites you");
+    click("AcceptInvitation_1");
+    EXPECT_EQ(accepted, std::vector<std::string>{"room-7"});
+    frame();
+    EXPECT_FALSE(shown("InboxPanel"));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/sdl/SdlTextCache.h"
+#include "support/TestPlatform.h"
+
+namespace {
+
+// A software renderer on a small surface: enough to make text textures.
+class SdlTextCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+    }
+    void TearDown() override
+    {
+        cache.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    static kv::SdlTextKey key(const std::string& text)
+    {
+        kv::SdlTextKey k;
+        k.text = text;
+        k.font = "Fonts/PlayRegular";
+        k.pixelSize = 30;
+        return k;
+    }
+
+    kvtest::TestPlatform test;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<kv::SdlTextCache> cache;
+};
+
+TEST_F(SdlTextCacheTest, BeyondItsBudgetTheLeastRecentlyDrawnGoesButNothingOfTheCurrentFrame)
+{
+    // Digits are as wide as each other: every texture costs the same.
+    kv::SdlTextCache probe(renderer, test.resources);
+    probe.get(key("1111"));
+    std::size_t one = probe.cachedBytes();
+    ASSERT_GT(one, 0u);
+    cache = std::make_unique<kv::SdlTextCache>(renderer, test.resources, 2 * one + one / 2);
+
+    cache->get(key("1111"));
+    cache->get(key("2222"));
+    cache->get(key("3333"));
+    cache->endFrame();
+    EXPECT_EQ(cache->cachedTextures(), 3u) << "a frame keeps all it drew, over the budget or not";
+
+    cache->get(key("3333"));
+    cache->get(key("1111"));
+    cache->endFrame();
+    EXPECT_EQ(cache->cachedTextures(), 2u);
+    EXPECT_EQ(cache->texturesCreated(), 3u);
+
+    cache->get(key("1111"));
+    cache->get(key("3333"));
+    EXPECT_EQ(cache->texturesCreated(), 3u) << "the two drawn last are kept";
+    cache->get(key("2222"));
+    EXPECT_EQ(cache->texturesCreated(), 4u) << "the one not drawn for longest went";
+}
+
+TEST_F(SdlTextCacheTest, ALabelDrawnAgainWithinTheBudgetIsNotRenderedAgainHoweverManyFramesLater)
+{
+    cache = std::make_unique<kv::SdlTextCache>(renderer, test.resources);
+    cache->get(key("Colony 1"));
+    for (int frame = 0; frame < 500; ++frame) {
+        cache->get(key("tick " + std::to_string(frame % 60)));
+        cache->endFrame();
+    }
+    cache->get(key("Colony 1"));
+    EXPECT_EQ(cache->texturesCreated(), 61u);
+}
+
+}  // namespace

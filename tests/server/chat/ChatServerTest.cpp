@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "server/chat/ChatServer.h"
+#include "support/ChildProcess.h"
+#include "support/TestPaths.h"
+
+namespace {
+
+using kvs::ChatServer;
+
+kvs::ChatServerOptions optionsIn(const std::string& dir)
+{
+    kvs::ChatServerOptions options;
+    options.dataDir = dir;
+    options.verifyUrl = "http://127.0.0.1:9/api/";
+    return options;
+}
+
+int pidFile(const std::string& dir)
+{
+    std::ifstream in(dir + "/prosody.pid");
+    int pid = 0;
+    in >> pid;
+    return pid;
+}
+
+TEST(ChatServerTest, StartsItsOwnChildThatAnswersAndStopsItByItsId)
+{
+    std::string dir = kvtest::makeTempDir("kv-chat-server");
+    ChatServer chat(optionsIn(dir));
+    ASSERT_TRUE(chat.start()) << "is prosody installed? scripts/setup installs it";
+    int pid = chat.pid();
+    EXPECT_GT(pid, 0);
+    EXPECT_EQ(pidFile(dir), pid) << "the PID file names our own child";
+    EXPECT_TRUE(ChatServer::streamAnswers(chat.port(), "karvost.localhost", 2));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/prosody.cfg.lua"));
+
+    int port = chat.port();
+    chat.stop();
+    EXPECT_FALSE(chat.running());
+    EXPECT_NE(::kill(pid, 0), 0) << "the child is gone";
+    EXPECT_FALSE(ChatServer::streamAnswers(port, "karvost.localhost", 0.2));
+}
+
+TEST(ChatServerTest, WithoutTheProgramTheChatIsUnavailable)
+{
+    auto options = optionsIn(kvtest::makeTempDir("kv-chat-missing"));
+    options.program = "karvost-no-such-chat-server";
+    ChatServer chat(options);
+    EXPECT_FALSE(chat.start());
+    EXPECT_FALSE(chat.running());
+    EXPECT_EQ(chat.port(), 0);
+}
+
+TEST(ChatServerTest, ATakenPortIsRefusedNotShared)
+{
+    ChatServer first(optionsIn(kvtest::makeTempDir("kv-chat-first")));
+    ASSERT_TRUE(first.start());
+    auto options = optionsIn(kvtest::makeTempDir("kv-chat-second"));
+    options.port = first.port();
+    options.startSeconds = 5;
+    ChatServer second(options);
+    EXPECT_FALSE(second.start());
+    EXPECT_FALSE(second.running());
+    EXPECT_TRUE(ChatServer::streamAnswers(first.port(), "karvost.localhost", 2));
+}
+
+// The program with its chat server, stopped as a terminal or a service manager stops it.
+TEST(ChatServerTest, KarvostServerStopsItsChatServerWhenItIsStopped)
+{
+    std::string dir = kvtest::makeTempDir("kv-chat-program");
+    auto server = kvtest::ChildProcess::start(kvtest::binaryDir() + "/server/karvost-server",
+                                              {"--port", "0", "--db", dir + "/demo.sqlite"}, {});
+    ASSERT_TRUE(server);
+    ASSERT_TRUE(server->readLine(30)) << server->errors();
+    auto chatLine = server->readLine(30);
+    ASSERT_TRUE(chatLine && chatLine->rfind("karvost-server chat on 127.0.0.1:", 0) == 0) << server->errors();
+    int pid = pidFile(dir + "/demo.sqlite.chat");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::kill(pid, 0), 0);
+
+    ASSERT_EQ(::kill(server->pid(), SIGTERM), 0);
+    EXPECT_EQ(server->wait(30), 0) << server->errors();
+    EXPECT_NE(::kill(pid, 0), 0) << "the chat server is gone";
+    EXPECT_EQ(server->errors().find("did not stop"), std::string::npos) << "it stopped when asked:\n"
+                                                                        << server->errors();
+}
+
+}  // namespace
