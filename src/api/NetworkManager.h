@@ -9,6 +9,7 @@
 #include "api/ClientConfig.h"
 #include "api/FleetForm.h"
 #include "api/GameLink.h"
+#include "api/ReloginPacer.h"
 #include "platform/Behaviour.h"
 #include "platform/HttpClient.h"
 #include "platform/Image.h"
@@ -27,7 +28,7 @@ class RequestTask;
 //
 // Every server call runs on this object's task runner, which lives as long as the screen, so a
 // callback runs even when the view that asked has been hidden. Nothing is queued, limited,
-// cancelled or retried, apart from the re-login and the connectivity probe's "Retry". What it
+// cancelled or retried, apart from the re-login (paced) and the connectivity probe's "Retry". What it
 // needs from the game (messages, the indicator, the error sound, the views it asks about) goes
 // through its GameLink.
 class NetworkManager : public kv::Behaviour, public kv::SingleInstance<NetworkManager> {
@@ -215,7 +216,12 @@ public:
     // Used by the request tasks.
     void runReplyTests(const std::string& reply);      // authorised URL call
     void runFormReplyTests(const std::string& reply);  // form call
-    void automaticRelogin();
+    // An authorised call was refused because the session is gone (HTTP 500, or 401): the
+    // automatic re-login, with the message "500 Internal Server Error." for a 500. One runs at a
+    // time, and after one that did not help the next waits (ReloginPacer).
+    void sessionLost(bool serverError);
+    // An authorised call was answered.
+    void sessionAnswered() { m_relogins.sessionWorks(); }
     std::string buildUrl(const std::string& action, const std::vector<std::string>& parameters) const;
     // The modal message dialog, through the game.
     void showMessage(const std::string& text, const std::string& type);
@@ -226,5 +232,6 @@ private:
     void serversAnswered(const kv::HttpResponse& response, const CallbackEventHandler& callback, bool debug);
     const ClientConfig& m_config;
     GameLink& m_game;
+    ReloginPacer m_relogins;
     bool m_duplicate = false;
 };

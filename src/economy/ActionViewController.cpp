@@ -688,7 +688,7 @@ void ActionViewController::SetContainerSize(int childNum)
 void ActionViewController::OnPlanetsInfo(const kv::JsonValue& response)
 {
     if (!node().shown() || !PlayerManager::instance) return;
-    buildPlanetList(response, PlayerManager::instance->planets);
+    PlayerManager::instance->takePlanets(response);
     if (!takeChosenPlanet()) {
         leaveForMissingPlanet();
         return;

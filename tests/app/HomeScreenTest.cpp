@@ -31,16 +31,21 @@ protected:
         return parsed;
     }
 
+    void logInAsTheDemoPlayer()
+    {
+        ASSERT_EQ(ask("waitfor loginView visible 30"), "ok");
+        ASSERT_EQ(ask(std::string("type username ") + kvs::ServerOptions::defaultDemoUser), "ok");
+        ASSERT_EQ(ask(std::string("type password ") + kvs::ServerOptions::defaultDemoPassword), "ok");
+        ASSERT_EQ(ask("click login"), "ok");
+        ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << session.errors();
+    }
+
     kvtest::DriverSession session{"karvost-home"};
 };
 
 TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
 {
-    ASSERT_EQ(ask("waitfor loginView visible 30"), "ok");
-    ASSERT_EQ(ask(std::string("type username ") + kvs::ServerOptions::defaultDemoUser), "ok");
-    ASSERT_EQ(ask(std::string("type password ") + kvs::ServerOptions::defaultDemoPassword), "ok");
-    ASSERT_EQ(ask("click login"), "ok");
-    ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << session.errors();
+    logInAsTheDemoPlayer();
     // The third row comes with the first complete poll.
     ASSERT_EQ(ask("waitfor PlanetList/Content/Planet[3] visible 30"), "ok");
     // Each row fills itself in once it has started.
@@ -104,6 +109,25 @@ TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
     ASSERT_EQ(ask("waitfor gameView visible 10"), "ok");
     EXPECT_EQ(ask("waitfor planetView hidden 1"), "ok");
     EXPECT_EQ(dump("gameView/PlanetList/Content")["children"].size(), 3u) << "no row twice";
+}
+
+// The galaxy search opens over the planet view and leaves it the current view: once the search
+// is closed, the buildings list takes the planet view's place instead of opening beneath it.
+TEST_F(HomeScreenTest, AfterTheGalaxySearchTheBuildingsReplaceThePlanetView)
+{
+    logInAsTheDemoPlayer();
+    // A row takes its planet when it starts, the frame after it is made.
+    ASSERT_EQ(ask("waitfor PlanetList/Content/Planet[1]/PlanetInfoHolder/PlanetInfo/NamePlate/PlanetName text~=( 30"),
+              "ok");
+    ASSERT_EQ(ask("click PlanetList/Content/Planet[1]"), "ok");
+    ASSERT_EQ(ask("waitfor planetView visible 10"), "ok");
+    ASSERT_EQ(ask("click searchFunction"), "ok");
+    ASSERT_EQ(ask("waitfor searchView visible 10"), "ok");
+    ASSERT_EQ(ask("click searchBack"), "ok");
+    ASSERT_EQ(ask("waitfor searchView hidden 10"), "ok");
+    ASSERT_EQ(ask("click OnBuildingsClicked"), "ok");
+    EXPECT_EQ(ask("waitfor actionView visible 10"), "ok");
+    EXPECT_EQ(ask("waitfor planetView hidden 1"), "ok") << "not left shown and refreshing under the list";
 }
 
 }  // namespace
