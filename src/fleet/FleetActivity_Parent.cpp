@@ -61,7 +61,7 @@ void FleetActivity_Parent::fleetActivityFeedback(const kv::JsonValue& response)
         GameManager::instance->loadingSpinnyThing->setActive(false);
     // A fleet still under way keeps its row, filled anew: a list of a hundred fleets refreshed every
     // second would otherwise make and drop a thousand nodes a second. Rows of fleets no longer
-    // listed go, also when reading the reply stops half way.
+    // listed go, also when the reply has no list at all.
     std::map<long long, kv::NodeRef> previous;
     for (const kv::NodeRef& row : fleetList)
         if (auto* data = row ? row->behaviour<DataObject_FleetActivity>() : nullptr) previous.emplace(data->id, row);
@@ -76,24 +76,18 @@ void FleetActivity_Parent::fleetActivityFeedback(const kv::JsonValue& response)
         }
     } dropUnused{*this, previous};
     float y = kFirstRowY;
-    for (const kv::JsonValue& group : response.at(1).elements()) {
-        for (const kv::JsonValue& fleet : group.elements()) {
-            // A fleet that cannot be read ends the list here, before it gets a row.
-            long long id = fleet["id"].asInt();
-            fleet["time1"].asInt();
-            fleet["time2"].asInt();
-            kv::Node* row = nullptr;
-            if (auto kept = previous.find(id); kept != previous.end()) {
-                row = kept->second.get();
-                previous.erase(kept);
-            }
-            if (!row) row = scene().instantiate(kRowTemplate, *fleetActivityWindow);
-            if (!row) return;
-            row->setAnchoredPosition({0, y});
-            fleetList.emplace_back(row);
-            if (auto* data = row->behaviour<DataObject_FleetActivity>()) data->fill(fleet);
-            y -= kRowStep;
+    for (const FleetReplies::Row& fleet : FleetReplies::fleetList(response)) {
+        kv::Node* row = nullptr;
+        if (auto kept = previous.find(fleet.id); kept != previous.end()) {
+            row = kept->second.get();
+            previous.erase(kept);
         }
+        if (!row) row = scene().instantiate(kRowTemplate, *fleetActivityWindow);
+        if (!row) return;
+        row->setAnchoredPosition({0, y});
+        fleetList.emplace_back(row);
+        if (auto* data = row->behaviour<DataObject_FleetActivity>()) data->fill(fleet);
+        y -= kRowStep;
     }
     activityList->setText("");
     m_noFleets->setText(fleetList.empty() ? kNoFleets : "");

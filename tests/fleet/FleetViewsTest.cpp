@@ -10,6 +10,7 @@
 
 #include "api/NetworkManager.h"
 #include "fleet/DataObject_FleetActivity.h"
+#include "fleet/FleetReplies.h"
 #include "fleet/SearchWindow_Parent.h"
 #include "fleet/ShipMissionChooserPanel.h"
 #include "platform/Image.h"
@@ -222,6 +223,46 @@ TEST_F(FleetViewsTest, StepsThroughSystemsAndGalaxiesAndStopsAtAMissingGalaxy)
     EXPECT_EQ(http.sent().size(), before);
 }
 
+TEST_F(FleetViewsTest, APositionsInformationOffersTheMissionsOfWhatIsThereAndNoStaleOnes)
+{
+    if (!ready()) GTEST_SKIP();
+    openSearch();
+    ASSERT_TRUE(answer("Galaxy_Fetch", systemReply(2, {{4, "3"}, {7, "9"}})));
+    auto shownButtons = [&] {
+        std::string shown;
+        for (int b = 1; b <= 4; ++b)
+            if (client.find("GalaxyMission_" + std::to_string(b))->shown())
+                shown += text("GalaxyMission_" + std::to_string(b) + "/Label") + ";";
+        return shown;
+    };
+    // Another player's planet: attack, and on the second panel pirate, recycle and espionage.
+    client.click("Position_7");
+    ASSERT_TRUE(answer(
+        "Search_Fetch",
+        R"({"results":[{"player_name":"Vexa","c1":"2","c2":"50","c3":"7","player_points":"219","alliance_name":"Iron",)"
+        R"("activity_status":"Active"}]})"));
+    EXPECT_EQ(text("infoText"), "Player: Vexa\nAlliance: Iron\nResources: 219\nActivity: Active\nCoords: 2 50 7\n");
+    client.click("moreMissionsButton");
+    EXPECT_EQ(shownButtons(), "Pirate;Recycle;Espion.;");
+    // A position with a scrap field only is empty: colonise, and nothing of the planet's missions.
+    client.click("closeObjectInfo");
+    client.click("Position_9");
+    ASSERT_TRUE(answer("Search_Fetch", R"({"error":"There are no results within the given criteria."})"));
+    ASSERT_TRUE(answer("Galaxy_Fetch", R"({"results":[{"c1":"2","c2":"50","c3":"9","type":"scrap","scrap":"40",)"
+                                       R"("last_change":"x","next_change":"y","leaving":"z"}]})"));
+    EXPECT_EQ(shownButtons(), "Colonize;");
+    EXPECT_EQ(text("infoText"), "");
+    // A renegade base beside a scrap field at its position: the base.
+    client.click("Position_9");
+    ASSERT_TRUE(answer("Search_Fetch", R"({"results":[]})"));
+    ASSERT_TRUE(answer("Galaxy_Fetch",
+                       R"({"results":[{"c1":"2","c2":"50","c3":"9","type":"renegade","scrap":"0","last_change":"x",)"
+                       R"("next_change":"y","leaving":"2026-05-02 10:00:00"},{"c1":"2","c2":"50","c3":"9","type":)"
+                       R"("scrap","scrap":"40","last_change":"x","next_change":"y","leaving":"z"}]})"));
+    EXPECT_EQ(shownButtons(), "Attack;Espion.;");
+    EXPECT_EQ(text("infoText"), "Type : renegade\nLeaving: 2026-05-02 10:00:00\n");
+}
+
 TEST_F(FleetViewsTest, ARecallOrDetailsReplyAfterItsRowWasRebuiltIsShownWithoutTheRow)
 {
     if (!ready()) GTEST_SKIP();
@@ -290,7 +331,7 @@ TEST(FleetRecallTest, OnlyTheLiteralTrueIsARecallAccepted)
     for (const auto& [reply, accepted] : replies) {
         auto parsed = kv::JsonValue::parse(reply);
         ASSERT_TRUE(parsed) << reply;
-        EXPECT_EQ(DataObject_FleetActivity::recallAccepted(*parsed), accepted) << reply;
+        EXPECT_EQ(FleetReplies::recallAccepted(*parsed), accepted) << reply;
     }
 }
 
