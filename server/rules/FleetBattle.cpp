@@ -14,6 +14,7 @@
 #include "server/rules/PlanetStatus.h"
 #include "server/stores/AccountStore.h"
 #include "server/stores/BattleReportStore.h"
+#include "server/stores/EconomyStore.h"
 #include "server/stores/GalaxyStore.h"
 #include "server/stores/PlanetStore.h"
 #include "server/stores/RepairStore.h"
@@ -73,9 +74,9 @@ Battle::Unit defenceUnit(const Catalogue::Defence& defence, std::int64_t count, 
 }
 
 std::optional<Levels> levelsOf(Database& db, std::int64_t accountId) {
-    ScienceStore sciences(db);
-    auto researched = sciences.levels(accountId);
-    auto upgrades = sciences.upgradeLevels(accountId);
+    EconomyStore economy(db);
+    auto researched = economy.sciences(accountId);
+    auto upgrades = economy.upgrades(accountId);
     if (!researched || !upgrades) return std::nullopt;
     return Levels{std::move(*researched), std::move(*upgrades)};
 }
@@ -93,6 +94,19 @@ std::vector<FleetStore::Ships> survivingShips(const Battle::Side& side) {
     for (const auto& [key, unit] : side)
         if (key[0] == 's' && unit.count > 0) ships.push_back({std::stoi(key.substr(1)), unit.count});
     return ships;
+}
+
+// What the report keeps of a battle: the mission, both sides before and after, and the debris.
+nlohmann::ordered_json detailsOf(const FleetStore::Fleet& fleet, const Battle::Side& attacker,
+                                 const Battle::Side& defender, const Battle::Outcome& outcome) {
+    nlohmann::ordered_json details;
+    details["mission"] = fleet.mission;
+    details["attacker_ships"] = Battle::count(attacker);
+    details["attacker_survivors"] = Battle::count(outcome.attacker);
+    details["defender_units"] = Battle::count(defender);
+    details["defender_survivors"] = Battle::count(outcome.defender);
+    details["debris"] = outcome.debris;
+    return details;
 }
 
 std::string winnerName(const Battle::Outcome& outcome, const std::string& attacker,
@@ -233,14 +247,8 @@ bool FleetBattle::atPlanet(std::string_view universeKey, int world, const FleetS
     auto attackerName = accounts.name(fleet.accountId);
     auto defenderName = accounts.name(defenderId);
     if (!attackerName || !defenderName) return false;
-    nlohmann::ordered_json details;
-    details["mission"] = fleet.mission;
-    details["attacker_ships"] = Battle::count(attacker);
-    details["attacker_survivors"] = Battle::count(outcome.attacker);
-    details["defender_units"] = Battle::count(defender);
-    details["defender_survivors"] = Battle::count(outcome.defender);
+    nlohmann::ordered_json details = detailsOf(fleet, attacker, defender, outcome);
     details["loot"] = {lootMetal, lootCrystal, lootGas};
-    details["debris"] = outcome.debris;
     std::string winner = winnerName(outcome, *attackerName, *defenderName);
     std::string summary = *attackerName + " against " + *defenderName + " at " +
                           FleetEffects::coords(fleet.to) + ": " + std::to_string(outcome.rounds) +
@@ -295,14 +303,8 @@ bool FleetBattle::atRenegades(std::string_view universeKey, int world, const Fle
                           winnerName(outcome, *attackerName, "the renegades") + "; " +
                           std::to_string(upgradePoints) + " upgrade points; debris " +
                           std::to_string(outcome.debris) + " scrap.";
-    nlohmann::ordered_json details;
-    details["mission"] = fleet.mission;
-    details["attacker_ships"] = Battle::count(attacker);
-    details["attacker_survivors"] = Battle::count(outcome.attacker);
-    details["defender_units"] = Battle::count(renegades);
-    details["defender_survivors"] = Battle::count(outcome.defender);
+    nlohmann::ordered_json details = detailsOf(fleet, attacker, renegades, outcome);
     details["upgrade_points"] = upgradePoints;
-    details["debris"] = outcome.debris;
     if (!report(universeKey, world, fleet, fleet.accountId, summary, *attackerName, "Renegades",
                 outcome.winner, outcome.rounds, details.dump()))
         return false;

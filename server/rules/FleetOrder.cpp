@@ -11,6 +11,7 @@
 #include "server/rules/PlanetFounding.h"
 #include "server/rules/PlanetStatus.h"
 #include "server/stores/AccountStore.h"
+#include "server/stores/EconomyStore.h"
 #include "server/stores/GalaxyStore.h"
 #include "server/stores/PlanetStore.h"
 #include "server/stores/ScienceStore.h"
@@ -197,7 +198,7 @@ FleetOrder::Checked FleetOrder::check(const Request& r) {
         return refuse(
             "You do not have enough Credits in your account. You can purchase Credits in the store.");
 
-    auto levels = sciences.levels(r.accountId);
+    auto levels = EconomyStore(db_).sciences(r.accountId);
     if (!levels) return failure();
     std::int64_t distance = FleetFlight::distance(from, to);
     double speed = FleetFlight::fleetSpeed(*ships, levelOf(*levels, astronomy), levelOf(*levels, jetEngines),
