@@ -18,10 +18,17 @@
 #include "fleet/FleetReplies.h"
 #include "fleet/GalaxyReplies.h"
 #include "fleet/Opponent.h"
+#include "messages/FolderEntry.h"
+#include "messages/MessageCounts.h"
+#include "messages/ReportLink.h"
 #include "platform/JsonValue.h"
 #include "shell/CapsulesReply.h"
 #include "shell/Planet.h"
 #include "shell/RankingText.h"
+#include "shell/RowName.h"
+#include "store/CreditsReply.h"
+#include "store/RecycleBatchText.h"
+#include "store/RepairReply.h"
 #include "ui/AttackCountdown.h"
 #include "ui/AttacksReply.h"
 #include "ui/PlanetText.h"
@@ -105,6 +112,58 @@ void galaxyLookups(const kv::JsonValue& reply)
     GalaxyReplies::objectAt(results, g, s, p);
 }
 
+void messageCounts(const kv::JsonValue& reply)
+{
+    MessageCounts::unread(reply);
+    MessageCounts::hasUnread(reply);
+}
+
+void folder(const kv::JsonValue& reply)
+{
+    for (const auto& message : reply.elements()) {
+        FolderEntry entry = FolderEntry::read(message);
+        RowName::of("Message", entry.id);
+    }
+}
+
+void battleReports(const kv::JsonValue& reply)
+{
+    for (const auto& report : reply.elements()) {
+        std::string full = report["full_message"].dump();
+        RowName::of("BattleReport", ReportLink::idIn(full).value_or(""));
+        ReportLink::of(full, "http://127.0.0.1:9/battleReportMobile.php?id=", "borealis", "1");
+    }
+}
+
+void credits(const kv::JsonValue& reply)
+{
+    if (auto balance = CreditsReply::read(reply)) std::to_string(*balance);
+}
+
+void recyclingTable(const kv::JsonValue& reply)
+{
+    for (const auto& record : reply.elements()) {
+        RowName::of("RecycleBatch", record["id"].text());
+        RecycleBatchText::ready(record);
+        RecycleBatchText::of(record);
+    }
+}
+
+void repairListing(const kv::JsonValue& reply)
+{
+    if (!RepairReply::listed(reply)) return;
+    std::vector<Planet> planets(2);
+    planets[0].id = "1";
+    planets[1].id = "2";
+    for (const auto& record : reply["list"].elements()) {
+        RepairReply::Batch batch = RepairReply::batch(record, planets);
+        RowName::of("RepairBatch", batch.batchID);
+        RepairReply::info(batch);
+    }
+}
+
+void repairOutcome(const kv::JsonValue& reply) { RepairReply::outcome(reply); }
+
 // Every reader and every text form a handler or a log line may take of a value.
 void textForms(const kv::JsonValue& reply)
 {
@@ -114,8 +173,9 @@ void textForms(const kv::JsonValue& reply)
 
 // One line per reply reader.
 const Handler kHandlers[] = {
-    login,  planets,      attacks,       capsules,     ranking,       news,      portal,
-    fleets, fleetDetails, galaxyTargets, galaxySystem, galaxyLookups, textForms,
+    login,         planets,      attacks,       capsules,     ranking,        news,          portal,
+    messageCounts, folder,       battleReports, credits,      recyclingTable, repairListing, repairOutcome,
+    fleets,        fleetDetails, galaxyTargets, galaxySystem, galaxyLookups,  textForms,
 };
 
 }  // namespace

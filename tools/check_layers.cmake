@@ -14,6 +14,7 @@ set(KARVOST_SUBSYSTEM_USES
     "chat:ui"  # a chat entry is ui's Tutorial_Button
     "economy:ui"  # the action popup is a DynamicPopUp; the rows' cancel goes through the dialog; planet texts
     "fleet:ui"  # coordinates and planet pictures read as the planet rows write them (PlanetText)
+    "store:ui"  # purchases are confirmed through the dialog's hooks; info texts go to the info box's text changer
 )
 
 

@@ -228,9 +228,10 @@ json timeAndCredits(std::int64_t seconds, std::int64_t credits, const Cost& cost
 
 void EconomyMethods::install(MethodDispatcher& methods) {
     const MethodRules read{};
-    const MethodRules write{.access = Access::Write};
+    // Every change here is an order, which vacation mode stops (rule book 8.1).
+    const MethodRules write{.access = Access::Write, .order = true};
     const MethodRules formRead{.errors = ErrorShape::Form};
-    const MethodRules formWrite{.errors = ErrorShape::Form, .access = Access::Write};
+    const MethodRules formWrite{.errors = ErrorShape::Form, .access = Access::Write, .order = true};
     methods.add("player_buildings_fetch", read, &EconomyMethods::buildings);
     methods.add("Building_Construct", write, &EconomyMethods::construct);
     methods.add("Building_Cancel", write, &EconomyMethods::cancelBuilding);

@@ -181,7 +181,9 @@ Reply recall(MethodContext& ctx, const FleetStore::Fleet& f) {
 
 void FleetMethods::install(MethodDispatcher& methods) {
     methods.add("player_attacks_fetch", {}, &FleetMethods::attacks);
-    methods.add("Fleets_Send", {.errors = ErrorShape::Form, .access = Access::Write}, &FleetMethods::send);
+    // An order of the game: refused in vacation mode before anything else.
+    methods.add("Fleets_Send", {.errors = ErrorShape::Form, .access = Access::Write, .order = true},
+                &FleetMethods::send);
     methods.add("Fleets_Check", {.errors = ErrorShape::Form}, &FleetMethods::check);
     methods.add("Fleets_Fetch", {.errors = ErrorShape::Form}, &FleetMethods::fromPlanet);
     methods.add("Fleets_Details", {.errors = ErrorShape::Form}, &FleetMethods::details);

@@ -7,13 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include "server/rules/Battle.h"
+#include "server/rules/BattleReporting.h"
 #include "server/rules/Catalogue.h"
+#include "server/rules/FleetArrivals.h"
 #include "server/rules/FleetEffects.h"
 #include "server/rules/FleetFlight.h"
 #include "server/rules/GalaxyObjects.h"
 #include "server/rules/PlanetStatus.h"
+#include "server/rules/RepairBatches.h"
 #include "server/stores/AccountStore.h"
-#include "server/stores/BattleReportStore.h"
 #include "server/stores/EconomyStore.h"
 #include "server/stores/GalaxyStore.h"
 #include "server/stores/PlanetStore.h"
@@ -130,33 +132,22 @@ bool sendHome(Database& db, const FleetStore::Fleet& fleet, const Battle::Outcom
 
 }  // namespace
 
-std::int64_t FleetBattle::repairPrice(std::int64_t count, std::int64_t unitCost) {
-    return 1 + count * unitCost / 20000;
-}
-
 std::int64_t FleetBattle::lootable(double stock, int bankLevel) {
     double safe = std::min(0.5, 0.05 * std::max(0, bankLevel));
     return static_cast<std::int64_t>(std::max(0.0, stock) * (1 - safe) / 2);
 }
 
 bool FleetBattle::report(std::string_view universeKey, int world, const FleetStore::Fleet& fleet,
-                         std::int64_t defenderId, const std::string& summary, const std::string& attacker,
-                         const std::string& defender, const std::string& winner, int rounds,
-                         const std::string& details) {
-    auto reportId =
-        BattleReportStore(db_).add({universeKey, world, fleet.to.galaxy, fleet.to.system, fleet.to.position,
-                                    attacker, defender, winner, rounds, details},
-                                   fleet.arriveAt);
-    if (!reportId) return false;
-    // The client takes the report's id from this link, the first "batt" of the text.
-    std::string full =
-        summary + " <a href=\"/battleReport.php?id=" + std::to_string(*reportId) + "\">Report</a>";
-    std::string subject = "Combat at " + FleetEffects::coords(fleet.to);
-    FleetEffects effects(db_);
-    if (!effects.note(fleet.accountId, battleReportFolder, subject, summary, full, fleet.arriveAt))
-        return false;
-    return defenderId == fleet.accountId ||
-           effects.note(defenderId, battleReportFolder, subject, summary, full, fleet.arriveAt);
+                         std::int64_t defenderId, const std::string& subject, const std::string& summary,
+                         const std::string& attacker, const std::string& defender, const std::string& winner,
+                         int rounds, const std::string& details) {
+    // A renegade base (or the sender's own planet) gets no message of its own.
+    std::int64_t sides[] = {fleet.accountId, defenderId == fleet.accountId ? 0 : defenderId};
+    return BattleReporting(db_)
+        .file({universeKey, world, fleet.to.galaxy, fleet.to.system, fleet.to.position, attacker, defender,
+               winner, rounds, details},
+              subject, summary + " ", sides, fleet.arriveAt)
+        .has_value();
 }
 
 bool FleetBattle::atPlanet(std::string_view universeKey, int world, const FleetStore::Fleet& fleet,
@@ -189,7 +180,7 @@ bool FleetBattle::atPlanet(std::string_view universeKey, int world, const FleetS
     Battle::Outcome outcome = Battle::fight(attacker, defender, std::clamp(fleet.battleRounds, 1, 12));
 
     // The planet's losses; 30 % of what it lost (shields aside) waits in repair batches.
-    RepairStore repairs(db_);
+    RepairBatches repairs(db_);
     for (const auto& [key, before] : defender) {
         std::int64_t lost = before.count - outcome.defender[key].count;
         if (lost <= 0) continue;
@@ -198,17 +189,10 @@ bool FleetBattle::atPlanet(std::string_view universeKey, int world, const FleetS
         bool stored = before.shield ? planets.destroyShield(planetId, id)
                       : ship        ? planets.changeShips(planetId, id, -lost)
                                     : planets.changeDefences(planetId, id, -lost);
-        if (!stored) return false;
-        std::int64_t repairable = lost * 3 / 10;
-        if (before.shield || repairable <= 0) continue;
-        RepairStore::Batch batch{defenderId,
-                                 planetId,
-                                 ship ? "ship" : "defence",
-                                 id,
-                                 repairable,
-                                 repairPrice(repairable, before.cost),
-                                 fleet.arriveAt + repairSeconds};
-        if (!repairs.add(batch, fleet.arriveAt)) return false;
+        if (!stored || (!before.shield && !repairs.fromLosses(defenderId, planetId,
+                                                              ship ? RepairStore::ship : RepairStore::defence,
+                                                              id, lost, fleet.arriveAt)))
+            return false;
     }
 
     std::int64_t lootMetal = 0, lootCrystal = 0, lootGas = 0;
@@ -240,8 +224,8 @@ bool FleetBattle::atPlanet(std::string_view universeKey, int world, const FleetS
                               otherPlayer && outcome.winner == "attacker" ? 1 : 0, 0) ||
         !accounts.addWinnings(defenderId, outcome.attackerDestroyed / 1000,
                               otherPlayer && outcome.winner == "defender" ? 1 : 0, 0) ||
-        !accounts.addResourcePoints(fleet.accountId, -outcome.attackerDestroyed) ||
-        !accounts.addResourcePoints(defenderId, -outcome.defenderDestroyed))
+        !EconomyStore(db_).adjust(fleet.accountId, 0, 0, -outcome.attackerDestroyed) ||
+        !EconomyStore(db_).adjust(defenderId, 0, 0, -outcome.defenderDestroyed))
         return false;
 
     auto attackerName = accounts.name(fleet.accountId);
@@ -255,8 +239,8 @@ bool FleetBattle::atPlanet(std::string_view universeKey, int world, const FleetS
                           " rounds, won by " + winner + ". Loot " + std::to_string(lootMetal) + " metal, " +
                           std::to_string(lootCrystal) + " crystal, " + std::to_string(lootGas) +
                           " gas; debris " + std::to_string(outcome.debris) + " scrap.";
-    if (!report(universeKey, world, fleet, defenderId, summary, *attackerName, *defenderName, outcome.winner,
-                outcome.rounds, details.dump()))
+    if (!report(universeKey, world, fleet, defenderId, "Combat at " + FleetEffects::coords(fleet.to), summary,
+                *attackerName, *defenderName, outcome.winner, outcome.rounds, details.dump()))
         return false;
     return sendHome(db_, fleet, outcome, lootMetal, lootCrystal, lootGas);
 }
@@ -273,7 +257,7 @@ bool FleetBattle::atRenegades(std::string_view universeKey, int world, const Fle
     if (!base || !levels || !attackerName) return false;
     if (!*base) {
         std::string text = "No renegade base was found at " + FleetEffects::coords(fleet.to) + ".";
-        return effects.note(fleet.accountId, battleReportFolder,
+        return effects.note(fleet.accountId, FleetArrivals::fleetFolder,
                             "Renegades at " + FleetEffects::coords(fleet.to), text, text, fleet.arriveAt) &&
                effects.turnHome(fleet, fleet.arriveAt);
     }
@@ -285,7 +269,7 @@ bool FleetBattle::atRenegades(std::string_view universeKey, int world, const Fle
     bool won = outcome.winner == "attacker";
     std::int64_t upgradePoints = won ? 1 + o.strength / 10 : 0;
     if (!accounts.addWinnings(fleet.accountId, outcome.defenderDestroyed / 1000, 0, upgradePoints) ||
-        !accounts.addResourcePoints(fleet.accountId, -outcome.attackerDestroyed) ||
+        !EconomyStore(db_).adjust(fleet.accountId, 0, 0, -outcome.attackerDestroyed) ||
         !effects.addDebris(universeKey, world, fleet.to, outcome.debris, fleet.arriveAt))
         return false;
     o.lastChange = fleet.arriveAt;
@@ -305,8 +289,8 @@ bool FleetBattle::atRenegades(std::string_view universeKey, int world, const Fle
                           std::to_string(outcome.debris) + " scrap.";
     nlohmann::ordered_json details = detailsOf(fleet, attacker, renegades, outcome);
     details["upgrade_points"] = upgradePoints;
-    if (!report(universeKey, world, fleet, fleet.accountId, summary, *attackerName, "Renegades",
-                outcome.winner, outcome.rounds, details.dump()))
+    if (!report(universeKey, world, fleet, fleet.accountId, "Renegades at " + FleetEffects::coords(fleet.to),
+                summary, *attackerName, "Renegades", outcome.winner, outcome.rounds, details.dump()))
         return false;
     return sendHome(db_, fleet, outcome, 0, 0, 0);
 }

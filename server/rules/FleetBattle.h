@@ -16,9 +16,7 @@ class Database;
 // the survivors home.
 class FleetBattle {
   public:
-    static constexpr int battleReportFolder = 3;
     static constexpr int renegadeRounds = 6;
-    static constexpr std::int64_t repairSeconds = 72 * 3600;
 
     explicit FleetBattle(Database& db) : db_(db) {}
 
@@ -27,16 +25,15 @@ class FleetBattle {
     bool atRenegades(std::string_view universeKey, int world, const FleetStore::Fleet& fleet,
                      const std::vector<FleetStore::Ships>& ships);
 
-    // Credits to repair `count` units of a kind that cost `unitCost` (metal + crystal + gas) each.
-    static std::int64_t repairPrice(std::int64_t count, std::int64_t unitCost);
     // Half of what lies above the Bank's safe share (5 % a level, at most 50 %).
     static std::int64_t lootable(double stock, int bankLevel);
 
   private:
+    // The report and its messages, through BattleReporting.
     bool report(std::string_view universeKey, int world, const FleetStore::Fleet& fleet,
-                std::int64_t defenderId, const std::string& summary, const std::string& attacker,
-                const std::string& defender, const std::string& winner, int rounds,
-                const std::string& details);
+                std::int64_t defenderId, const std::string& subject, const std::string& summary,
+                const std::string& attacker, const std::string& defender, const std::string& winner,
+                int rounds, const std::string& details);
 
     Database& db_;
 };

@@ -5,15 +5,16 @@
 #include <nlohmann/json.hpp>
 
 #include "server/core/RequestParams.h"
+#include "server/rules/AttackShield.h"
 #include "server/rules/Catalogue.h"
 #include "server/rules/FleetEffects.h"
 #include "server/rules/FleetFlight.h"
 #include "server/rules/PlanetFounding.h"
 #include "server/rules/PlanetStatus.h"
-#include "server/stores/AccountStore.h"
 #include "server/stores/EconomyStore.h"
 #include "server/stores/GalaxyStore.h"
 #include "server/stores/PlanetStore.h"
+#include "server/stores/PremiumStore.h"
 #include "server/stores/ScienceStore.h"
 
 namespace kvs {
@@ -170,17 +171,17 @@ FleetOrder::Checked FleetOrder::check(const Request& r) {
             return refuse("The defender does not have enough free population.");
     }
 
-    AccountStore accounts(db_);
-    auto sender = accounts.standing(r.accountId);
-    if (!sender) return failure();
-    if (sender->vacationUntil > r.now) return refuse("You are currently in vacation mode");
-    if ((m == "attack" || m == "pirate") && sender->protectionUntil > r.now)
-        return refuse("You are currently in protection mode");
-    if (hostile(m) && *target) {
-        auto defender = accounts.standing((*target)->accountId);
-        if (!defender) return failure();
-        if (defender->vacationUntil > r.now) return refuse("The target is in vacation mode.");
-        if (defender->protectionUntil > r.now) return refuse("The target is under protection.");
+    // A sender in vacation mode is refused before the handler runs (MethodRules::order).
+    PremiumStore premium(db_);
+    auto sender = premium.account(r.accountId);
+    if (!sender || !*sender) return failure();
+    if ((m == "attack" || m == "pirate") && *target) {
+        auto defender = premium.account((*target)->accountId);
+        if (!defender || !*defender) return failure();
+        auto refusal =
+            AttackShield::refusal({(*sender)->protectionUntil, (*sender)->vacationUntil},
+                                  {(*defender)->protectionUntil, (*defender)->vacationUntil}, r.now);
+        if (!refusal.empty()) return refuse(std::string(refusal));
     }
 
     if (r.speed < 1 || r.speed > 10) return refuse("Not a valid speed.");
@@ -194,7 +195,7 @@ FleetOrder::Checked FleetOrder::check(const Request& r) {
         tripSeconds = minutes * 60;
     }
     std::int64_t credits = motivationCredits(r.motivation);
-    if (credits > sender->credits)
+    if (credits > (*sender)->credits)
         return refuse(
             "You do not have enough Credits in your account. You can purchase Credits in the store.");
 
@@ -255,8 +256,10 @@ std::optional<std::int64_t> FleetOrder::launch(Plan& plan) {
         return std::nullopt;
     for (const auto& entry : plan.ships)
         if (!planets.changeShips(send.planetId, entry.shipId, -entry.count)) return std::nullopt;
-    if (plan.credits > 0 && !AccountStore(db_).spendCredits(send.accountId, plan.credits))
-        return std::nullopt;
+    if (plan.credits > 0) {
+        auto spent = PremiumStore(db_).spend(send.accountId, plan.credits);
+        if (!spent || !*spent) return std::nullopt;
+    }
     return FleetStore(db_).launch(send);
 }
 

@@ -17,9 +17,10 @@ bool nameCharacter(char c) {
 // Control characters, spaces and anything outside ASCII make an address the mail system may not take.
 bool addressCharacter(char c) { return c > ' ' && c < 0x7f; }
 
-// The client's markers that fit in a name, in lower case.
-constexpr std::array<std::string_view, 6> markers = {
-    "success", "batt", "shipyard_is_required", "an error occured", "not valid galaxy", "not valid planet"};
+// The client's markers that fit in a name, in lower case. (A battle report's "batt" is kept out of
+// its text by the report itself.)
+constexpr std::array<std::string_view, 5> markers = {"success", "shipyard_is_required", "an error occured",
+                                                     "not valid galaxy", "not valid planet"};
 
 }  // namespace
 

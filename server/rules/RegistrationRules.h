@@ -21,8 +21,8 @@ class RegistrationRules {
 
     static bool validName(std::string_view name);
     // Whether the name holds, without regard to case, a text the client looks for in the raw text of
-    // replies ("success" raises "Order successfully sent!", "batt" marks a battle report's link, ...):
-    // a reply naming such a player would read as that message.
+    // replies ("success" raises "Order successfully sent!", "SHIPYARD_IS_REQUIRED" sends the mission
+    // view back, ...): a reply naming such a player would read as that message.
     static bool reservedName(std::string_view name);
     static bool validPassword(std::string_view password);
     static bool validEmail(std::string_view email);

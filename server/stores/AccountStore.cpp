@@ -142,29 +142,6 @@ bool AccountStore::addWinnings(std::int64_t accountId, std::int64_t battlePoints
            update->bind(1, battlePoints).bind(2, stars).bind(3, upgradePoints).bind(4, accountId).run();
 }
 
-std::optional<AccountStore::Standing> AccountStore::standing(std::int64_t accountId) {
-    auto query = db_.cached("SELECT credits, vacation_until, protection_until FROM accounts WHERE id = ?");
-    if (!query) return std::nullopt;
-    query->bind(1, accountId);
-    Standing standing;
-    bool read = query->forEachRow([&](const Statement& row) {
-        standing = {row.columnInt(0), row.columnInt(1), row.columnInt(2)};
-    });
-    if (!read) return std::nullopt;
-    return standing;
-}
-
-bool AccountStore::spendCredits(std::int64_t accountId, std::int64_t credits) {
-    auto update = db_.cached("UPDATE accounts SET credits = credits - ? WHERE id = ?");
-    return update && update->bind(1, credits).bind(2, accountId).run();
-}
-
-bool AccountStore::addResourcePoints(std::int64_t accountId, std::int64_t delta) {
-    auto update =
-        db_.cached("UPDATE accounts SET resource_points = MAX(resource_points + ?, 0) WHERE id = ?");
-    return update && update->bind(1, delta).bind(2, accountId).run();
-}
-
 std::optional<std::string> AccountStore::name(std::int64_t accountId) {
     auto query = db_.cached("SELECT name FROM accounts WHERE id = ?");
     if (!query) return std::nullopt;

@@ -84,18 +84,6 @@ class AccountStore {
     // Battle points, stars and upgrade points won.
     bool addWinnings(std::int64_t accountId, std::int64_t battlePoints, std::int64_t stars,
                      std::int64_t upgradePoints);
-    // What a fleet order checks of its sender and its target: credits and the two modes, as times.
-    struct Standing {
-        std::int64_t credits = 0;
-        std::int64_t vacationUntil = 0;
-        std::int64_t protectionUntil = 0;
-    };
-    // Nullopt on a database failure; an unknown account stands with nothing.
-    std::optional<Standing> standing(std::int64_t accountId);
-    // Takes credits the caller has checked are there.
-    bool spendCredits(std::int64_t accountId, std::int64_t credits);
-    // Adds (or, negative, takes) resource points, never below 0.
-    bool addResourcePoints(std::int64_t accountId, std::int64_t delta);
     // The account's name; empty when there is none.
     std::optional<std::string> name(std::int64_t accountId);
     // The accounts that have no planet, by id.

@@ -10,11 +10,13 @@
 #include "chat/ChatScreens.h"
 #include "economy/EconomyBehaviours.h"
 #include "fleet/FleetBehaviours.h"
+#include "messages/MessagesBehaviours.h"
 #include "platform/xmpp/XmppAddress.h"
 #include "platform/xmpp/XmppGamesService.h"
 #include "shell/PlayerManager.h"
 #include "shell/ShellBehaviours.h"
 #include "shell/ShellGameLink.h"
+#include "store/StoreBehaviours.h"
 #include "ui/UiBehaviours.h"
 
 void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config)
@@ -27,6 +29,8 @@ void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&
     registerAccountBehaviours(registry, config);
     registerEconomyBehaviours(registry, config);
     registerFleetBehaviours(registry, config);
+    registerMessagesBehaviours(registry, config);
+    registerStoreBehaviours(registry, config);
     registerChatBehaviours(registry, config);
 }
 

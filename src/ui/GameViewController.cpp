@@ -40,7 +40,8 @@ void GameViewController::onCreate()
     attackedPanel = require("attackedPanel");
     shoppingView = require("shoppingView");
     shopIcon = require("shopIcon");
-    messageIcon = require("messagesIcon");
+    // A view of its own: it stays on screen when this view goes.
+    messageIcon = requireInScene("messagesIcon");
     battleReportIcon = require("battleReportIcon");
     // The scroll view's content, found by its tag: the scroll view names it "Content".
     kv::Node* tagged = scene().findWithTag(kContainerTag);

@@ -211,6 +211,8 @@ TEST_F(RequestLayerShellTest, ReloginsAfterLostSessionsComeOneAtATimeAndFurtherA
     LocalDataManager::instance->SaveData("userPass", "pw");
     script.set("Player_Planets_Fetch", {500, "{}"});
     script.set("player_attacks_fetch", {500, "{}"});
+    // The message icon the game view shows asks for its counts too.
+    script.set("Player_Messages_fetch", {500, "{}"});
     script.set("auth_login", {200, kLoginReply});
     for (int call = 0; call < 3; ++call) network->getPlayerPlanets("t", "", "", {});
     settle();

@@ -11,15 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "server/ServerOptions.h"
-#include "support/ChildProcess.h"
-#include "support/TestPaths.h"
+#include "support/DemoClientTest.h"
 
 namespace {
 
 using nlohmann::json;
 
-// Generous: the sanitizer build is several times slower than a plain one.
-constexpr double kRunLimit = 120;
 const std::string kRows = "actionView/ListScroll/mainContainer/";
 
 // The seconds of an "HH:MM:SS" text; -1 for anything else.
@@ -30,35 +27,11 @@ int seconds(const std::string& clock)
     return h * 3600 + m * 60 + s;
 }
 
-class EconomyFlowTest : public ::testing::Test {
+class EconomyFlowTest : public kvtest::DemoClientTest {
 protected:
-    void SetUp() override
-    {
-        client = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost",
-                                             {"--headless", "--demo", "--data-dir", dir + "/data", "--script", "-"},
-                                             kvtest::ChildProcess::headless());
-        ASSERT_TRUE(client);
-    }
-    void TearDown() override
-    {
-        if (!client) return;
-        client->writeLine("quit");
-        client->wait(kRunLimit);
-    }
+    void SetUp() override { startClient(); }
 
-    std::string ask(const std::string& command)
-    {
-        EXPECT_TRUE(client->writeLine(command)) << command;
-        return client->readLine(kRunLimit).value_or("<no answer>");
-    }
     void run(const std::string& command) { ASSERT_EQ(ask(command), "ok") << command << "\n" << client->errors(); }
-    json dump(const std::string& path)
-    {
-        std::string line = ask("dump " + path);
-        json parsed = json::parse(line, nullptr, false);
-        EXPECT_FALSE(parsed.is_discarded()) << line;
-        return parsed;
-    }
     std::string text(const std::string& path) { return dump(path).value("text", "<none>"); }
     // Answers the modal message that should be showing `message` with its left button.
     void confirm(const std::string& message)
@@ -75,9 +48,6 @@ protected:
         }
         return false;
     }
-
-    std::string dir = kvtest::makeTempDir("karvost-economy");
-    std::unique_ptr<kvtest::ChildProcess> client;
 };
 
 TEST_F(EconomyFlowTest, TheDemoPlayerBuildsBoostsCancelsTrainsShipsAndACommanderShipAndReadsTheHelp)

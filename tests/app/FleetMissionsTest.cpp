@@ -10,47 +10,40 @@
 
 #include <nlohmann/json.hpp>
 
+#include <httplib.h>
 #include "server/db/Database.h"
-#include "support/DriverSession.h"
+
+#include "support/DemoClientTest.h"
 
 namespace {
 
 using nlohmann::json;
 
-class FleetMissionsTest : public ::testing::Test {
+class FleetMissionsTest : public kvtest::DemoClientTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(session.started());
-        std::string failed = session.openHomeworld();
-        ASSERT_TRUE(failed.empty()) << failed;
+        startClientWithBrowser();
+        if (!client) return;
+        logInAsTheDemoPlayer();
+        openHomeworld();
     }
 
-    // Runs the commands in order; empty when each answered "ok", else the first that did not.
-    std::string run(const std::vector<std::string>& commands)
+    // The name of the row below `list` whose `label` child shows `shows`; empty when none does.
+    std::string rowShowing(const std::string& list, const std::string& label, const std::string& shows)
     {
-        for (const auto& command : commands) {
-            std::string answer = session.ask(command);
-            if (answer != "ok") return command + " -> " + answer + "\n" + session.errors();
-        }
-        return {};
-    }
-
-    // The name of the row below `list` whose `label` child shows `text`; empty when none does.
-    std::string rowShowing(const std::string& list, const std::string& label, const std::string& text)
-    {
-        json rows = session.dump(list);
+        json rows = dump(list);
         if (rows.contains("children"))
             for (const auto& row : rows["children"])
-                if (kvtest::dumpText(row, label) == text) return row["name"];
+                if (text(row, label) == shows) return row["name"];
         return {};
     }
 
     // Seconds of a fleet row's "Arrive: h:m:s"; -1 when it does not read so.
-    static long secondsOf(const std::string& text)
+    static long secondsOf(const std::string& arrive)
     {
         int h = 0, m = 0, s = 0;
-        if (std::sscanf(text.c_str(), "Arrive: %d:%d:%d", &h, &m, &s) != 3) return -1;
+        if (std::sscanf(arrive.c_str(), "Arrive: %d:%d:%d", &h, &m, &s) != 3) return -1;
         return h * 3600L + m * 60L + s;
     }
 
@@ -67,22 +60,20 @@ protected:
         std::string failed = run({"click attackBack", "waitfor planetView visible 10", "click fleetActivityFunction",
                                   "waitfor fleetActivityWindow/Fleet[1] visible 30"});
         EXPECT_TRUE(failed.empty()) << failed;
-        return secondsOf(kvtest::dumpText(session.dump("fleetActivityWindow/Fleet[1]"), "Time1"));
+        return secondsOf(text(dump("fleetActivityWindow/Fleet[1]"), "Time1"));
     }
 
     // The first column of a query's rows on the demo universe's database.
     std::vector<std::string> query(const std::string& sql)
     {
         std::vector<std::string> texts;
-        auto db = kvs::Database::connect(session.dataDir + "/demo-universe.db");
+        auto db = kvs::Database::connect(dataDir() + "/demo-universe.db");
         if (!db) return texts;
         auto statement = db->prepare(sql);
         while (statement && statement->step() == kvs::Statement::StepResult::Row)
             texts.push_back(statement->columnText(0));
         return texts;
     }
-
-    kvtest::DriverSession session{"karvost-fleets"};
 };
 
 TEST_F(FleetMissionsTest, AnAttackOnAnotherPlayersPlanetIsFoughtAndBothReadTheReport)
@@ -92,8 +83,8 @@ TEST_F(FleetMissionsTest, AnAttackOnAnotherPlayersPlanetIsFoughtAndBothReadTheRe
               "");
     // Orin Kade keeps three Rogue Fighters at home: a battle of three rounds.
     std::string row = rowShowing("targetContent", "playerName", "Orin Kade");
-    ASSERT_FALSE(row.empty()) << session.dump("targetContent").dump(1);
-    std::string coords = kvtest::dumpText(session.dump("targetContent/" + row), "planetCoords");
+    ASSERT_FALSE(row.empty()) << dump("targetContent").dump(1);
+    std::string coords = text(dump("targetContent/" + row), "planetCoords");
     ASSERT_EQ(run({"click targetContent/" + row, "waitfor shipContent/Ship_3 visible 30",
                    "set shipContent/Ship_3/slider 12", "click shipsNext", "waitfor missionCargoOptions visible 10",
                    "click cargoNext", "waitfor missionExtraOptions visible 10",
@@ -103,25 +94,38 @@ TEST_F(FleetMissionsTest, AnAttackOnAnotherPlayersPlanetIsFoughtAndBothReadTheRe
               "");
     ASSERT_EQ(confirmSent(), "");
     long flight = openFleetActivity();
-    json fleet = session.dump("fleetActivityWindow/Fleet[1]");
-    EXPECT_EQ(kvtest::dumpText(fleet, "MissionType"), "attack");
-    EXPECT_EQ(kvtest::dumpText(fleet, "To"), "To: " + coords);
+    json fleet = dump("fleetActivityWindow/Fleet[1]");
+    EXPECT_EQ(text(fleet, "MissionType"), "attack");
+    EXPECT_EQ(text(fleet, "To"), "To: " + coords);
     ASSERT_GT(flight, 0) << fleet.dump(1);
 
     ASSERT_EQ(run({"advance " + std::to_string(flight + 2),
                    "waitfor fleetActivityWindow/Fleet[1]/Time1 text=\"Arrive: 0:0:0\" 30"}),
               "")
         << "the survivors turn home with their loot";
-    auto reports = query(
-        "SELECT a.name || ': ' || m.full_text FROM messages m JOIN accounts a ON a.id = m.account_id "
-        "WHERE m.folder = 3 ORDER BY a.name");
-    ASSERT_EQ(reports.size(), 2u) << "the attacker's report and the defender's";
-    EXPECT_EQ(
-        reports[1].rfind("Orin Kade: commander against Orin Kade at " + coords + ": 3 rounds, won by commander.", 0),
-        0u)
-        << reports[1];
-    EXPECT_EQ(reports[0].rfind("commander: commander against Orin Kade", 0), 0u) << reports[0];
-    EXPECT_NE(reports[0].find("<a href=\"/battleReport.php?id="), std::string::npos) << reports[0];
+    // Both read it: the attacker in his reports folder, with its page; the defender got his copy.
+    auto ids = query("SELECT public_id FROM battle_reports WHERE defender = 'Orin Kade' AND attacker = '" +
+                     std::string(kvs::ServerOptions::defaultDemoUser) + "' ORDER BY created DESC");
+    ASSERT_FALSE(ids.empty());
+    EXPECT_EQ(query("SELECT a.name FROM messages m JOIN accounts a ON a.id = m.account_id WHERE m.full_text LIKE "
+                    "'%id=" +
+                    ids[0] + "%' ORDER BY a.name COLLATE NOCASE"),
+              (std::vector<std::string>{kvs::ServerOptions::defaultDemoUser, "Orin Kade"}));
+    ASSERT_EQ(run({"click fleetActivityBack", "waitfor planetView visible 10", "click OnPlanetClicked",
+                   "waitfor gameView visible 10", "click messagesIcon", "click Folder_Reports",
+                   "waitfor contentHolder/BattleReport_" + ids[0] + " visible 30",
+                   "click contentHolder/BattleReport_" + ids[0]}),
+              "");
+    std::string address = openedAddress();
+    ASSERT_NE(address.find("id=" + ids[0]), std::string::npos) << address;
+    auto origin = address.substr(0, address.find('/', address.find("//") + 2));
+    auto page = httplib::Client(origin).Get(address.substr(origin.size()));
+    ASSERT_TRUE(page) << address;
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("Orin Kade"), std::string::npos) << page->body;
+    ASSERT_EQ(run({"click closeMessagesWindow", "click PlanetList/Content/Planet[1]", "waitfor planetView visible 10",
+                   "click fleetActivityFunction", "waitfor fleetActivityWindow/Fleet[1] visible 30"}),
+              "");
 
     ASSERT_EQ(run({"advance " + std::to_string(flight + 2),
                    "waitfor fleetActivityView/noFleets text=\"No fleets under way.\" 30"}),
@@ -135,7 +139,7 @@ TEST_F(FleetMissionsTest, ATransportCarriesMetalToAnotherOwnPlanet)
                    "waitfor targetContent/Target[3] visible 30"}),
               "");
     std::string row = rowShowing("targetContent", "playerName", "Tidewater");
-    ASSERT_FALSE(row.empty()) << session.dump("targetContent").dump(1);
+    ASSERT_FALSE(row.empty()) << dump("targetContent").dump(1);
     ASSERT_EQ(
         run({"click targetContent/" + row, "waitfor shipContent/Ship_1 visible 30", "set shipContent/Ship_1/slider 1",
              "click shipsNext", "waitfor missionCargoOptions visible 10", "set sliderMetal 2000", "click cargoNext",
@@ -144,7 +148,7 @@ TEST_F(FleetMissionsTest, ATransportCarriesMetalToAnotherOwnPlanet)
     ASSERT_EQ(confirmSent(), "");
     long flight = openFleetActivity();
     ASSERT_GT(flight, 0);
-    EXPECT_EQ(kvtest::dumpText(session.dump("fleetActivityWindow/Fleet[1]"), "MissionType"), "transport");
+    EXPECT_EQ(text(dump("fleetActivityWindow/Fleet[1]"), "MissionType"), "transport");
     ASSERT_EQ(run({"advance " + std::to_string(flight + 2),
                    "waitfor fleetActivityWindow/Fleet[1]/Time1 text=\"Arrive: 0:0:0\" 30", "click fleetActivityBack",
                    "waitfor planetView visible 10", "click OnPlanetClicked", "waitfor gameView visible 10",
@@ -156,8 +160,8 @@ TEST_F(FleetMissionsTest, ATransportCarriesMetalToAnotherOwnPlanet)
     const std::string metal = "planetView/Resources/MetalPanel/MetalAmount";
     long amount = 0;
     for (int tries = 0; tries < 120 && amount < 5100; ++tries) {
-        amount = std::stol("0" + session.dump(metal).value("text", std::string()));
-        if (amount < 5100) ASSERT_EQ(session.ask("waitfor " + metal + " visible 0.25"), "ok");
+        amount = std::stol("0" + dump(metal).value("text", std::string()));
+        if (amount < 5100) ASSERT_EQ(ask("waitfor " + metal + " visible 0.25"), "ok");
     }
     EXPECT_GE(amount, 5100);
 }
@@ -169,20 +173,20 @@ TEST_F(FleetMissionsTest, AColonyShipFoundsAColonyOnAnEmptyPositionOfTheGalaxy)
     // The homeworld's system is drawn once one of its pictures shows; the first clear one is empty.
     std::string empty;
     for (int tries = 0; tries < 120 && empty.empty(); ++tries) {
-        json positions = session.dump("Positions");
+        json positions = dump("Positions");
         bool drawn = false;
         std::string clear;
         for (int p = 1; p <= 24; ++p) {
-            const json* picture = kvtest::dumpChild(
-                positions, "Position_" + std::to_string(p) + "/Position_" + std::to_string(p) + "Picture");
+            const json* picture =
+                child(positions, "Position_" + std::to_string(p) + "/Position_" + std::to_string(p) + "Picture");
             if (!picture || !picture->contains("color")) continue;
             if ((*picture)["color"][3] == 1) drawn = true;
             if ((*picture)["color"][3] == 0 && clear.empty()) clear = "Position_" + std::to_string(p);
         }
         if (drawn) empty = clear;
-        if (empty.empty()) ASSERT_EQ(session.ask("waitfor Positions visible 0.25"), "ok");
+        if (empty.empty()) ASSERT_EQ(ask("waitfor Positions visible 0.25"), "ok");
     }
-    ASSERT_FALSE(empty.empty()) << session.dump("Positions").dump(1);
+    ASSERT_FALSE(empty.empty()) << dump("Positions").dump(1);
     ASSERT_EQ(run({"click " + empty, "waitfor GalaxyMission_1/Label text=Colonize 30", "click GalaxyMission_1",
                    // One colony ship: the ships and cargo screens are skipped.
                    "waitfor missionExtraOptions visible 30", "click sendMission"}),
@@ -190,7 +194,7 @@ TEST_F(FleetMissionsTest, AColonyShipFoundsAColonyOnAnEmptyPositionOfTheGalaxy)
     ASSERT_EQ(confirmSent(), "");
     long flight = openFleetActivity();
     ASSERT_GT(flight, 0);
-    EXPECT_EQ(kvtest::dumpText(session.dump("fleetActivityWindow/Fleet[1]"), "MissionType"), "colonise");
+    EXPECT_EQ(text(dump("fleetActivityWindow/Fleet[1]"), "MissionType"), "colonise");
     ASSERT_EQ(run({"advance " + std::to_string(flight + 2),
                    "waitfor fleetActivityView/noFleets text=\"No fleets under way.\" 30", "click fleetActivityBack",
                    "waitfor planetView visible 10", "click OnPlanetClicked", "waitfor gameView visible 10",
@@ -226,8 +230,8 @@ TEST_F(FleetMissionsTest, ASpyProbeReportsTheStrengthOfARenegadeBase)
     ASSERT_EQ(run({"click OnAttackClicked", "waitfor attackView visible 10", "click Mission_9",
                    "waitfor targetContent/Target[1] visible 30"}),
               "");
-    std::string coords = kvtest::dumpText(session.dump("targetContent/Target[1]"), "planetCoords");
-    EXPECT_EQ(kvtest::dumpText(session.dump("targetContent/Target[1]"), "playerName"), "renegade");
+    std::string coords = text(dump("targetContent/Target[1]"), "planetCoords");
+    EXPECT_EQ(text(dump("targetContent/Target[1]"), "playerName"), "renegade");
     ASSERT_EQ(run({"click targetContent/Target[1]",
                    // One spy probe: the ships screen is skipped.
                    "waitfor missionExtraOptions visible 30", "click sendMission"}),
@@ -235,7 +239,7 @@ TEST_F(FleetMissionsTest, ASpyProbeReportsTheStrengthOfARenegadeBase)
     ASSERT_EQ(confirmSent(), "");
     long flight = openFleetActivity();
     ASSERT_GE(flight, 0);
-    EXPECT_EQ(kvtest::dumpText(session.dump("fleetActivityWindow/Fleet[1]"), "MissionType"), "renegadesEspionage");
+    EXPECT_EQ(text(dump("fleetActivityWindow/Fleet[1]"), "MissionType"), "renegadesEspionage");
     ASSERT_EQ(run({"advance " + std::to_string(flight + 2),
                    "waitfor fleetActivityWindow/Fleet[1]/Time1 text=\"Arrive: 0:0:0\" 30"}),
               "");

@@ -9,38 +9,15 @@
 #include <nlohmann/json.hpp>
 
 #include "server/ServerOptions.h"
-#include "support/DriverSession.h"
+#include "support/DemoClientTest.h"
 
 namespace {
 
 using nlohmann::json;
 
-const nlohmann::json* child(const json& node, const std::string& path) { return kvtest::dumpChild(node, path); }
-bool shown(const json& node, const std::string& path) { return kvtest::dumpShown(node, path); }
-std::string text(const json& node, const std::string& path) { return kvtest::dumpText(node, path); }
-
-class HomeScreenTest : public ::testing::Test {
+class HomeScreenTest : public kvtest::DemoClientTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(session.started()); }
-
-    std::string ask(const std::string& command) { return session.ask(command); }
-    json dump(const std::string& path)
-    {
-        json parsed = session.dump(path);
-        EXPECT_FALSE(parsed.is_null()) << path;
-        return parsed;
-    }
-
-    void logInAsTheDemoPlayer()
-    {
-        ASSERT_EQ(ask("waitfor loginView visible 30"), "ok");
-        ASSERT_EQ(ask(std::string("type username ") + kvs::ServerOptions::defaultDemoUser), "ok");
-        ASSERT_EQ(ask(std::string("type password ") + kvs::ServerOptions::defaultDemoPassword), "ok");
-        ASSERT_EQ(ask("click login"), "ok");
-        ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << session.errors();
-    }
-
-    kvtest::DriverSession session{"karvost-home"};
+    void SetUp() override { startClient(); }
 };
 
 TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)

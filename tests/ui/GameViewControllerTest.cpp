@@ -284,6 +284,9 @@ TEST_F(GameViewControllerTest, PollAsksForPlanetsThenAttacksWithTheToken)
     if (!ready()) GTEST_SKIP();
     http.sent.clear();
     showGameView();
+    // The message icon the view shows asks for its counts too.
+    std::erase_if(http.sent,
+                  [](const kv::HttpRequest& r) { return r.url.find("Player_Messages_fetch") != r.url.npos; });
     ASSERT_EQ(http.sent.size(), 2u);
     EXPECT_NE(http.sent[0].url.find("?method=Player_Planets_Fetch&game_id=borealis&world_id=1"), std::string::npos)
         << http.sent[0].url;
@@ -326,9 +329,9 @@ TEST_F(GameViewControllerTest, EntryIconsOpenTheirWindows)
         const char* close;
     };
     const Icon icons[] = {
-        {"gameView/IconBar/shoppingView/shopIcon", "gameView/storeWindow", "closeStore"},
-        {"gameView/IconBar/messagesIcon", "gameView/mainMessageWindow", "closeMessages"},
-        {"gameView/IconBar/battleReportIcon", "gameView/battleReportsWindow", "closeReports"},
+        {"gameView/IconBar/shoppingView/shopIcon", "storeWindow", "closeStore"},
+        {"messagesIcon", "mainMessageWindow", "closeMessagesWindow"},
+        {"gameView/IconBar/battleReportIcon", "mainMessageWindow", "closeMessagesWindow"},
     };
     for (const auto& [icon, window, close] : icons) {
         client.click(icon);

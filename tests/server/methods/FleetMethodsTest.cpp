@@ -39,6 +39,7 @@ TEST_F(FleetMethodsTest, RecallTurnsOutboundAndHoldingFleetsButNotReturningOnes)
     auto [support, supportFlight] = sent(order("sunSupport", shipsField({{3, 2}}), rival));
     ASSERT_GT(attackFlight, 1000);
     std::int64_t raid = queryInt("SELECT id FROM fleets WHERE account_id IS NULL LIMIT 1");
+    std::int64_t reports = queryInt("SELECT COUNT(*) FROM battle_reports");
     ASSERT_GT(raid, 0) << "the seeded renegade raid";
 
     settleAfter(supportFlight + 60);
@@ -78,7 +79,7 @@ TEST_F(FleetMethodsTest, RecallTurnsOutboundAndHoldingFleetsButNotReturningOnes)
     settleAfter(flown);
     EXPECT_EQ(shipsAt(home_, 3), 12) << "the attackers and sun support are home";
     EXPECT_EQ(shipsAt(home_, 1), 6) << "the cargo ship sent to station came back";
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM battle_reports"), 0) << "the recalled attack never fought";
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM battle_reports"), reports) << "the recalled attack never fought";
 }
 
 TEST_F(FleetMethodsTest, DetailsTellWhereAFleetGoesWhatItCarriesAndWhenItIsHome)

@@ -209,7 +209,7 @@ TEST_F(GameMethodsTest, RankingListsTheWorldsCommandersInRankOrder)
         EXPECT_EQ(entry.value("rank", 0u), index + 1);
         names.push_back(entry.value("name", ""));
     }
-    // The demo player's estate is worth 193 ranking points: between Vexa Thorn (219) and Orin Kade (154).
+    // The demo player's estate is worth 194 ranking points: between Vexa Thorn (219) and Orin Kade (154).
     const std::vector<std::string> expected = {"Vexa Thorn",    options_.demoUser, "Orin Kade",
                                                "Sable Marr",    "Teodor Quill",    "Lyra Voss",
                                                "Tie With Lyra", "Forty",           "Juno Hale"};

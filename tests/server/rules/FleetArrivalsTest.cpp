@@ -111,11 +111,12 @@ TEST_F(FleetArrivalsTest, AnAttackThatMeetsNothingLootsHalfOfEachStockAndReports
     EXPECT_EQ(queryInt("SELECT gas" + loot), 50);
     EXPECT_EQ(queryInt("SELECT stars FROM accounts WHERE id = " + std::to_string(demo_)), stars + 1);
     EXPECT_EQ(queryTexts("SELECT winner FROM battle_reports"), std::vector<std::string>{"attacker"});
-    std::string reportId = std::to_string(queryInt("SELECT id FROM battle_reports"));
+    std::vector<std::string> reportId = queryTexts("SELECT public_id FROM battle_reports");
+    ASSERT_EQ(reportId.size(), 1u);
     for (std::int64_t side : {demo_, rival_}) {
         auto reports = messages(side, 3);
         ASSERT_EQ(reports.size(), 1u) << side;
-        const std::string link = "<a href=\"/battleReport.php?id=" + reportId + "\">Report</a>";
+        const std::string link = "<a href=\"/battleReport.php?id=" + reportId[0] + "\">Report</a>";
         ASSERT_GE(reports[0].size(), link.size());
         EXPECT_EQ(reports[0].substr(reports[0].size() - link.size()), link) << "the report's link ends the text";
         EXPECT_EQ(reports[0].find("batt"), reports[0].size() - link.size() + 10) << "no other \"batt\" before it";
@@ -404,15 +405,12 @@ TEST_F(FleetArrivalsTest, ASpaceTripFliesItsTimeAndComesBackWithItsCargo)
 
 namespace {
 
-TEST(FleetBattleRules, TheBankKeepsItsShareAndRepairCostsACreditPer20000)
+TEST(FleetBattleRules, TheBankKeepsItsShareOfEachStock)
 {
     const std::vector<std::tuple<double, int, std::int64_t>> loot = {{1000, 0, 500},  {1000, 4, 400},  {1000, 10, 250},
                                                                      {1000, 30, 250}, {999.9, 0, 499}, {-5, 0, 0}};
     for (auto [stock, bank, taken] : loot)
         EXPECT_EQ(kvs::FleetBattle::lootable(stock, bank), taken) << stock << " " << bank;
-    EXPECT_EQ(kvs::FleetBattle::repairPrice(3, 4000), 1);
-    EXPECT_EQ(kvs::FleetBattle::repairPrice(5, 4000), 2);
-    EXPECT_EQ(kvs::FleetBattle::repairPrice(10, 90000), 46);
 }
 
 }  // namespace

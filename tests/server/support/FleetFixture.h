@@ -11,7 +11,8 @@ namespace kvstest {
 
 // The demo universe with the seeded commander of Andromeda 1 logged in, for fleet orders from its
 // homeworld (2 + 4 Cargo Ships, 4 + 8 Rogue Fighters, a Colony Ship, 3 Recyclers, 5 Spy Probes,
-// 5 Ballistic Turrets) against its own planets, the rival commanders' and the galaxy's objects.
+// 5 Ballistic Turrets) against its own planets, the rival commanders' and the galaxy's objects; the
+// seed's mail, reports, repair batches and scrap cleared away.
 class FleetFixture : public GameServerFixture {
 protected:
     struct Position {
@@ -31,6 +32,11 @@ protected:
         rival_ =
             queryInt("SELECT id FROM accounts WHERE universe_key = 'andromeda' AND world = 1 AND name = 'Juno Hale'");
         rivalPlanet_ = queryInt("SELECT id FROM planets WHERE account_id = " + std::to_string(rival_));
+        // The seed's mail, battle reports, repair batches and scrap go: what a test finds there is
+        // what its fleets made.
+        for (const char* table : {"messages", "battle_reports", "repair_batches"})
+            execute(std::string("DELETE FROM ") + table);
+        execute("UPDATE planets SET scrap = 0");
     }
 
     std::int64_t planetNamed(std::int64_t account, const std::string& name)
