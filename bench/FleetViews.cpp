@@ -1,6 +1,6 @@
 // The fleet views on the real screen layout and behaviours: the fleet activity list rebuilt from a
 // reply of 100 fleets (what it does once a second), a galaxy system reply drawing its sun and 24
-// positions, and a steady frame of the galaxy view drawn offscreen at 1080 x 1920. Each figure is
+// positions, and a steady frame of the galaxy view drawn whole offscreen at 1080 x 1920. Each figure is
 // printed beside its goal.
 #include <benchmark/benchmark.h>
 
@@ -149,6 +149,8 @@ void BM_GalaxySteadyFrame(benchmark::State& state)
     for (auto _ : state) {
         client.headless.test.clock.advance(1.0 / 60);
         client.loop.runFrame();
+        // All of it drawn again, as when the system has just changed: the frame's whole cost.
+        target->invalidate();
         target->draw(client.scene);
     }
 }
@@ -185,6 +187,7 @@ int main(int argc, char** argv)
     kvbench::printAgainstGoal(figures, "BM_FleetActivityAllNew", "fleet activity, 100 new fleets (worst case)", 1,
                               "ms");
     kvbench::printAgainstGoal(figures, "BM_GalaxySystemReply", "galaxy system reply, 24 positions drawn", 1, "ms");
-    kvbench::printAgainstGoal(figures, "BM_GalaxySteadyFrame", "galaxy view, steady frame at 1080 x 1920", 8, "ms");
+    kvbench::printAgainstGoal(figures, "BM_GalaxySteadyFrame", "galaxy view, steady frame drawn whole at 1080 x 1920",
+                              8, "ms");
     return 0;
 }
