@@ -13,10 +13,10 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/support/MedianReporter.h"
 #include "server/DemoServer.h"
 #include "server/core/ManualClock.h"
 #include "server/db/Database.h"
-#include "support/MedianReporter.h"
 #include "support/TestPaths.h"
 
 namespace {

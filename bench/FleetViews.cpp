@@ -11,6 +11,8 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "bench/support/BenchClient.h"
+#include "bench/support/MedianReporter.h"
 #include "fleet/FleetActivity_Parent.h"
 #include "fleet/SearchWindow_Parent.h"
 #include "platform/FrameLoop.h"
@@ -21,7 +23,6 @@
 #include "shell/GameManager.h"
 #include "shell/PlayerManager.h"
 #include "support/HeadlessClient.h"
-#include "support/MedianReporter.h"
 #include "support/NullHttpClient.h"
 
 namespace {
@@ -66,47 +67,13 @@ std::string systemText()
     return nlohmann::ordered_json{{"sun", {{"picture", 3}}}, {"items", {{"positions", positions}}}}.dump();
 }
 
-// The whole client on a manual clock with one planet, its requests going nowhere: the benchmark
-// hands the views their replies.
-struct Client {
-    kvtest::NullHttpClient http;
-    kvtest::HeadlessClient headless{http, "http://127.0.0.1:9"};
-    kv::Scene& scene = *headless.scene;
-    kv::FrameLoop& loop = *headless.loop;
-    GameManager* shell = nullptr;
-
-    Client()
-    {
-        loop.runFrame();
-        shell = GameManager::instance;
-        PlayerManager* player = PlayerManager::instance;
-        if (!shell || !player) throw std::runtime_error("no shell");
-        player->SessionToken = "bench";
-        player->raceId = "1";
-        auto planets = kv::JsonValue::parse(
-            R"({"7":{"name":"Home","picture":"3","ozone":90,"id":"7","metal":100,"crystal":100,"gas":100,"pop":200,)"
-            R"("pop_used":0,"defence_pop_used":0,"free_energy":5,"recycle":0,"c1":2,"c2":14,"c3":4,)"
-            R"("storage_used_percent":1,"ozone_problem":false,"ozone_warning":false,"is_team":0,)"
-            R"("max_metal":10000,"max_crystal":10000,"max_gas":10000}})");
-        buildPlanetList(*planets, player->planets);
-        shell->chosenPlanetID = 0;
-        for (auto& child : scene.root().children())
-            if (child->name() != "background") child->setActive(false);
-    }
-    kv::Node* show(const std::string& view)
-    {
-        kv::Node* node = scene.find(view);
-        shell->ChangeView(nullptr, node);
-        loop.runFrame();
-        return node;
-    }
-};
+using Client = kvbench::BenchClient;
 
 // The handler of one reply and the frame after it, alternating between two replies.
 void rebuild(benchmark::State& state, const std::string& first, const std::string& second)
 {
     Client client;
-    auto* list = client.show("fleetActivityView")->behaviour<FleetActivity_Parent>();
+    auto* list = client.show("fleetActivityView").behaviour<FleetActivity_Parent>();
     auto a = kv::JsonValue::parse(first), b = kv::JsonValue::parse(second);
     if (!list || !a || !b) return state.SkipWithError("no fleet activity");
     list->fleetActivityFeedback(*a);
@@ -130,7 +97,7 @@ void BM_FleetActivityAllNew(benchmark::State& state) { rebuild(state, fleetsText
 void BM_GalaxySystemReply(benchmark::State& state)
 {
     Client client;
-    auto* search = client.show("searchView")->behaviour<SearchWindow_Parent>();
+    auto* search = client.show("searchView").behaviour<SearchWindow_Parent>();
     auto reply = kv::JsonValue::parse(systemText());
     if (!search || !reply) return state.SkipWithError("no galaxy search");
     for (auto _ : state) search->searchCall(search->systemRequest(), *reply);
@@ -139,7 +106,7 @@ void BM_GalaxySystemReply(benchmark::State& state)
 void BM_GalaxySteadyFrame(benchmark::State& state)
 {
     Client client;
-    auto* search = client.show("searchView")->behaviour<SearchWindow_Parent>();
+    auto* search = client.show("searchView").behaviour<SearchWindow_Parent>();
     auto target = kv::SdlOffscreenTarget::create(client.headless.test.resources);
     auto reply = kv::JsonValue::parse(systemText());
     if (!search || !target || !reply) return state.SkipWithError("no galaxy search or offscreen target");
