@@ -84,4 +84,9 @@ bool RecyclingStore::dropExpired(std::string_view universeKey, int world, std::i
     return remove && remove->bind(1, now).bind(2, universeKey).bind(3, world).run();
 }
 
+bool RecyclingStore::dropAllExpired(std::int64_t now) {
+    auto remove = db_.cached("DELETE FROM recycling_batches WHERE drop_at <= ?");
+    return remove && remove->bind(1, now).run();
+}
+
 }  // namespace kvs

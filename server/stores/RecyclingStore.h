@@ -36,6 +36,8 @@ class RecyclingStore {
     // Batches of the world's accounts whose drop time has come.
     std::optional<bool> anyExpired(std::string_view universeKey, int world, std::int64_t now);
     bool dropExpired(std::string_view universeKey, int world, std::int64_t now);
+    // The same in every world, for the sweep of rows whose time is over.
+    bool dropAllExpired(std::int64_t now);
 
   private:
     Database& db_;

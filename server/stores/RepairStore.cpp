@@ -80,4 +80,9 @@ bool RepairStore::removeExpired(std::string_view universeKey, int world, std::in
     return remove && remove->bind(1, now).bind(2, universeKey).bind(3, world).run();
 }
 
+bool RepairStore::removeAllExpired(std::int64_t now) {
+    auto remove = db_.cached("DELETE FROM repair_batches WHERE expires_at <= ?");
+    return remove && remove->bind(1, now).run();
+}
+
 }  // namespace kvs
