@@ -20,6 +20,9 @@ class SweepSchedule {
         return false;
     }
 
+    // The next caller sweeps, whenever it comes: the last sweep left rows behind.
+    void dueAgain() { last_.store(std::numeric_limits<std::int64_t>::max()); }
+
     static constexpr std::int64_t interval = 60;
 
   private:

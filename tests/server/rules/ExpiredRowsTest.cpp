@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/rules/ExpiredRows.h"
 #include "server/rules/SweepSchedule.h"
 #include "server/support/GameServerFixture.h"
 
@@ -68,6 +69,51 @@ TEST_F(ExpiredRowsTest, EndedSessionsAndLapsedBatchesOfEveryWorldGoWithTheFirstW
     clock_->advance(1);
     write(active);
     for (const auto& row : rows) EXPECT_EQ(queryInt(row.count), row.afterSweep) << row.what << ", a minute on";
+}
+
+TEST_F(ExpiredRowsTest, ALongBacklogGoesAFewHundredRowsARequestUntilItIsCleared)
+{
+    std::string active = demoToken();
+    auto idler = createAccount("andromeda", 2, "Idler", "idler-pass-1");
+    const std::string owner = std::to_string(idler.id), planet = std::to_string(idler.planetId);
+    const int backlog = kvs::ExpiredRows::rowsPerSweep + 7;
+    // `rows` ended rows of a kind, numbered 1..rows, all of the idler's.
+    auto numbered = [](int rows, const std::string& insert) {
+        return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) +
+               ") " + insert + " FROM n";
+    };
+    struct Kind {
+        const char* what;
+        std::string insert;
+        std::string count;
+    };
+    const std::vector<Kind> kinds = {
+        {"ended sessions",
+         "INSERT INTO sessions (token_hash, account_id, created, last_used) SELECT 'ended-' || i, " + owner + ", 0, 0",
+         "SELECT COUNT(*) FROM sessions WHERE account_id = " + owner},
+        {"dropped recycling batches",
+         "INSERT INTO recycling_batches (account_id, planet_id, scrap, metal, crystal, gas, start_at, ready_at, "
+         "drop_at) SELECT " +
+             owner + ", " + planet + ", 100, 80, 0, 0, 0, 0, i",
+         "SELECT COUNT(*) FROM recycling_batches WHERE account_id = " + owner},
+        {"expired repair batches",
+         "INSERT INTO repair_batches (account_id, planet_id, unit_kind, unit_id, count, credits, created, "
+         "expires_at) SELECT " +
+             owner + ", " + planet + ", 'ship', 3, 2, 1, 0, i",
+         "SELECT COUNT(*) FROM repair_batches WHERE account_id = " + owner},
+    };
+    for (const auto& kind : kinds) execute(numbered(backlog, kind.insert));
+
+    clock_->advance(kvs::SweepSchedule::interval);
+    write(active);
+    for (const auto& kind : kinds) EXPECT_EQ(queryInt(kind.count), 7) << kind.what << ": one sweep takes its share";
+    write(active);
+    for (const auto& kind : kinds) EXPECT_EQ(queryInt(kind.count), 0) << kind.what << ": the next request the rest";
+
+    // Cleared, the sweep is back to once a minute.
+    for (const auto& kind : kinds) execute(numbered(1, kind.insert));
+    write(active);
+    for (const auto& kind : kinds) EXPECT_EQ(queryInt(kind.count), 1) << kind.what << ": within the minute";
 }
 
 }  // namespace
