@@ -1,22 +1,26 @@
 // The schema's steps on a database an older server wrote (schema-version-5.sql, a dump of one world
 // after a few orders): every row, column and index is kept, every id counts upwards past the ids
-// it ever gave, and a step that cannot keep the references whole changes nothing.
+// it ever gave, and a step that cannot keep the references whole changes nothing. A server started
+// on it serves its player, and the rows its game deletes lend their ids to no new row.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "server/core/UniverseTable.h"
 #include "server/db/Database.h"
 #include "server/db/Schema.h"
+#include "server/support/GameServerFixture.h"
+#include "server/support/OlderDatabase.h"
 #include "support/TestPaths.h"
 
 namespace {
 
+using nlohmann::ordered_json;
 using Rows = std::vector<std::vector<std::string>>;
 
 // A plain connection, as another program would open the file: no foreign keys, no schema steps.
@@ -133,15 +137,6 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-std::string oldDump()
-{
-    std::ifstream file(std::string(KARVOST_SOURCE_DIR) + "/tests/server/db/schema-version-5.sql");
-    EXPECT_TRUE(file) << "the dump of an older database";
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The tables whose ids a player's requests or replies carry.
 const std::vector<std::string> idTables = {
     "accounts",       "alliances", "planets",   "processes",         "galaxy_objects", "fleets",
@@ -152,7 +147,7 @@ protected:
     void SetUp() override
     {
         RawFile raw(path_);
-        raw.exec(oldDump());
+        raw.exec(kvstest::olderDatabaseDump());
         ASSERT_EQ(raw.number("SELECT version FROM schema_version"), 5);
     }
 
@@ -248,6 +243,69 @@ TEST_F(SchemaTest, AStepThatWouldLeaveAReferenceDanglingChangesNothing)
     EXPECT_EQ(raw.number("SELECT version FROM schema_version"), 5);
     EXPECT_FALSE(raw.countsOnward("fleets"));
     EXPECT_EQ(raw.contents("fleets"), fleetsBefore);
+}
+
+// The server started on the older database: its player plays on, and the rows the game itself
+// deletes (finished processes, a fleet back home, a collected batch) lend their ids to no new row.
+class OlderDatabaseServerTest : public kvstest::GameServerFixture {
+protected:
+    void prepareDatabase() override
+    {
+        kvstest::writeOlderDatabase(options_.dbPath);
+        clock_->set(kvstest::olderDatabaseTime);
+        // The universe the dump holds and no other, so that the seed adds no rows of its own.
+        std::string error;
+        auto universes =
+            kvs::UniverseTable::fromJson(R"([{"key":"Andromeda","name":"Andromeda","worlds":[1]}])", error);
+        ASSERT_TRUE(universes) << error;
+        options_.universes = *universes;
+    }
+};
+
+TEST_F(OlderDatabaseServerTest, ThePlayerPlaysOnAndNoIdOfADeletedRowComesBack)
+{
+    auto inWorld = [](httplib::Params params) {
+        params.emplace("game_id", "andromeda");
+        params.emplace("world_id", "1");
+        return params;
+    };
+    std::string tok = demoToken();
+    EXPECT_EQ(kvstest::keysOf(andromeda("Player_Planets_Fetch", tok)), (std::vector<std::string>{"1", "2", "3"}))
+        << "his planets, their ids kept";
+    // The dump's newest process, fleet and batch, and how many of its rows are left once the game has
+    // deleted what it deletes below: the finished processes, the fleets back home, the collected batch.
+    struct Kind {
+        std::string table;
+        std::int64_t highest;
+        std::int64_t left;
+    };
+    const std::vector<Kind> kinds = {{"processes", 2, 0}, {"fleets", 2, 0}, {"recycling_batches", 3, 2}};
+    for (const auto& kind : kinds) ASSERT_EQ(queryInt("SELECT MAX(id) FROM " + kind.table), kind.highest) << kind.table;
+
+    clock_->advance(3 * 3600);
+    tok = demoToken();
+    andromeda("Player_Planets_Fetch", tok);
+    EXPECT_EQ(post("andromeda", "Dev_Recycling", inWorld({{"type", "get"}, {"id", "3"}, {"planet_id", "1"}}), tok, 200)
+                  .dump(),
+              R"({"success":true})");
+    for (const auto& kind : kinds)
+        EXPECT_EQ(queryInt("SELECT COUNT(*) FROM " + kind.table + " WHERE id <= " + std::to_string(kind.highest)),
+                  kind.left)
+            << kind.table;
+
+    // With plain rowids the new process would be 1 (the table is empty) and the new batch 3.
+    auto construct = ordered_json::parse(
+        getText("andromeda", "Building_Construct", inWorld({{"planet_id", "1"}, {"building_id", "1"}}), tok, 200));
+    EXPECT_GT(construct["process"].value("id", std::int64_t{0}), 2) << construct.dump();
+    auto batch = post("andromeda", "Dev_Recycling",
+                      inWorld({{"type", "add"},
+                               {"planet_id", "1"},
+                               {"recycling", "100"},
+                               {"metal", "100"},
+                               {"crystal", "0"},
+                               {"gas", "0"}}),
+                      tok, 200);
+    EXPECT_GT(batch.value("id", std::int64_t{0}), 3) << batch.dump();
 }
 
 }  // namespace
