@@ -240,6 +240,8 @@ TEST_F(ChatManagerTest, TheListFollowsTheNewestEntryFromTheFrameItAppears)
     click("SendMsg");
     EXPECT_TRUE(wholeInList(newest()));
     EXPECT_EQ(entries().back(), Entry("Ana", "my own line"));
+    kv::Rect field = find("iField")->screenRect();
+    EXPECT_GE(newest().screenRect().y, field.y + field.h) << "no part of it under the message field";
 }
 
 TEST_F(ChatManagerTest, APlayerReadingOlderLinesKeepsHisPlaceUntilHeScrollsBackDown)
