@@ -10,6 +10,7 @@
 #include "platform/InputField.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "platform/Text.h"
 #include "shell/GameManager.h"
 #include "shell/PlayerManager.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr float kRowX = 0;
 constexpr float kFirstRowY = -90;
 constexpr float kRowStep = 200;
+constexpr float kBottomPadding = 20;
 
 std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
 
@@ -32,6 +34,9 @@ void MissionOptions_CoodsandSpeed::onCreate()
     specificCordsPanel = require("specificCordsPanel");
     manualCoordsButton = require("manualCoordsButton");
     scrollContent = require("targetContent");
+    // The rows' node is what scrolls: it is made as tall as its rows reach.
+    targetScroll = require<kv::ScrollView>("targetScroll");
+    targetScroll->setContent(scrollContent);
     inputUp = require<kv::InputField>("inputUp");
     inputDown = require<kv::InputField>("inputDown");
     c1In = require<kv::InputField>("c1In");
@@ -239,8 +244,9 @@ MissionOptions_ItemPlanet* MissionOptions_CoodsandSpeed::addRow(std::size_t inde
 
 void MissionOptions_CoodsandSpeed::fitRows()
 {
-    float height = kRowStep * static_cast<float>(resultObjects.size()) + 20;
-    scrollContent->setSizeDelta({scrollContent->sizeDelta().x, height});
+    targetScroll->fitContentHeight(kBottomPadding);
+    // A new list starts at its first row.
+    if (resultObjects.empty()) targetScroll->setVerticalPosition(1);
 }
 
 void MissionOptions_CoodsandSpeed::destroyRows()

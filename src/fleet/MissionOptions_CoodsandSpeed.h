@@ -11,7 +11,8 @@
 
 namespace kv {
 class InputField;
-}
+class ScrollView;
+}  // namespace kv
 class MissionOptions_ItemPlanet;
 
 // The wizard's target screen: a player search by points (attack, espionage, pirate), a ready list
@@ -29,6 +30,7 @@ public:
     kv::Node* specificCordsPanel = nullptr;
     kv::Node* manualCoordsButton = nullptr;
     kv::Node* scrollContent = nullptr;
+    kv::ScrollView* targetScroll = nullptr;
     std::vector<kv::NodeRef> resultObjects;
     kv::InputField* inputUp = nullptr;
     kv::InputField* inputDown = nullptr;

@@ -14,12 +14,14 @@
 #include "fleet/SearchWindow_Parent.h"
 #include "fleet/ShipMissionChooserPanel.h"
 #include "platform/Image.h"
+#include "platform/InputEvent.h"
 #include "platform/InputField.h"
 #include "platform/Node.h"
 #include "platform/NodeRef.h"
 #include "platform/Text.h"
 #include "shell/GameManager.h"
 #include "shell/PlayerManager.h"
+#include "shell/Ship.h"
 #include "support/HeadlessClient.h"
 #include "support/HeldHttpClient.h"
 #include "ui/DynamicViewController.h"
@@ -143,6 +145,24 @@ protected:
     {
         shell->ChangeView(shell->planetView, client.find("fleetActivityView"));
         client.frame();
+    }
+    // Turns the wheel over the middle of `scroll` by `notches` (negative: further down).
+    void wheelOver(const std::string& scroll, float notches)
+    {
+        kv::Rect area = client.find(scroll)->screenRect();
+        kv::InputEvent wheel;
+        wheel.type = kv::InputEvent::Type::Wheel;
+        wheel.position = {area.x + area.w / 2, area.y + area.h / 2};
+        wheel.delta = {0, notches};
+        client.router->handle(wheel);
+        client.frame();
+    }
+    // Whether `row` lies wholly inside `scroll`'s shown area.
+    bool inside(const std::string& row, const std::string& scroll) const
+    {
+        kv::Rect r = at(row)->screenRect();
+        kv::Rect area = client.find(scroll)->screenRect();
+        return r.y >= area.y - 0.5f && r.y + r.h <= area.y + area.h + 0.5f;
     }
 
     kvtest::HeldHttpClient http;
@@ -370,6 +390,59 @@ TEST_F(FleetViewsTest, ThePointsSearchBoundsComeFromTheResourcePoints)
     client.find("inputDown")->inputField()->setText("six");
     client.click("startSearch");
     EXPECT_EQ(waiting("Search_Fetch"), 1u) << "only the first search was sent";
+}
+
+TEST_F(FleetViewsTest, LongTargetAndShipListsScrollToTheirLastRowAndANewListStartsAtTheTop)
+{
+    if (!ready()) GTEST_SKIP();
+    nlohmann::json opponents = nlohmann::json::array();
+    for (int k = 1; k <= 12; ++k)
+        opponents.push_back({{"player_name", "Rival " + std::to_string(k)},
+                             {"player_points", "100"},
+                             {"c1", "1"},
+                             {"c2", std::to_string(k)},
+                             {"c3", "3"}});
+    const std::string results = nlohmann::json{{"results", opponents}}.dump();
+    player->ships.clear();
+    for (int id = 1; id <= 13; ++id) {
+        auto ship = std::make_shared<Ship>();
+        ship->Id = id;
+        ship->Name = "Kind " + std::to_string(id);
+        ship->Available = 2;
+        player->ships.push_back(ship);
+    }
+    shell->ChangeView(shell->planetView, shell->attackView);
+    client.frame();
+    client.click("Mission_1");
+    ASSERT_TRUE(answer("Dev_Player", R"({"resource_points":12345})"));
+    client.click("startSearch");
+    ASSERT_TRUE(answer("Search_Fetch", results));
+    ASSERT_NE(at("targetContent/Target[12]"), nullptr);
+    EXPECT_FALSE(inside("targetContent/Target[12]", "targetScroll")) << "twelve rows do not fit at once";
+    for (int turn = 0; turn < 40; ++turn) wheelOver("targetScroll", -1);
+    EXPECT_TRUE(inside("targetContent/Target[12]", "targetScroll")) << "the last target can be reached";
+
+    // Searched again, the list shows its first row, not the place the last one was scrolled to.
+    client.click("targetClose");
+    client.click("Mission_1");
+    ASSERT_TRUE(answer("Dev_Player", R"({"resource_points":12345})"));
+    client.click("startSearch");
+    ASSERT_TRUE(answer("Search_Fetch", results));
+    EXPECT_TRUE(inside("targetContent/Target[1]", "targetScroll"));
+
+    tap("targetContent/Target[1]");
+    ASSERT_NE(at("shipContent/Ship_13"), nullptr);
+    EXPECT_TRUE(inside("shipContent/Ship_1", "shipScroll"));
+    EXPECT_FALSE(inside("shipContent/Ship_13", "shipScroll"));
+    for (int turn = 0; turn < 40; ++turn) wheelOver("shipScroll", -1);
+    EXPECT_TRUE(inside("shipContent/Ship_13", "shipScroll")) << "the last ship kind can be reached";
+    client.click("shipsClose");
+    client.click("Mission_1");
+    ASSERT_TRUE(answer("Dev_Player", R"({"resource_points":12345})"));
+    client.click("startSearch");
+    ASSERT_TRUE(answer("Search_Fetch", results));
+    tap("targetContent/Target[2]");
+    EXPECT_TRUE(inside("shipContent/Ship_1", "shipScroll")) << "the ships open at the top again";
 }
 
 }  // namespace
