@@ -1,5 +1,7 @@
 #include "economy/ActionViewController.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <map>
 
@@ -319,19 +321,19 @@ void ActionViewController::update(double dt)
 void ActionViewController::countDown(double dt)
 {
     if (!showTimer) return;
-    if (timeRemainingTimer > 0) {
-        timeRemainingTimer -= dt;
-        return;
-    }
+    timeRemainingTimer -= dt;
+    if (timeRemainingTimer > 0) return;
+    // Every whole second that passed counts, also when a frame came late (a stall, a paused app).
+    double seconds = std::floor(-timeRemainingTimer) + 1;
+    timeRemainingTimer += seconds;
     GameManager* shell = GameManager::instance;
     if (!shell) return;
     RemainingTime::Parts total{shell->totalHr, shell->totalMin, shell->totalSec};
-    RemainingTime::step(total);
+    RemainingTime::subtract(total, seconds);
     shell->totalHr = total.hours;
     shell->totalMin = total.minutes;
     shell->totalSec = total.seconds;
     timeRemaining->setText(RemainingTime::text(total));
-    timeRemainingTimer = 1;
 }
 
 void ActionViewController::addRemainingTime(int hours, int minutes, int seconds)
@@ -345,6 +347,8 @@ void ActionViewController::addRemainingTime(int hours, int minutes, int seconds)
     shell->totalSec = total.seconds;
     timeRemaining->setText(RemainingTime::text(total));
     showTimer = true;
+    // The time just read holds for the coming second.
+    timeRemainingTimer = 1;
 }
 
 void ActionViewController::callGetBuildingTime()
