@@ -36,6 +36,7 @@ void MissionOptions_CoodsandSpeed::onCreate()
     scrollContent = require("targetContent");
     // The rows' node is what scrolls: it is made as tall as its rows reach.
     targetScroll = require<kv::ScrollView>("targetScroll");
+    noTargets = require("noTargets");
     targetScroll->setContent(scrollContent);
     inputUp = require<kv::InputField>("inputUp");
     inputDown = require<kv::InputField>("inputDown");
@@ -153,7 +154,10 @@ void MissionOptions_CoodsandSpeed::clearLists()
 void MissionOptions_CoodsandSpeed::OnOpponentsInfo(const kv::JsonValue& response)
 {
     clearLists();
-    if (response.has("error")) return;
+    if (response.has("error")) {
+        showWhetherFound();
+        return;
+    }
     opponents.clear();
     for (const kv::JsonValue& result : response["results"].elements()) opponents.emplace_back(result);
     for (const Opponent& o : opponents) {
@@ -174,6 +178,7 @@ void MissionOptions_CoodsandSpeed::OnOpponentsInfo(const kv::JsonValue& response
         row->planetCoords->setText(c1[i] + ":" + c2[i] + ":" + c3[i]);
         row->setCoords(c1[i], c2[i], c3[i]);
     }
+    showWhetherFound();
     manualCoordsButton->setActive(true);
 }
 
@@ -195,7 +200,10 @@ std::optional<MissionOptions_CoodsandSpeed::Wanted> MissionOptions_CoodsandSpeed
 void MissionOptions_CoodsandSpeed::getGalaxyInfo(const kv::JsonValue& response)
 {
     clearLists();
-    if (response.has("error")) return;
+    if (response.has("error")) {
+        showWhetherFound();
+        return;
+    }
     auto wanted = wantedObjects(mission());
     if (!wanted) return;
     std::vector<FleetReplies::Target> targets = FleetReplies::galaxyTargets(response, wanted->type, wanted->leastScrap);
@@ -209,6 +217,7 @@ void MissionOptions_CoodsandSpeed::getGalaxyInfo(const kv::JsonValue& response)
         row->planetCoords->setText(target.c1 + ":" + target.c2 + ":" + target.c3);
         row->setCoords(target.c1, target.c2, target.c3);
     }
+    showWhetherFound();
 }
 
 void MissionOptions_CoodsandSpeed::listOwnPlanets()
@@ -229,6 +238,7 @@ void MissionOptions_CoodsandSpeed::listOwnPlanets()
         row->planetCoords->setText(x + ":" + y + ":" + z);
         row->setCoords(x, y, z);
     }
+    showWhetherFound();
     manualCoordsButton->setActive(true);
 }
 
@@ -249,8 +259,11 @@ void MissionOptions_CoodsandSpeed::fitRows()
     if (resultObjects.empty()) targetScroll->setVerticalPosition(1);
 }
 
+void MissionOptions_CoodsandSpeed::showWhetherFound() { noTargets->setActive(resultObjects.empty()); }
+
 void MissionOptions_CoodsandSpeed::destroyRows()
 {
+    noTargets->setActive(false);
     for (const kv::NodeRef& row : resultObjects) scene().destroy(row.get());
     resultObjects.clear();
     fitRows();

@@ -27,6 +27,7 @@ public:
 
     kv::Node* searchPanel = nullptr;
     kv::Node* resultsPanel = nullptr;
+    kv::Node* noTargets = nullptr;
     kv::Node* specificCordsPanel = nullptr;
     kv::Node* manualCoordsButton = nullptr;
     kv::Node* scrollContent = nullptr;
@@ -64,4 +65,6 @@ private:
     void clearLists();
     void loadSaved();
     void fitRows();
+    // After a search's answer: says so when it found nothing.
+    void showWhetherFound();
 };

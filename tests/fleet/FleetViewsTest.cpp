@@ -445,4 +445,46 @@ TEST_F(FleetViewsTest, LongTargetAndShipListsScrollToTheirLastRowAndANewListStar
     EXPECT_TRUE(inside("shipContent/Ship_1", "shipScroll")) << "the ships open at the top again";
 }
 
+TEST_F(FleetViewsTest, ASearchThatFindsNothingSaysSoAndANewSearchTakesTheWordsAway)
+{
+    if (!ready()) GTEST_SKIP();
+    const std::string asteroidOnly =
+        R"({"objects":[{"type":"asteroid","scrap":"25000","leaving":"","next_change":"","c1":"1","c2":"2","c3":"13"}]})";
+    const std::string oneField =
+        R"({"objects":[{"type":"scrap","scrap":"900","leaving":"","next_change":"","c1":"2","c2":"50","c3":"9"}]})";
+    auto said = [&] { return client.find("noTargets")->shown(); };
+    shell->ChangeView(shell->planetView, shell->attackView);
+    client.frame();
+    client.click("Mission_8");
+    EXPECT_FALSE(said()) << "not before the answer";
+    ASSERT_TRUE(answer("Galaxy_Fetch", asteroidOnly));
+    EXPECT_TRUE(said()) << "no scrap field to recycle";
+    EXPECT_EQ(text("noTargets"), "No targets found.");
+    client.click("targetClose");
+    client.click("Mission_8");
+    EXPECT_FALSE(said());
+    ASSERT_TRUE(answer("Galaxy_Fetch", oneField));
+    EXPECT_FALSE(said());
+    EXPECT_NE(at("targetContent/Target[1]"), nullptr);
+    client.click("targetClose");
+
+    // A points search: the server's "no results" and an empty list say it; a found rival does not.
+    const struct {
+        std::string reply;
+        bool nothing;
+    } searches[] = {
+        {R"({"error":"There are no results within the given criteria."})", true},
+        {R"({"results":[]})", true},
+        {R"({"results":[{"player_name":"Vexa","player_points":"219","c1":"2","c2":"50","c3":"7"}]})", false},
+    };
+    for (const auto& search : searches) {
+        client.click("Mission_1");
+        ASSERT_TRUE(answer("Dev_Player", R"({"resource_points":12345})"));
+        client.click("startSearch");
+        ASSERT_TRUE(answer("Search_Fetch", search.reply));
+        EXPECT_EQ(said(), search.nothing) << search.reply;
+        client.click("targetClose");
+    }
+}
+
 }  // namespace
