@@ -225,8 +225,11 @@ void MissionOptions_CoodsandSpeed::listOwnPlanets()
     destroyRows();
     if (!PlayerManager::instance) return;
     const auto& planets = PlayerManager::instance->planets;
+    // The planet the fleet leaves from is no target: it would fly out and land where it started.
+    int from = GameManager::instance ? GameManager::instance->chosenPlanetID : -1;
     for (std::size_t i = 0; i < planets.size(); ++i) {
-        MissionOptions_ItemPlanet* row = addRow(i);
+        if (static_cast<int>(i) == from) continue;
+        MissionOptions_ItemPlanet* row = addRow(resultObjects.size());
         if (!row) return;
         const Planet& planet = planets[i];
         std::string x = PlanetText::shortest(planet.coordinates[0]);
