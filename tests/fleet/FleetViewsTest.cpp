@@ -20,6 +20,7 @@
 #include "platform/NodeRef.h"
 #include "platform/Text.h"
 #include "shell/GameManager.h"
+#include "shell/Planet.h"
 #include "shell/PlayerManager.h"
 #include "shell/Ship.h"
 #include "support/HeadlessClient.h"
@@ -281,6 +282,26 @@ TEST_F(FleetViewsTest, APositionsInformationOffersTheMissionsOfWhatIsThereAndNoS
                        R"("scrap","scrap":"40","last_change":"x","next_change":"y","leaving":"z"}]})"));
     EXPECT_EQ(shownButtons(), "Attack;Espion.;");
     EXPECT_EQ(text("infoText"), "Type : renegade\nLeaving: 2026-05-02 10:00:00\n");
+
+    // Own planets: another one takes a station (and a transport), the one the fleet would leave
+    // from nothing.
+    Planet second = player->planets[0];
+    second.name = "Outpost";
+    second.coordinates[2] = 12;
+    player->planets.push_back(second);
+    const struct {
+        const char* position;
+        const char* buttons;
+        bool more;
+    } own[] = {{"Position_12", "Station;", true}, {"Position_4", "", false}};
+    for (const auto& o : own) {
+        client.click(o.position);
+        ASSERT_TRUE(answer("Search_Fetch", R"({"results":[]})"));
+        ASSERT_TRUE(answer("Galaxy_Fetch", R"({"results":[]})"));
+        EXPECT_EQ(text("infoText").rfind("This is your planet.", 0), 0u) << o.position;
+        EXPECT_EQ(shownButtons(), o.buttons) << o.position;
+        EXPECT_EQ(client.find("moreMissionsButton")->shown(), o.more) << o.position;
+    }
 }
 
 TEST_F(FleetViewsTest, ARecallOrDetailsReplyAfterItsRowWasRebuiltIsShownWithoutTheRow)
