@@ -632,6 +632,8 @@ void CreateActionElement::OnCancelResponse(const kv::JsonValue& response)
             d.InProgress = false;
         });
     SetElement();
+    // What the order took comes back: the header shows it.
+    if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
 }
 
 void CreateActionElement::OnDemolishClick()

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -46,12 +47,21 @@ protected:
         if (shown.empty() || shown.find_first_not_of("0123456789") != std::string::npos) return -1;
         return std::stol(shown);
     }
-    // Whether the header's metal drops below `limit`, polled on the running client.
+    // Whether the header's metal comes to stand below (or above) `limit`, polled on the running
+    // client.
     bool metalFallsBelow(long limit)
+    {
+        return metalBecomes([limit](long metal) { return metal < limit; });
+    }
+    bool metalRisesAbove(long limit)
+    {
+        return metalBecomes([limit](long metal) { return metal > limit; });
+    }
+    bool metalBecomes(const std::function<bool(long)>& wanted)
     {
         for (int tries = 0; tries < 300; ++tries) {
             long metal = metalShown();
-            if (metal >= 0 && metal < limit) return true;
+            if (metal >= 0 && wanted(metal)) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         return false;
@@ -110,16 +120,19 @@ TEST_F(EconomyFlowTest, TheDemoPlayerBuildsBoostsCancelsTrainsShipsAndACommander
 
     // The Hangars under way since the start: cancelled after the question, back on the level built.
     EXPECT_EQ(text(kRows + "Buildings_10/Info/Level"), "Level 3");
+    long metal = metalShown();
     run("click " + kRows + "Buildings_10/Delete/Cancel");
     confirm("Are you sure you want to cancel?");
     run("waitfor " + kRows + "Buildings_10/Info/Level text=\"Level 2\" 30");
+    // The third level of the Hangars cost 900 metal.
+    EXPECT_TRUE(metalRisesAbove(metal + 800)) << "the refund: still " << metalShown();
 
     // Research: physics; the header shows the metal it took.
     run("click OnBackButtonClick");
     run("waitfor planetView visible 10");
     run("click OnResearchesClicked");
     run("waitfor " + kRows + "Sciences_1/Upgrade/Upg visible 30");
-    long metal = metalShown();
+    metal = metalShown();
     run("click " + kRows + "Sciences_1/Upgrade/Upg");
     confirm("Success!");
     EXPECT_TRUE(metalFallsBelow(metal)) << "research: still " << metalShown();
