@@ -432,12 +432,16 @@ TEST_F(FleetViewsTest, LongTargetAndShipListsScrollToTheirLastRowAndANewListStar
         ship->Available = 2;
         player->ships.push_back(ship);
     }
+    // An attack's points search that finds the twelve.
+    auto search = [&] {
+        client.click("Mission_1");
+        if (!answer("Dev_Player", R"({"resource_points":12345})")) return false;
+        client.click("startSearch");
+        return answer("Search_Fetch", results);
+    };
     shell->ChangeView(shell->planetView, shell->attackView);
     client.frame();
-    client.click("Mission_1");
-    ASSERT_TRUE(answer("Dev_Player", R"({"resource_points":12345})"));
-    client.click("startSearch");
-    ASSERT_TRUE(answer("Search_Fetch", results));
+    ASSERT_TRUE(search());
     ASSERT_NE(at("targetContent/Target[12]"), nullptr);
     EXPECT_FALSE(inside("targetContent/Target[12]", "targetScroll")) << "twelve rows do not fit at once";
     for (int turn = 0; turn < 40; ++turn) wheelOver("targetScroll", -1);
@@ -445,10 +449,7 @@ TEST_F(FleetViewsTest, LongTargetAndShipListsScrollToTheirLastRowAndANewListStar
 
     // Searched again, the list shows its first row, not the place the last one was scrolled to.
     client.click("targetClose");
-    client.click("Mission_1");
-    ASSERT_TRUE(answer("Dev_Player", R"({"resource_points":12345})"));
-    client.click("startSearch");
-    ASSERT_TRUE(answer("Search_Fetch", results));
+    ASSERT_TRUE(search());
     EXPECT_TRUE(inside("targetContent/Target[1]", "targetScroll"));
 
     tap("targetContent/Target[1]");
@@ -458,10 +459,7 @@ TEST_F(FleetViewsTest, LongTargetAndShipListsScrollToTheirLastRowAndANewListStar
     for (int turn = 0; turn < 40; ++turn) wheelOver("shipScroll", -1);
     EXPECT_TRUE(inside("shipContent/Ship_13", "shipScroll")) << "the last ship kind can be reached";
     client.click("shipsClose");
-    client.click("Mission_1");
-    ASSERT_TRUE(answer("Dev_Player", R"({"resource_points":12345})"));
-    client.click("startSearch");
-    ASSERT_TRUE(answer("Search_Fetch", results));
+    ASSERT_TRUE(search());
     tap("targetContent/Target[2]");
     EXPECT_TRUE(inside("shipContent/Ship_1", "shipScroll")) << "the ships open at the top again";
 }
