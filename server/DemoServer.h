@@ -15,6 +15,7 @@ class ApiRoutes;
 class Connections;
 class HttpServer;
 class PasswordGate;
+class SweepSchedule;
 struct Services;
 class PortalRoutes;
 class WebRoutes;
@@ -59,6 +60,7 @@ class DemoServer {
     MethodDispatcher methods_;
     std::unique_ptr<Connections> connections_;
     std::unique_ptr<PasswordGate> passwords_;
+    std::unique_ptr<SweepSchedule> sweeps_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<ApiRoutes> api_;
     std::unique_ptr<PortalRoutes> portal_;
