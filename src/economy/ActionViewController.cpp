@@ -310,12 +310,13 @@ void ActionViewController::pushedRefresh()
 
 void ActionViewController::update(double dt)
 {
-    countDown(dt);
     if (doRetry && retryTimer <= 0) {
         spdlog::info("RETRYING INFORMATION");
         GetInfo();
     }
     if (retryTimer > 0) retryTimer -= dt;
+    // Last: a list it asks for gets its whole retry time.
+    countDown(dt);
 }
 
 void ActionViewController::countDown(double dt)
@@ -329,11 +330,15 @@ void ActionViewController::countDown(double dt)
     GameManager* shell = GameManager::instance;
     if (!shell) return;
     RemainingTime::Parts total{shell->totalHr, shell->totalMin, shell->totalSec};
+    bool wasRunning = total.hours > 0 || total.minutes > 0 || total.seconds > 0;
     RemainingTime::subtract(total, seconds);
     shell->totalHr = total.hours;
     shell->totalMin = total.minutes;
     shell->totalSec = total.seconds;
     timeRemaining->setText(RemainingTime::text(total));
+    // The queue is done: the rows show what it built instead of a speed-up and a cancel for it.
+    bool done = total.hours == 0 && total.minutes == 0 && total.seconds == 0;
+    if (wasRunning && done) pushedRefresh();
 }
 
 void ActionViewController::addRemainingTime(int hours, int minutes, int seconds)

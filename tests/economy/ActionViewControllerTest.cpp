@@ -146,8 +146,15 @@ TEST_F(ActionViewControllerTest, TheRemainingTimeSumsTheRowsAndCountsDownTheSeco
     // One late frame (the app paused, a stall): the ten minutes it missed count all the same.
     client->advance(600, 600);
     EXPECT_EQ(textOf("timeRemaining"), "01:01:12");
+    settle();
+    server.clearRequests();
     client->advance(5000, 5000);
     EXPECT_EQ(textOf("timeRemaining"), "00:00:00");
+    // The queue is through: the list is asked for again, once.
+    settle();
+    client->advance(3, 0.5);
+    settle();
+    EXPECT_EQ(callsTo("player_buildings_fetch").size(), 1u);
 }
 
 TEST_F(ActionViewControllerTest, TheHelpWindowShowsTheListsTextAndTheCommonNote)
