@@ -37,6 +37,8 @@ protected:
     // Answers the modal message that should be showing `message` with its left button.
     void confirm(const std::string& message)
     {
+        // Shown first: a closed message keeps its text, and the last one may have read the same.
+        run("waitfor dynamicView/Window/leftBtnUI visible 30");
         run("waitfor dynamicView/Window/textUI text=\"" + message + "\" 30");
         run("click dynamicView/Window/leftBtnUI");
     }
