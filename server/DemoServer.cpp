@@ -77,10 +77,8 @@ bool DemoServer::start() {
         release();
         return false;
     }
-    if (seeded.demoPasswordUnchecked) api_->holdRequests();
-    if (!serve(std::move(http), port)) return false;
-    if (seeded.demoPasswordUnchecked) passwordCheck_ = std::thread([this] { followDemoPassword(); });
-    return true;
+    if (seeded.demoPasswordUnchecked) api_->beforeFirstRequest([this] { followDemoPassword(); });
+    return serve(std::move(http), port);
 }
 
 void DemoServer::followDemoPassword() {
@@ -88,7 +86,6 @@ void DemoServer::followDemoPassword() {
     if (!db || !DemoSeed::followPassword(*db, options_.universes, options_.demoUser, options_.demoPassword))
         spdlog::error(
             "demo universe: the demo player's password could not be brought in line with the setting");
-    api_->releaseRequests();
 }
 
 bool DemoServer::serve(std::unique_ptr<HttpServer> http, int port) {
@@ -114,7 +111,6 @@ bool DemoServer::serve(std::unique_ptr<HttpServer> http, int port) {
 void DemoServer::stop() {
     if (http_) http_->stopServing();
     if (thread_.joinable()) thread_.join();
-    if (passwordCheck_.joinable()) passwordCheck_.join();
     if (port_ != 0) spdlog::info("demo universe on port {} stopped", port_);
     release();
 }

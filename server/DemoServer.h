@@ -31,9 +31,9 @@ class DemoServer {
 
     // Opens and seeds the database, binds the port and serves on background threads. Returns once
     // the port accepts connections; false, with the reason logged, when it cannot. True when running.
-    // When the database already had the demo player, whether its stored password hash matches the
-    // setting is checked (a hash's worth of time) after start() has returned; API requests wait
-    // for that check.
+    // The demo player's stored password hash is made to match the setting (a hash's worth of time)
+    // before the first API request is answered, which waits for it: a start costs no hash, nor
+    // does a stop before anyone called.
     bool start();
     // Stops serving, waits for requests in progress and closes the database. Nothing when stopped.
     void stop();
@@ -65,7 +65,6 @@ class DemoServer {
     std::unique_ptr<WebRoutes> web_;
     std::unique_ptr<HttpServer> http_;
     std::thread thread_;
-    std::thread passwordCheck_;
     std::atomic<bool> listenEnded_{false};
     int port_ = 0;
 };

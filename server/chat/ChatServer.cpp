@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -104,15 +105,21 @@ std::string ChatServerOptions::defaultFilesDir() {
 
 ChatServer::~ChatServer() { stop(); }
 
-bool ChatServer::start() {
-    if (running()) return true;
+bool ChatServer::start() { return begin(false) && ready_.get(); }
+
+bool ChatServer::startInBackground() { return begin(true); }
+
+bool ChatServer::begin(bool portPromised) {
+    if (keeper_.joinable()) return true;
     std::string program = findProgram(options_.program);
     if (program.empty()) {
         spdlog::warn("chat server: {} is not installed; the chat is unavailable", options_.program);
         return false;
     }
     std::error_code ec;
-    fs::create_directories(fs::path(options_.dataDir) / "data", ec);
+    // Prosody takes relative paths in its configuration from its data folder, not from ours.
+    options_.dataDir = fs::absolute(options_.dataDir, ec).lexically_normal().string();
+    if (!ec) fs::create_directories(fs::path(options_.dataDir) / "data", ec);
     if (ec) {
         spdlog::error("chat server: cannot make the folder {}: {}", options_.dataDir, ec.message());
         return false;
@@ -121,22 +128,59 @@ bool ChatServer::start() {
         spdlog::error("chat server: port {} is taken", options_.port);
         return false;
     }
-    // A port picked free may be taken again before the server binds it: then try another.
-    for (int attempt = 0; attempt < startAttempts; attempt++) {
-        int port = options_.port != 0 ? options_.port : freePort();
+    int port = options_.port != 0 ? options_.port : freePort();
+    if (port == 0) {
+        spdlog::error("chat server: no free port");
+        return false;
+    }
+    port_ = port;
+    stopping_ = false;
+    std::promise<bool> up;
+    ready_ = up.get_future().share();
+    // A port nobody has been told of yet may move when someone else takes it first.
+    bool mayMove = options_.port == 0 && !portPromised;
+    keeper_ = std::thread(
+        [this, program, mayMove, up = std::move(up)]() mutable { keep(program, mayMove, std::move(up)); });
+    return true;
+}
+
+void ChatServer::keep(const std::string& program, bool mayMove, std::promise<bool> up) {
+    bool ok = bringUp(program, mayMove);
+    up.set_value(ok);
+    if (!ok) return;
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_; });
+    }
+    endChild(SIGTERM);
+}
+
+bool ChatServer::bringUp(const std::string& program, bool mayMove) {
+    for (int attempt = 0; attempt < startAttempts && !stopAsked(); attempt++) {
+        if (attempt > 0) port_ = freePort();
         std::string configFile;
-        if (port == 0 || !writeConfig(port, configFile) || !spawn(program, configFile)) return false;
-        port_ = port;
+        if (port_ == 0 || !writeConfig(port_, configFile) || !spawn(program, configFile)) break;
         if (waitUntilAnswering()) {
-            spdlog::info("chat server (pid {}) on 127.0.0.1:{} for {}", pid_, port_, options_.domain);
+            spdlog::info("chat server (pid {}) on 127.0.0.1:{} for {}", pid_.load(), port_.load(),
+                         options_.domain);
             return true;
         }
-        stop();
-        if (options_.port != 0) break;
+        // One that is still starting keeps nothing yet: it need not be asked nicely.
+        endChild(stopAsked() ? SIGKILL : SIGTERM);
+        if (!mayMove) break;
     }
-    spdlog::error("chat server: did not start; see {}",
-                  (fs::path(options_.dataDir) / "prosody.log").string());
+    port_ = 0;
+    if (stopAsked())
+        spdlog::info("chat server: stopped before it answered");
+    else
+        spdlog::error("chat server: did not start; see {}",
+                      (fs::path(options_.dataDir) / "prosody.log").string());
     return false;
+}
+
+bool ChatServer::stopAsked() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
 }
 
 bool ChatServer::writeConfig(int port, std::string& configFile) {
@@ -208,16 +252,17 @@ bool ChatServer::waitUntilAnswering() {
         // Another server on the port would answer too: the listening socket must be our child's.
         if (pidFileValue() == pid_ && listensOn(pid_, port_) && streamAnswers(port_, options_.domain, 1.0))
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; })) return false;
     }
-    spdlog::warn("chat server: no answer on port {} after {} s", port_, options_.startSeconds);
+    spdlog::warn("chat server: no answer on port {} after {} s", port_.load(), options_.startSeconds);
     return false;
 }
 
 bool ChatServer::childAlive() {
     if (pid_ <= 0) return false;
     int status = 0;
-    pid_t done = waitpid(pid_, &status, WNOHANG);
+    pid_t done = waitpid(pid_.load(), &status, WNOHANG);
     if (done == 0) return true;
     spdlog::warn("chat server: {} ended at start (status {})", options_.program,
                  WIFEXITED(status) ? WEXITSTATUS(status) : -1);
@@ -231,22 +276,34 @@ int ChatServer::pidFileValue() const {
 }
 
 void ChatServer::stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
+    if (!keeper_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    keeper_.join();
+    port_ = 0;
+}
+
+void ChatServer::endChild(int signal) {
+    int pid = pid_;
+    if (pid <= 0) return;
+    ::kill(pid, signal);
     auto start = Clock::now();
     int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
+    while (waitpid(pid, &status, WNOHANG) == 0) {
         if (secondsSince(start) > stopSeconds) {
-            spdlog::warn("chat server (pid {}) did not stop; killing it", pid_);
-            ::kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
+            spdlog::warn("chat server (pid {}) did not stop; killing it", pid);
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Whoever quits waits for this: look often.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    spdlog::info("chat server (pid {}) stopped", pid_);
+    spdlog::info("chat server (pid {}) stopped", pid);
     pid_ = 0;
-    port_ = 0;
 }
 
 std::string ChatServer::findProgram(const std::string& program) {

@@ -98,7 +98,9 @@ bool ClientApp::setUp()
         complain("SDL could not start (see the log)");
         return false;
     }
-    m_services = ClientServices::create(m_dataDir, m_options.assetDir, chatSettings(*m_config), &error);
+    kv::XmppSettings chat = chatSettings(*m_config);
+    if (m_demoChat) chat.serverReady = m_demoChat->ready();
+    m_services = ClientServices::create(m_dataDir, m_options.assetDir, chat, &error);
     if (!m_services) {
         complain(error);
         return false;
@@ -188,7 +190,9 @@ void ClientApp::startDemoChat()
     options.roomsDomain = m_config->chat->roomsDomain;
     options.verifyUrl = m_demo->baseUrl() + "/api/";
     m_demoChat = std::make_unique<kvs::ChatServer>(options);
-    if (!m_demoChat->start()) {
+    // Prosody takes a while to answer, and a player signs in to the chat long after the start: the
+    // port is chosen now, and only the chat's sign-in waits for the server.
+    if (!m_demoChat->startInBackground()) {
         spdlog::warn("the demo universe has no chat server: the chat is unavailable");
         m_demoChat.reset();
     }
@@ -237,6 +241,7 @@ bool ClientApp::buildRenderer()
     m_loop = std::make_unique<kv::FrameLoop>(kv::FrameLoop::Parts{*m_scene, m_services->scheduler(), m_services->http(),
                                                                   *m_router, m_services->input(), m_services->system(),
                                                                   renderer, events});
+    m_loop->onDrawn([this] { m_startup.frameDrawn(*m_scene); });
     return true;
 }
 

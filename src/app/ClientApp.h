@@ -7,6 +7,7 @@
 #include "api/ClientConfig.h"
 #include "app/ClientOptions.h"
 #include "app/ScriptDriver.h"
+#include "app/StartupTimer.h"
 #include "platform/BehaviourRegistry.h"
 
 namespace kv {
@@ -63,6 +64,7 @@ private:
     void shutDown();
 
     ClientOptions m_options;
+    StartupTimer m_startup{m_options.mainBegan};
     Mode m_mode = Mode::Window;
     bool m_headless = false;
     std::string m_dataDir;

@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <spdlog/spdlog.h>
-
 #include "platform/CredentialStore.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/PreferenceStore.h"
@@ -43,11 +41,7 @@ std::unique_ptr<ClientServices> ClientServices::create(const std::string& dataDi
         if (error) *error = "cannot open a credential store in " + dataDir;
         return nullptr;
     }
-    services->m_sound = kv::SdlSoundPlayer::open(services->m_resources);
-    if (!services->m_sound) {
-        spdlog::warn("no audio: sound effects stay silent");
-        services->m_sound = std::make_unique<kv::RecordingSoundPlayer>();
-    }
+    services->m_sound = std::make_unique<kv::SdlSoundPlayer>(services->m_resources);
     services->m_games = std::make_unique<kv::XmppGamesService>(services->m_scheduler, chat);
     auto& s = *services;
     s.m_platform = std::make_unique<kv::Platform>(kv::Platform{s.m_clock, s.m_scheduler, *s.m_http, *s.m_preferences,

@@ -307,14 +307,17 @@ bool demoLogin(const kvs::DemoServer& server, const std::string& password)
     return result && ordered_json::parse(result->body).value("error", true) == false;
 }
 
-TEST(DemoServerStart, ARestartKeepsTheStoredPasswordHashAndAChangedSettingHoldsAtOnce)
+TEST(DemoServerStart, TheFirstCallHashesThePasswordARestartKeepsItAndAChangedSettingHoldsAtOnce)
 {
     kvs::ServerOptions options = optionsIn(kvtest::makeTempDir("kvs-restart"));
     std::string first;
     {
         kvs::DemoServer server(options);
         ASSERT_TRUE(server.start());
+        EXPECT_EQ(storedDemoHash(options.dbPath), "") << "a start hashes nothing";
+        EXPECT_TRUE(demoLogin(server, options.demoPassword)) << "the first call waits for the hash";
         first = storedDemoHash(options.dbPath);
+        EXPECT_NE(first, "");
     }
     {
         kvs::DemoServer server(options);
@@ -323,6 +326,11 @@ TEST(DemoServerStart, ARestartKeepsTheStoredPasswordHashAndAChangedSettingHoldsA
         EXPECT_EQ(storedDemoHash(options.dbPath), first) << "the password was not hashed again";
     }
     options.demoPassword = "a changed setting";
+    {
+        kvs::DemoServer server(options);
+        ASSERT_TRUE(server.start());
+    }
+    EXPECT_EQ(storedDemoHash(options.dbPath), first) << "a stop before any call checks nothing";
     kvs::DemoServer server(options);
     ASSERT_TRUE(server.start());
     EXPECT_TRUE(demoLogin(server, "a changed setting")) << "right after the start";

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "server/chat/ChatServer.h"
 #include "support/ChildProcess.h"
@@ -46,12 +48,41 @@ TEST(ChatServerTest, StartsItsOwnChildThatAnswersAndStopsItByItsId)
     EXPECT_FALSE(ChatServer::streamAnswers(port, "karvost.localhost", 0.2));
 }
 
+TEST(ChatServerTest, StartsInTheBackgroundOnThePortItToldAtOnceFromARelativeFolder)
+{
+    std::string dir = kvtest::makeTempDir("kv-chat-background");
+    // As a command line gives it; the server must not take it from its own data folder.
+    ChatServer chat(optionsIn(std::filesystem::relative(dir).string()));
+    ASSERT_TRUE(chat.startInBackground()) << "is prosody installed? scripts/setup installs it";
+    int port = chat.port();
+    EXPECT_GT(port, 0) << "the port is known before the server answers";
+    ASSERT_TRUE(chat.ready().valid());
+    ASSERT_TRUE(chat.ready().get());
+    EXPECT_EQ(chat.port(), port) << "the port told is the one served";
+    EXPECT_EQ(pidFile(dir), chat.pid());
+    EXPECT_TRUE(ChatServer::streamAnswers(port, "karvost.localhost", 2));
+}
+
+TEST(ChatServerTest, AStopWhileItStartsEndsTheChildAndNobodyWaitsForIt)
+{
+    std::string dir = std::filesystem::path(kvtest::makeTempDir("kv-chat-early-stop")).lexically_normal().string();
+    ChatServer chat(optionsIn(dir));
+    ASSERT_TRUE(chat.startInBackground());
+    chat.stop();
+    EXPECT_EQ(chat.ready().wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_FALSE(chat.running());
+    EXPECT_EQ(chat.port(), 0);
+    EXPECT_TRUE(kvtest::ChildProcess::runningWith(dir + "/prosody.cfg.lua").empty()) << "no chat server left";
+}
+
 TEST(ChatServerTest, WithoutTheProgramTheChatIsUnavailable)
 {
     auto options = optionsIn(kvtest::makeTempDir("kv-chat-missing"));
     options.program = "karvost-no-such-chat-server";
     ChatServer chat(options);
     EXPECT_FALSE(chat.start());
+    EXPECT_FALSE(chat.startInBackground());
+    EXPECT_FALSE(chat.ready().valid()) << "nothing to wait for";
     EXPECT_FALSE(chat.running());
     EXPECT_EQ(chat.port(), 0);
 }
