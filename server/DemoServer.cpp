@@ -48,10 +48,10 @@ bool DemoServer::start() {
         return false;
     }
     DemoSeed::Result seeded;
-    if (auto db = Database::open(options_.dbPath)) {
-        seeded = DemoSeed::apply(*db, options_.universes, options_.demoUser, options_.demoPassword,
+    seeding_ = Database::open(options_.dbPath);
+    if (seeding_)
+        seeded = DemoSeed::apply(*seeding_, options_.universes, options_.demoUser, options_.demoPassword,
                                  options_.clock->now());
-    }
     if (!seeded) {
         spdlog::error("demo universe: cannot prepare the database {}", options_.dbPath);
         release();
@@ -123,6 +123,7 @@ void DemoServer::release() {
     services_.reset();
     passwords_.reset();
     connections_.reset();
+    seeding_.reset();
     port_ = 0;
 }
 

@@ -13,6 +13,7 @@ namespace kvs {
 
 class ApiRoutes;
 class Connections;
+class Database;
 class HttpServer;
 class PasswordGate;
 struct Services;
@@ -57,6 +58,9 @@ class DemoServer {
 
     ServerOptions options_;
     MethodDispatcher methods_;
+    // The seeding connection, kept open while serving: closing the file's last connection would
+    // checkpoint it and remove its log, on the caller's thread, at every start.
+    std::unique_ptr<Database> seeding_;
     std::unique_ptr<Connections> connections_;
     std::unique_ptr<PasswordGate> passwords_;
     std::unique_ptr<Services> services_;

@@ -4,7 +4,11 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "platform/Image.h"
 #include "platform/Resources.h"
@@ -29,6 +33,8 @@ bool everyPixelOpaque(const SDL_Surface* surface)
     }
     return true;
 }
+
+constexpr const char* kNoFile = "no such image (or a refused path)";
 
 // Each path is looked up once (the result, placeholder or not, is kept), so this logs once per path.
 void warn(const std::string& path, const std::string& why)
@@ -59,42 +65,95 @@ void SdlImageCache::release(SdlSprite& sprite)
     sprite = {};
 }
 
+// Takes `loaded` (any format) and gives it as ARGB8888.
+SdlImageCache::Decoded SdlImageCache::decodeSurface(SDL_Surface* loaded)
+{
+    Decoded decoded;
+    if (!loaded) {
+        decoded.error = IMG_GetError();
+        return decoded;
+    }
+    Uint32 format = loaded->format->format;
+    // A picture with no alpha channel (a JPEG) is opaque without looking at its pixels.
+    bool noAlpha = !SDL_ISPIXELFORMAT_INDEXED(format) && !SDL_ISPIXELFORMAT_ALPHA(format) && !SDL_HasColorKey(loaded);
+    decoded.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!decoded.surface) {
+        decoded.error = SDL_GetError();
+        return decoded;
+    }
+    decoded.opaque = noAlpha || everyPixelOpaque(decoded.surface);
+    return decoded;
+}
+
 // Takes `surface` (any format): kept as ARGB8888 beside its texture.
-SdlSprite SdlImageCache::fromSurface(SDL_Surface* surface)
+SdlSprite SdlImageCache::fromSurface(SDL_Surface* surface) { return upload(decodeSurface(surface)); }
+
+SdlSprite SdlImageCache::upload(Decoded decoded)
 {
     SdlSprite sprite;
-    if (!surface) return sprite;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (!argb) return sprite;
-    sprite.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
+    if (!decoded.surface) return sprite;
+    sprite.texture = SDL_CreateTextureFromSurface(m_renderer, decoded.surface);
     if (!sprite.texture) {
-        SDL_FreeSurface(argb);
+        SDL_FreeSurface(decoded.surface);
         return sprite;
     }
     SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
-    sprite.surface = argb;
-    sprite.w = argb->w;
-    sprite.h = argb->h;
+    sprite.surface = decoded.surface;
+    sprite.w = decoded.surface->w;
+    sprite.h = decoded.surface->h;
     sprite.id = nextSpriteId();
-    sprite.opaque = everyPixelOpaque(argb);
+    sprite.opaque = decoded.opaque;
+    return sprite;
+}
+
+SdlSprite SdlImageCache::keep(const std::string& path, Decoded decoded)
+{
+    std::string error = decoded.error;
+    SdlSprite sprite = upload(std::move(decoded));
+    if (!sprite.texture) {
+        warn(path, error.empty() ? SDL_GetError() : error);
+        sprite = placeholder();
+    }
+    m_sprites.emplace(path, sprite);
     return sprite;
 }
 
 SdlSprite SdlImageCache::sprite(const std::string& path)
 {
     if (auto found = m_sprites.find(path); found != m_sprites.end()) return found->second;
-    SdlSprite sprite;
-    if (auto file = m_resources.image(path)) {
-        sprite = fromSurface(IMG_Load(file->c_str()));
-        if (!sprite.texture) warn(path, IMG_GetError());
-    } else {
-        warn(path, "no such image (or a refused path)");
-    }
-    if (!sprite.texture) sprite = placeholder();
-    m_sprites.emplace(path, sprite);
-    return sprite;
+    auto file = m_resources.image(path);
+    if (!file) return keep(path, {nullptr, false, kNoFile});
+    return keep(path, decodeSurface(IMG_Load(file->c_str())));
+}
+
+void SdlImageCache::preload(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> missing;
+    for (const auto& path : paths)
+        if (!m_sprites.count(path) && std::find(missing.begin(), missing.end(), path) == missing.end())
+            missing.push_back(path);
+    if (missing.size() < 2) return;
+    // The image libraries start once, here, not from several threads at once; the files are
+    // found here too, since that may log.
+    static std::once_flag started;
+    std::call_once(started, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_TIF); });
+    std::vector<std::optional<std::string>> files;
+    for (const auto& path : missing) files.push_back(m_resources.image(path));
+    std::vector<Decoded> decoded(missing.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < missing.size(); i = next++)
+            decoded[i] = files[i] ? decodeSurface(IMG_Load(files[i]->c_str())) : Decoded{nullptr, false, kNoFile};
+    };
+    std::size_t helpers = std::min<std::size_t>({missing.size() - 1, std::thread::hardware_concurrency(), 7});
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (auto& thread : threads) thread.join();
+    // Textures belong to the renderer's thread.
+    for (std::size_t i = 0; i < missing.size(); ++i) keep(missing[i], std::move(decoded[i]));
 }
 
 SdlSprite SdlImageCache::texture(const std::shared_ptr<const Texture>& texture)

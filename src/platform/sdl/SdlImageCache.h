@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -42,12 +43,16 @@ public:
     SdlImageCache& operator=(const SdlImageCache&) = delete;
 
     SdlSprite sprite(const std::string& path);
+    // Loads those of `paths` not loaded yet, decoding them side by side: a frame that shows many
+    // new images at once (the first one) waits for the slowest, not for all of them in turn.
+    void preload(const std::vector<std::string>& paths);
     SdlSprite texture(const std::shared_ptr<const Texture>& texture);
     SdlSprite placeholder();
 
     // Called after each drawn frame: forgets downloaded pictures whose object is gone.
     void endFrame();
 
+    std::size_t spriteCount() const { return m_sprites.size(); }
     std::size_t downloadedCount() const { return m_downloaded.size(); }
     std::uint64_t decodedCount() const { return m_decoded; }
 
@@ -57,7 +62,16 @@ private:
         SdlSprite sprite;
     };
 
+    // What decoding gives, before a texture is made of it; made on any thread.
+    struct Decoded {
+        SDL_Surface* surface = nullptr;  // ARGB8888; null when the image could not be read
+        bool opaque = false;
+        std::string error;
+    };
+    static Decoded decodeSurface(SDL_Surface* loaded);
     SdlSprite fromSurface(SDL_Surface* surface);
+    SdlSprite upload(Decoded decoded);
+    SdlSprite keep(const std::string& path, Decoded decoded);
     SdlSprite decode(const Texture& texture);
     static void release(SdlSprite& sprite);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -114,6 +115,7 @@ private:
     SceneDamage::Taken m_taken;
     std::unordered_map<const Node*, Record> m_records;
     DamageRegion m_region;
+    std::vector<std::string> m_sprites;  // those a full draw shows
     PixelRect m_canvasClip;
 
     // While a region is drawn.
