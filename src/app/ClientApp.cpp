@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -92,8 +93,13 @@ bool ClientApp::setUp()
     }
     chooseMode();
     if (m_mode == Mode::Tour && !prepareTourData()) return false;
-    if (!loadConfig() || (m_options.demo && !startDemo())) return false;
+    if (!loadConfig()) return false;
+    // The demo universe starts while SDL does (connecting to a window system takes a while):
+    // neither needs the other.
+    std::future<bool> demo;
+    if (m_options.demo) demo = std::async(std::launch::async, [this] { return startDemo(); });
     m_sdl = kv::SdlLibraries::open(m_headless);
+    if (demo.valid() && !demo.get()) return false;
     if (!m_sdl) {
         complain("SDL could not start (see the log)");
         return false;
