@@ -110,7 +110,12 @@ bool ChatServer::start() { return begin(false) && ready_.get(); }
 bool ChatServer::startInBackground() { return begin(true); }
 
 bool ChatServer::begin(bool portPromised) {
-    if (keeper_.joinable()) return true;
+    if (keeper_.joinable()) {
+        // A start that failed is over, its thread ended: this one begins anew.
+        bool failed = ready_.wait_for(std::chrono::seconds(0)) == std::future_status::ready && !ready_.get();
+        if (!failed) return true;
+        keeper_.join();
+    }
     std::string program = findProgram(options_.program);
     if (program.empty()) {
         spdlog::warn("chat server: {} is not installed; the chat is unavailable", options_.program);
