@@ -13,11 +13,15 @@
 #include "server/http/HttpServer.h"
 #include "server/methods/AccountMethods.h"
 #include "server/methods/ChatMethods.h"
+#include "server/methods/EconomyMethods.h"
 #include "server/methods/FleetMethods.h"
+#include "server/methods/MessageMethods.h"
 #include "server/methods/NewsMethods.h"
 #include "server/methods/PlanetMethods.h"
 #include "server/methods/RankingMethods.h"
+#include "server/methods/RecyclingMethods.h"
 #include "server/methods/Services.h"
+#include "server/methods/StoreMethods.h"
 #include "server/routes/ApiRoutes.h"
 #include "server/routes/PortalRoutes.h"
 #include "server/routes/WebRoutes.h"
@@ -30,9 +34,13 @@ DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {
     AccountMethods::install(methods_);
     RankingMethods::install(methods_);
     PlanetMethods::install(methods_);
+    EconomyMethods::install(methods_);
     FleetMethods::install(methods_);
     NewsMethods::install(methods_);
     ChatMethods::install(methods_);
+    MessageMethods::install(methods_);
+    StoreMethods::install(methods_);
+    RecyclingMethods::install(methods_);
 }
 
 DemoServer::~DemoServer() { stop(); }
@@ -61,11 +69,12 @@ bool DemoServer::start() {
     auto http = std::make_unique<HttpServer>(options_.limits);
     const ServerLimits& limits = options_.limits;
     passwords_ = std::make_unique<PasswordGate>(limits.concurrentHashes, limits.hashWait);
-    services_ = std::make_unique<Services>(Services{*passwords_, limits.sessionIdle.count()});
+    services_ =
+        std::make_unique<Services>(Services{*passwords_, limits.sessionIdle.count(), options_.purchaseToken});
     api_ =
         std::make_unique<ApiRoutes>(options_.universes, *connections_, methods_, *services_, *options_.clock);
     portal_ = std::make_unique<PortalRoutes>(options_.universes);
-    web_ = std::make_unique<WebRoutes>(options_.universes, options_.imageDir);
+    web_ = std::make_unique<WebRoutes>(options_.universes, options_.imageDir, *connections_);
     web_->load();
     api_->install(*http);
     portal_->install(*http);

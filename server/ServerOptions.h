@@ -40,6 +40,8 @@ struct ServerLimits {
 struct ServerOptions {
     static constexpr const char* defaultDemoUser = "commander";
     static constexpr const char* defaultDemoPassword = "demo-pass-2026";
+    // What the shipped client configuration sends with a credit purchase.
+    static constexpr const char* defaultPurchaseToken = "Quibsar";
     // Loopback only: the demo universe is never reachable from another machine.
     static constexpr const char* bindAddress = "127.0.0.1";
 
@@ -49,6 +51,8 @@ struct ServerOptions {
     // The player that exists in every world of every universe; an empty name seeds none.
     std::string demoUser = defaultDemoUser;
     std::string demoPassword = defaultDemoPassword;
+    // A credit purchase counts only with this word (the client's configured "purchaseToken").
+    std::string purchaseToken = defaultPurchaseToken;
     UniverseTable universes = UniverseTable::defaults();
     // The folder with the commander ship pictures "<n>.png"; empty serves none.
     std::string imageDir;

@@ -59,6 +59,9 @@ int main(int argc, char** argv) {
     app.add_option("--demo-user", options.demoUser, "Name of the demo player in every world (empty: none)")
         ->capture_default_str();
     app.add_option("--demo-pass", options.demoPassword, "Password of the demo player")->capture_default_str();
+    app.add_option("--purchase-token", options.purchaseToken,
+                   "The word a credit purchase must carry (the client's purchaseToken)")
+        ->capture_default_str();
     options.imageDir = defaultImageDir();
     app.add_option("--images", options.imageDir, "Folder of the commander ship pictures <n>.png")
         ->capture_default_str();

@@ -12,7 +12,9 @@
 set(KARVOST_SUBSYSTEM_USES
     "account:ui"  # the universe and world choices are popups built on ui's DynamicPopUp
     "chat:ui"  # a chat entry is ui's Tutorial_Button
+    "economy:ui"  # the action popup is a DynamicPopUp; the rows' cancel goes through the dialog; planet texts
     "fleet:ui"  # coordinates and planet pictures read as the planet rows write them (PlanetText)
+    "store:ui"  # purchases are confirmed through the dialog's hooks; info texts go to the info box's text changer
 )
 
 

@@ -296,6 +296,14 @@ const std::vector<const char*>& steps() {
         UPDATE sessions SET last_used = created;
         CREATE INDEX sessions_by_last_use ON sessions(last_used);
         )sql",
+        // 5: battle reports are found by an id that cannot be guessed; recycling drops and repair
+        // expiries are found at every settlement.
+        R"sql(
+        ALTER TABLE battle_reports ADD COLUMN public_id TEXT;
+        CREATE UNIQUE INDEX battle_reports_by_public_id ON battle_reports(public_id);
+        CREATE INDEX recycling_drops ON recycling_batches(drop_at);
+        CREATE INDEX repair_expiries ON repair_batches(expires_at);
+        )sql",
     };
     return list;
 }

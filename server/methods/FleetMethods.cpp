@@ -7,6 +7,7 @@
 
 #include "server/core/TimeText.h"
 #include "server/methods/MethodDispatcher.h"
+#include "server/rules/AttackShield.h"
 #include "server/rules/Catalogue.h"
 #include "server/rules/FleetArrivals.h"
 #include "server/rules/FleetFlight.h"
@@ -16,6 +17,7 @@
 #include "server/stores/FleetStore.h"
 #include "server/stores/GalaxyStore.h"
 #include "server/stores/PlanetStore.h"
+#include "server/stores/PremiumStore.h"
 #include "server/stores/ScienceStore.h"
 
 namespace kvs {
@@ -101,7 +103,8 @@ nlohmann::ordered_json objectJson(const GalaxyStore::Object& o, bool withLastCha
 
 void FleetMethods::install(MethodDispatcher& methods) {
     methods.add("player_attacks_fetch", {}, &FleetMethods::attacks);
-    methods.add("Fleets_Send", {.errors = ErrorShape::Form, .access = Access::Write}, &FleetMethods::send);
+    methods.add("Fleets_Send", {.errors = ErrorShape::Form, .access = Access::Write, .order = true},
+                &FleetMethods::send);
     methods.add("Dev_Fleets", {.errors = ErrorShape::Form, .access = Access::Write},
                 &FleetMethods::devFleets);
     methods.add("Galaxy_Fetch", {.errors = ErrorShape::Form}, &FleetMethods::galaxy);
@@ -194,6 +197,16 @@ Reply FleetMethods::send(MethodContext& ctx) {
     bool hostile = mission == "attack" || mission == "pirate" || mission == "espionage";
     if (hostile && (*target)->accountId == ctx.accountId)
         return Reply::formError("You cannot send this mission against your own planet.");
+    if ((mission == "attack" || mission == "pirate") && (*target)->accountId != 0) {
+        PremiumStore premium(ctx.db);
+        auto attacker = premium.account(ctx.accountId);
+        auto defender = premium.account((*target)->accountId);
+        if (!attacker || !defender || !*attacker || !*defender) return Reply::systemError();
+        auto refusal =
+            AttackShield::refusal({(*attacker)->protectionUntil, (*attacker)->vacationUntil},
+                                  {(*defender)->protectionUntil, (*defender)->vacationUntil}, ctx.now);
+        if (!refusal.empty()) return Reply::formError(refusal);
+    }
     if (mission == "station" && (*target)->accountId != ctx.accountId)
         return Reply::formError("You can only station ships at your own planets.");
     if (mission == "colonise") {

@@ -34,6 +34,9 @@ struct MethodRules {
     // game_id may also be "mobile", the client's word for every universe at once, instead of a key.
     bool mobileGameId = false;
     Access access = Access::Read;
+    // An order of the game (building, research, ships, fleets): refused with "You are currently in
+    // vacation mode" while the caller is in vacation mode (rule book 8.1), before the handler runs.
+    bool order = false;
 };
 
 using MethodHandler = std::function<Reply(MethodContext&)>;

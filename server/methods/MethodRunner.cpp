@@ -6,6 +6,7 @@
 #include "server/methods/MethodContext.h"
 #include "server/rules/SessionLife.h"
 #include "server/rules/Settlement.h"
+#include "server/rules/VacationMode.h"
 #include "server/stores/SessionStore.h"
 
 namespace kvs {
@@ -47,6 +48,11 @@ MethodRunner::Admission MethodRunner::admit(const Call& call, Database& db) cons
 }
 
 Reply MethodRunner::invoke(const Call& call, Database& db, const Admission& caller) const {
+    if (call.method.rules.order && caller.accountId != 0) {
+        auto resting = VacationMode(db).on(caller.accountId, call.now);
+        if (!resting) return Reply::systemError();
+        if (*resting) return VacationMode::refusal(call.method.rules.errors);
+    }
     MethodContext context{
         call.universe, call.world, call.params, db, caller.accountId, call.now, call.method.rules.errors,
         services_};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kvs {
 
@@ -13,6 +14,8 @@ struct Services {
     PasswordGate& passwords;
     // A session unused this long has ended.
     std::int64_t sessionIdleSeconds = 0;
+    // The word a credit purchase ("Dev_IAP") must carry to count.
+    std::string purchaseToken;
 };
 
 }  // namespace kvs

@@ -1,14 +1,21 @@
 #include "server/routes/WebRoutes.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <httplib.h>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include "server/core/RequestParams.h"
+#include "server/core/TimeText.h"
 #include "server/core/UniverseTable.h"
+#include "server/db/Connections.h"
+#include "server/db/Database.h"
+#include "server/db/Transaction.h"
+#include "server/stores/BattleReportStore.h"
 
 namespace kvs {
 
@@ -52,6 +59,15 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
     return bytes.str();
 }
 
+// The value of `key` in "&k=v&k=v" pairs glued to a path; empty when absent.
+std::string gluedValue(const std::string& tail, const std::string& key) {
+    std::string wanted = "&" + key + "=";
+    auto at = tail.find(wanted);
+    if (at == std::string::npos) return {};
+    auto start = at + wanted.size();
+    return httplib::detail::decode_url(tail.substr(start, tail.find('&', start) - start), true);
+}
+
 }  // namespace
 
 void WebRoutes::load() {
@@ -81,9 +97,33 @@ std::optional<std::string> WebRoutes::sitePage(const std::string& universeKey) c
                                     " universe of the Karvost demo.</p><ul>" + worlds + "</ul>");
 }
 
-std::string WebRoutes::battleReportPage(const std::string& reportId) {
-    if (reportId.empty()) return page("Battle report", "<p>No report was named.</p>");
-    return page("Battle report " + reportId, "<p>The rounds of battle " + escaped(reportId) + ".</p>");
+std::optional<std::string> WebRoutes::battleReportPage(const std::string& publicId, const std::string& gameId,
+                                                       const std::string& worldId) const {
+    const Universe* universe = universes_.find(gameId);
+    auto world = RequestParams::parseInt(worldId);
+    bool named = publicId.size() == BattleReportStore::publicIdLength &&
+                 std::all_of(publicId.begin(), publicId.end(),
+                             [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    if (!universe || !world || !universe->hasWorld(static_cast<int>(*world)) || !named) return std::nullopt;
+    Database* db = connections_.local();
+    if (!db) return std::nullopt;
+    Transaction read(*db, Transaction::Kind::Read);
+    if (!read.active()) return std::nullopt;
+    auto found = BattleReportStore(*db).find(publicId, universe->key, static_cast<int>(*world));
+    if (!found || !*found) return std::nullopt;
+    const BattleReportStore::Stored& r = **found;
+    std::string winner = r.winner == "attacker" ? r.attacker : r.winner == "defender" ? r.defender : "nobody";
+    auto details = nlohmann::ordered_json::parse(r.details, nullptr, false);
+    std::string body =
+        "<p>" + escaped(r.attacker) + " against " + escaped(r.defender) + " at " + std::to_string(r.galaxy) +
+        ":" + std::to_string(r.system) + ":" + std::to_string(r.position) + ", " +
+        TimeText::dateTime(r.created) + " UTC.</p><p>Won by " + escaped(winner) + " after " +
+        std::to_string(r.rounds) + " rounds.</p><pre>" +
+        escaped(details.is_discarded()
+                    ? r.details
+                    : details.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace)) +
+        "</pre>";
+    return page("Battle report", body);
 }
 
 std::string WebRoutes::videoPage() {
@@ -91,7 +131,8 @@ std::string WebRoutes::videoPage() {
 }
 
 void WebRoutes::install(httplib::Server& server) const {
-    server.Get(R"(/images/commander/(?:.*/)?(?:commanderShip_)?(\d+)\.png)",
+    // The client asks for "<image host>/game_dev/.../commanderShip_<n>.png".
+    server.Get(R"(/(?:images/commander/(?:.*/)?(?:commanderShip_)?|(?:.*/)?commanderShip_)(\d+)\.png)",
                [this](const httplib::Request& request, httplib::Response& response) {
                    auto number = RequestParams::parseInt(request.matches[1].str());
                    const std::string* bytes = number && *number > 0 && *number <= mostPictures
@@ -113,14 +154,24 @@ void WebRoutes::install(httplib::Server& server) const {
         }
         response.set_content(*html, "text/html");
     });
-    // The report id comes as ?id=<n>, or glued to the address when the configured page address
+    // The report id comes as ?id=<id>, or glued to the address when the configured page address
     // already ends in its own "?id=" and the client appends the id with further "&" pairs.
-    server.Get(R"(/(?:battle-report|battleReportMobile\.php)([0-9]*).*)", [](const httplib::Request& request,
-                                                                             httplib::Response& response) {
-        std::string id = request.has_param("id") ? request.get_param_value("id") : request.matches[1].str();
-        if (!RequestParams::parseInt(id)) id.clear();
-        response.set_content(battleReportPage(id), "text/html");
-    });
+    server.Get(R"(/(?:battle-report|battleReportMobile\.php)([0-9a-f]*)(.*))",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   std::string id =
+                       request.has_param("id") ? request.get_param_value("id") : request.matches[1].str();
+                   auto value = [&request](const std::string& key) {
+                       return request.has_param(key) ? request.get_param_value(key)
+                                                     : gluedValue(request.matches[2].str(), key);
+                   };
+                   auto html = battleReportPage(id, value("game_id"), value("world_id"));
+                   if (!html) {
+                       response.status = 404;
+                       response.set_content(page("No such battle report", ""), "text/html");
+                       return;
+                   }
+                   response.set_content(*html, "text/html");
+               });
     server.Get("/video", [](const httplib::Request&, httplib::Response& response) {
         response.set_content(videoPage(), "text/html");
     });

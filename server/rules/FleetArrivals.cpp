@@ -6,15 +6,17 @@
 #include <nlohmann/json.hpp>
 
 #include "server/rules/Battle.h"
+#include "server/rules/BattleReporting.h"
 #include "server/rules/Catalogue.h"
 #include "server/rules/FleetFlight.h"
 #include "server/rules/PlanetFounding.h"
 #include "server/rules/PlanetStatus.h"
+#include "server/rules/RepairBatches.h"
 #include "server/stores/AccountStore.h"
-#include "server/stores/BattleReportStore.h"
 #include "server/stores/GalaxyStore.h"
 #include "server/stores/MessageStore.h"
 #include "server/stores/PlanetStore.h"
+#include "server/stores/RepairStore.h"
 #include "server/stores/ScienceStore.h"
 
 namespace kvs {
@@ -47,6 +49,18 @@ std::vector<FleetStore::Ships> survivingShips(const Battle::Side& side) {
     for (const auto& [key, unit] : side)
         if (key[0] == 's' && unit.count > 0) ships.push_back({std::stoi(key.substr(1)), unit.count});
     return ships;
+}
+
+// What the report page shows of both sides before and after the fight.
+nlohmann::ordered_json battleDetails(const std::string& mission, const Battle::Side& attacker,
+                                     const Battle::Side& defender, const Battle::Outcome& outcome) {
+    nlohmann::ordered_json details;
+    details["mission"] = mission;
+    details["attacker_ships"] = Battle::count(attacker);
+    details["attacker_survivors"] = Battle::count(outcome.attacker);
+    details["defender_units"] = Battle::count(defender);
+    details["defender_survivors"] = Battle::count(outcome.defender);
+    return details;
 }
 
 }  // namespace
@@ -343,13 +357,17 @@ bool FleetArrivals::fight(std::string_view universeKey, int world, const FleetSt
                     defence->cost.metal + defence->cost.crystal};
     Battle::Side attackerBefore = shipSide(ships);
     Battle::Outcome outcome = Battle::fight(attackerBefore, defender, std::clamp(fleet.battleRounds, 1, 12));
-    // The planet's losses.
+    // The planet's losses, part of which waits in the repair dock.
+    RepairBatches repairs(db_);
     for (const auto& [key, before] : defender) {
         std::int64_t lost = before.count - outcome.defender[key].count;
         if (lost <= 0) continue;
         int id = std::stoi(key.substr(1));
-        if (!(key[0] == 's' ? planets.changeShips(planetId, id, -lost)
-                            : planets.changeDefences(planetId, id, -lost)))
+        bool ship = key[0] == 's';
+        if (!(ship ? planets.changeShips(planetId, id, -lost)
+                   : planets.changeDefences(planetId, id, -lost)) ||
+            !repairs.fromLosses(defenderId, planetId, ship ? RepairStore::ship : RepairStore::defence, id,
+                                lost, fleet.arriveAt))
             return false;
     }
     std::vector<FleetStore::Ships> survivors = survivingShips(outcome.attacker);
@@ -382,19 +400,9 @@ bool FleetArrivals::fight(std::string_view universeKey, int world, const FleetSt
     auto attackerName = accounts.name(fleet.accountId);
     auto defenderName = accounts.name(defenderId);
     if (!attackerName || !defenderName) return false;
-    nlohmann::ordered_json details;
-    details["mission"] = fleet.mission;
-    details["attacker_ships"] = Battle::count(attackerBefore);
-    details["attacker_survivors"] = Battle::count(outcome.attacker);
-    details["defender_units"] = Battle::count(defender);
-    details["defender_survivors"] = Battle::count(outcome.defender);
+    nlohmann::ordered_json details = battleDetails(fleet.mission, attackerBefore, defender, outcome);
     details["loot"] = {lootMetal, lootCrystal, lootGas};
     details["debris"] = outcome.debris;
-    auto reportId = BattleReportStore(db_).add(
-        {universeKey, world, fleet.to.galaxy, fleet.to.system, fleet.to.position, *attackerName,
-         *defenderName, outcome.winner, outcome.rounds, details.dump()},
-        fleet.arriveAt);
-    if (!reportId) return false;
     std::string winner = outcome.winner == "attacker"   ? *attackerName
                          : outcome.winner == "defender" ? *defenderName
                                                         : "nobody";
@@ -403,11 +411,11 @@ bool FleetArrivals::fight(std::string_view universeKey, int world, const FleetSt
                           std::to_string(lootMetal) + " metal, " + std::to_string(lootCrystal) +
                           " crystal, " + std::to_string(lootGas) + " gas; debris " +
                           std::to_string(outcome.debris) + " scrap. ";
-    std::string full =
-        summary + "<a href=\"/battleReport.php?id=" + std::to_string(*reportId) + "\">Report</a>";
-    std::string subject = "Combat at " + coords(fleet.to);
-    if (!note(fleet.accountId, battleReportFolder, subject, summary, full, fleet.arriveAt)) return false;
-    if (otherPlayer && !note(defenderId, battleReportFolder, subject, summary, full, fleet.arriveAt))
+    std::int64_t sides[] = {fleet.accountId, otherPlayer ? defenderId : 0};
+    if (!BattleReporting(db_).file(
+            {universeKey, world, fleet.to.galaxy, fleet.to.system, fleet.to.position, *attackerName,
+             *defenderName, outcome.winner, outcome.rounds, details.dump()},
+            "Combat at " + coords(fleet.to), summary, sides, fleet.arriveAt))
         return false;
     if (survivors.empty()) return fleets.remove(fleet.id);
     if (!fleets.setShips(fleet.id, survivors) ||
@@ -451,8 +459,15 @@ bool FleetArrivals::fightRenegades(std::string_view universeKey, int world, cons
                        " rounds, won by " +
                        (outcome.winner == "attacker" ? std::string("you") : outcome.winner) + "; " +
                        std::to_string(upgradePoints) + " upgrade points.";
-    if (!note(fleet.accountId, battleReportFolder, "Renegades at " + coords(fleet.to), text, text,
-              fleet.arriveAt))
+    auto attackerName = AccountStore(db_).name(fleet.accountId);
+    if (!attackerName) return false;
+    nlohmann::ordered_json details = battleDetails(fleet.mission, attackerBefore, renegades, outcome);
+    details["upgrade_points"] = upgradePoints;
+    std::int64_t sides[] = {fleet.accountId};
+    if (!BattleReporting(db_).file(
+            {universeKey, world, fleet.to.galaxy, fleet.to.system, fleet.to.position, *attackerName,
+             "Renegades", outcome.winner, outcome.rounds, details.dump()},
+            "Renegades at " + coords(fleet.to), text + " ", sides, fleet.arriveAt))
         return false;
     std::vector<FleetStore::Ships> survivors = survivingShips(outcome.attacker);
     if (survivors.empty()) return fleets.remove(fleet.id);

@@ -3,7 +3,10 @@
 #include "server/rules/DailyCapsules.h"
 #include "server/rules/FleetArrivals.h"
 #include "server/rules/GalaxyObjects.h"
+#include "server/rules/ProcessEngine.h"
 #include "server/rules/RaidSchedule.h"
+#include "server/stores/RecyclingStore.h"
+#include "server/stores/RepairStore.h"
 
 namespace kvs {
 
@@ -15,6 +18,13 @@ struct Step {
 };
 
 constexpr Step steps[] = {
+    // Queue steps first: at the same second a process comes before a fleet.
+    {[](Database& db, const Settlement::Scope& s) {
+         return ProcessEngine::due(db, s.universeKey, s.world, s.now);
+     },
+     [](Database& db, const Settlement::Scope& s) {
+         return ProcessEngine::settleWorld(db, s.universeKey, s.world, s.now);
+     }},
     {[](Database& db, const Settlement::Scope& s) {
          return RaidSchedule(db).due(s.universeKey, s.world, s.now);
      },
@@ -32,6 +42,20 @@ constexpr Step steps[] = {
      },
      [](Database& db, const Settlement::Scope& s) {
          return GalaxyObjects(db).settle(s.universeKey, s.world, s.now);
+     }},
+    // Recycling batches left uncollected a day after they were ready, and repair batches past their
+    // 72 hours, are gone.
+    {[](Database& db, const Settlement::Scope& s) {
+         return RecyclingStore(db).anyExpired(s.universeKey, s.world, s.now);
+     },
+     [](Database& db, const Settlement::Scope& s) {
+         return RecyclingStore(db).dropExpired(s.universeKey, s.world, s.now);
+     }},
+    {[](Database& db, const Settlement::Scope& s) {
+         return RepairStore(db).anyExpired(s.universeKey, s.world, s.now);
+     },
+     [](Database& db, const Settlement::Scope& s) {
+         return RepairStore(db).removeExpired(s.universeKey, s.world, s.now);
      }},
     {[](Database& db, const Settlement::Scope& s) { return DailyCapsules(db).due(s.accountId, s.now); },
      [](Database& db, const Settlement::Scope& s) { return DailyCapsules(db).grant(s.accountId, s.now); }},

@@ -7,6 +7,7 @@
 #include "server/rules/Catalogue.h"
 #include "server/rules/PlanetFounding.h"
 #include "server/rules/RaidSchedule.h"
+#include "server/rules/Recycling.h"
 #include "server/stores/AccountStore.h"
 #include "server/stores/PlanetStore.h"
 
@@ -35,7 +36,7 @@ struct EstatePlanet {
 constexpr Level homeLevels[] = {
     {C::metalMine1, 9}, {C::mineralExtractor1, 7}, {C::gasRefinery1, 3}, {C::solarPanels, 10},
     {C::hangars, 2},    {C::factory, 2},           {C::metalStorage, 1}, {C::mineralStorage, 1},
-    {C::shipyard, 2},   {C::laboratory, 1},        {C::capital, 1},
+    {C::shipyard, 2},   {C::laboratory, 1},        {C::capital, 1},      {Recycling::recyclingPlant, 1},
 };
 // Two Cargo Ships and four Rogue Fighters; five Ballistic Turrets.
 constexpr Units homeShips[] = {{1, 2}, {3, 4}};

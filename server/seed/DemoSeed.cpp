@@ -14,7 +14,10 @@
 #include "server/db/Transaction.h"
 #include "server/rules/GalaxyObjects.h"
 #include "server/rules/PlanetFounding.h"
+#include "server/seed/DemoCorrespondence.h"
+#include "server/seed/DemoEconomy.h"
 #include "server/seed/DemoEstate.h"
+#include "server/seed/DemoWorkshop.h"
 #include "server/stores/AccountStore.h"
 #include "server/stores/NewsStore.h"
 #include "server/stores/PlanetStore.h"
@@ -154,7 +157,11 @@ bool seedDemoPlayer(Database& db, const UniverseTable& universes, const std::str
             account.stars = DemoSeed::demoStars;
             auto accountId = accounts.insert(account, now);
             // A new demo player gets its planets before the rivals take their home positions.
-            if (!accountId || !DemoEstate::build(db, *accountId, universe.key, world, now)) return false;
+            if (!accountId || !DemoEstate::build(db, *accountId, universe.key, world, now) ||
+                !DemoEconomy::build(db, *accountId, universe.key, world, now) ||
+                !DemoWorkshop::build(db, *accountId, now) ||
+                !DemoCorrespondence::write(db, *accountId, universe.key, world, now))
+                return false;
         }
     }
     return true;

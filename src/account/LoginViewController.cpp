@@ -8,6 +8,7 @@
 #include "account/LanguagePopUp.h"
 #include "account/RegisterView_Parent.h"
 #include "account/UniversePopUp.h"
+#include "account/UniverseSelector.h"
 #include "api/LoginReply.h"
 #include "api/NetworkManager.h"
 #include "platform/Clock.h"
@@ -55,6 +56,7 @@ void LoginViewController::onCreate()
     messagePanelText = require<kv::Text>("messagePanelText");
     messageIcon = require("messageIcon");
     registerWindow = requireInScene("registrationView");
+    m_selector = require("UniversePanel")->behaviour<UniverseSelector>();
 
     wire("login", [this] { login(); });
     wire("Register", [this] { Register(); });
@@ -92,10 +94,13 @@ void LoginViewController::wireToggle(kv::Toggle* toggle, std::function<void()> a
     keep(toggle->onValueChanged.add(whileAlive([action = std::move(action)](bool) { action(); })));
 }
 
+// Forgetting also forgets the password of the last login, which only a remembered login stores.
 void LoginViewController::rememberLogin(const std::string& name, const std::string& pass)
 {
     save("pNam", name);
     save("pAs", pass);
+    if (name.empty()) save("userPass", "");
+    if (m_selector) m_selector->remember(!name.empty());
 }
 
 void LoginViewController::prefill()
@@ -123,15 +128,25 @@ void LoginViewController::login()
     std::string name = username->text();
     std::string pass = password->text();
     save("userName", name);
-    save("userPass", pass);
+    // For the re-login of this run; stored only when the player asks to be remembered.
+    if (LocalDataManager::instance) LocalDataManager::instance->KeepForSession("userPass", pass);
     NetworkManager* network = NetworkManager::instance;
     if (!network) {
         spdlog::error("No NetworkManager: no login sent");
         return;
     }
+    showLoading(true);
     network->login(name, pass, network->gameId, network->server,
                    whileAlive([this](const kv::JsonValue& response) { onLogin(response); }));
     if (SoundManager::instance) SoundManager::instance->comm();
+}
+
+// From the tap to the reply (up to the request's time-out): the request layer hides it too when
+// the login ends without a reply.
+void LoginViewController::showLoading(bool on)
+{
+    if (GameManager::instance && GameManager::instance->loadingSpinnyThing)
+        GameManager::instance->loadingSpinnyThing->setActive(on);
 }
 
 void LoginViewController::Register()
@@ -146,6 +161,7 @@ void LoginViewController::Register()
 
 void LoginViewController::onLogin(const kv::JsonValue& response)
 {
+    showLoading(false);
     auto reply = LoginReply::read(response);
     if (!reply) return;
     if (!reply->succeeded) {
@@ -159,10 +175,12 @@ void LoginViewController::onLogin(const kv::JsonValue& response)
     auto* shell = GameManager::instance;
     GameManager::startSession(*reply, platform().clock);
     messagePanel->setActive(true);
-    if (rememberMe->isOn())
+    if (rememberMe->isOn()) {
         rememberLogin(username->text(), password->text());
-    else
+        save("userPass", password->text());
+    } else {
         rememberLogin("", "");
+    }
     spdlog::info("Logged in");
     if (shell) shell->ChangeView(shell->loginView, shell->gameView);
     assignRaceIfWaiting();
@@ -170,8 +188,7 @@ void LoginViewController::onLogin(const kv::JsonValue& response)
 
 void LoginViewController::assignRaceIfWaiting()
 {
-    auto* registration = registerWindow->behaviour<RegisterView_Parent>();
-    if (registration && registerWindow->shown() && registration->settingRace) registration->assignRace();
+    if (auto* registration = registerWindow->behaviour<RegisterView_Parent>()) registration->loggedIn();
 }
 
 void LoginViewController::WrongUsernameOrPassword() { messagePanelText->setText(kWrongLogin); }

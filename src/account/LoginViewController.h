@@ -13,6 +13,7 @@ class Node;
 class Text;
 class Toggle;
 }  // namespace kv
+class UniverseSelector;
 
 // The login view: pre-fills the remembered login, sends the login and takes its reply (session
 // token, player data, remember-me, the switch to the game view), and offers registration, the
@@ -21,8 +22,10 @@ class Toggle;
 //
 // Its nodes, by name below the view: the fields `username` and `password`, the toggles
 // `rememberMe` and `setShowPassword`, `messagePanel`, `messagePanelText`, `messageIcon`, the
-// buttons `login`, `Register`, `OnLanguage`, `OnUniverse` and `Logo`; the registration view
-// `registrationView` elsewhere on the screen.
+// buttons `login`, `Register`, `OnLanguage`, `OnUniverse` and `Logo`, the universe panel
+// `UniversePanel` (whose choice a remembered login keeps); the registration view
+// `registrationView` elsewhere on the screen. The typed password is kept for the re-login of the
+// run in memory, and stored only with a remembered login.
 class LoginViewController : public kv::Behaviour, public kv::SingleInstance<LoginViewController> {
 public:
     static constexpr const char* kWrongLogin = "Incorrect Username / Password ";
@@ -72,6 +75,8 @@ private:
     void initGamesService();
     void showMessage(const std::string& text, const std::string& type);
     void assignRaceIfWaiting();
+    void showLoading(bool on);
 
     kv::Toggle* m_showPassword = nullptr;
+    UniverseSelector* m_selector = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "account/NewsReply.h"
 #include "api/NetworkManager.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -25,23 +26,6 @@ void News::getNews()
 void News::onNewsReceived(const kv::JsonValue& response)
 {
     // Read first: a reply without the item or its content stops here with nothing changed.
-    std::string content = response.at(0)["content"].text();
-    parsedJSON = plainText(content);
+    parsedJSON = NewsReply::text(response);
     m_text->setText(parsedJSON);
-}
-
-std::string News::plainText(const std::string& html)
-{
-    static const std::string lineBreak = "<br />";
-    std::string broken = html;
-    for (auto at = broken.find(lineBreak); at != std::string::npos; at = broken.find(lineBreak, at + 1))
-        broken.replace(at, lineBreak.size(), "\n");
-    std::string text;
-    bool inTag = false;
-    for (char c : broken) {
-        if (c == '<') inTag = true;
-        if (!inTag && c != '>') text += c;
-        if (c == '>') inTag = false;
-    }
-    return text;
 }

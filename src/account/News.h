@@ -25,10 +25,6 @@ public:
     void getNews();
     void onNewsReceived(const kv::JsonValue& response);
 
-    // The news content as text: each "<br />" a line break, every tag left out, and so is a ">"
-    // without its "<"; everything after an unclosed "<" is dropped.
-    static std::string plainText(const std::string& html);
-
 private:
     kv::Text* m_text = nullptr;
 };

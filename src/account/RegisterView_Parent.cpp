@@ -92,13 +92,26 @@ void RegisterView_Parent::registerCallback(const kv::JsonValue& response)
     if (response.dump().find("error") != std::string::npos && response["error"].text() == "True")
         showMessage(response["message"].text());
     if (response["result"].text() != "True") {
-        showMessage(kRegistrationFailed);
+        // The server's reason tells the player what to change.
+        std::string reason = response.has("message") ? response["message"].text() : "";
+        showMessage(reason.empty() ? std::string(kRegistrationFailed)
+                                   : std::string(kRegistrationFailed) + " " + reason);
         return;
     }
     settingRace = false;
     showMessage(kRegistered);
     showPanel(true);
+    fillLoginForm();
     closeWindow();
+}
+
+// So that the race choice, which logs in with the login form, logs in as the new commander.
+void RegisterView_Parent::fillLoginForm()
+{
+    auto* login = LoginViewController::instance;
+    if (!login) return;
+    login->username->setText(userText->text());
+    login->password->setText(passText->text());
 }
 
 void RegisterView_Parent::setRace(int x)
@@ -113,7 +126,11 @@ void RegisterView_Parent::setRace(int x)
 
 void RegisterView_Parent::loggedIn()
 {
-    if (node().shown() && settingRace) assignRace();
+    if (!node().shown()) return;
+    if (settingRace) assignRace();
+    // The game view is open now: this view would only lie hidden beneath it.
+    settingRace = false;
+    node().setActive(false);
 }
 
 void RegisterView_Parent::assignRace()
@@ -131,6 +148,8 @@ void RegisterView_Parent::raceCallback(const kv::JsonValue& response)
 {
     if (response.dump().find(":true}") == std::string::npos) return;
     settingRace = false;
+    // The game view asked for a race while this one was on its way.
+    if (kv::Node* raceWindow = scene().find("chooseRaceWindow")) raceWindow->setActive(false);
     // The login before it read race 0; the rest of the session shows the chosen race's pictures.
     if (PlayerManager::instance) PlayerManager::instance->raceId = std::to_string(raceSet);
     showMessage(kRaceSet);

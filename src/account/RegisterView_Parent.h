@@ -19,7 +19,8 @@ class Node;
 // Its nodes, by name below the view: the fields `email`, `userText`, `passText`, the panels
 // `emailPanel` and `racePanel` and the buttons `submitRegistration`, `setRace1`..`setRace3`,
 // `closeRegistration`, `AccountTab`, `RaceTab`. The login view's name and password come from the
-// login view.
+// login view, and a registration the server accepts puts the registered ones there. A refused
+// one shows "Registration failed." with the server's reason after it.
 class RegisterView_Parent : public kv::Behaviour, public kv::SingleInstance<RegisterView_Parent> {
 public:
     static constexpr const char* kRegistered = "Registration complete!";
@@ -46,10 +47,13 @@ public:
     void assignRace();
     void raceCallback(const kv::JsonValue& response);
     void closeWindow();
-    // After any successful login: sends the chosen race when this view is shown and waits for one.
+    // After any successful login, with the game view open: sends the chosen race when this view
+    // is shown and waits for one, and closes the view. A refused race is then chosen again in the
+    // game view's race window.
     void loggedIn();
 
 private:
     void showPanel(bool account);
+    void fillLoginForm();
     void showMessage(const std::string& text);
 };

@@ -24,6 +24,8 @@ void StartingPopup_Parent::onStart()
     long long starts = store->LoadInt(kCounterKey) + 1;
     store->SaveInt(kCounterKey, starts);
     showPopup = starts <= kShownStarts;
+    // Not just left at its starting scale: hidden, it draws nothing and takes no taps.
+    if (!showPopup) node().setActive(false);
 }
 
 void StartingPopup_Parent::update(double dt)

@@ -1,5 +1,7 @@
 #include "account/UniverseSelector.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
@@ -7,11 +9,13 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/SystemServices.h"
+#include "shell/LocalDataManager.h"
 #include "shell/SoundManager.h"
 
 void UniverseSelector::onCreate()
 {
     hyperlink = require<kv::Text>("hyperlink");
+    chosenWorld = require<kv::Text>("chosenWorld");
     dropdown = require<kv::Dropdown>("UniverseSelector");
     wire("openLink", [this] { openLink(); });
     std::vector<std::string> names;
@@ -25,7 +29,50 @@ void UniverseSelector::onCreate()
 
 void UniverseSelector::onStart()
 {
-    if (kDefaultEntry < static_cast<int>(m_table.size())) apply(m_table[kDefaultEntry]);
+    if (!restore() && kDefaultEntry < static_cast<int>(m_table.size())) apply(m_table[kDefaultEntry]);
+    showChoice();
+}
+
+void UniverseSelector::update(double) { showChoice(); }
+
+bool UniverseSelector::restore()
+{
+    auto* store = LocalDataManager::instance;
+    auto* network = NetworkManager::instance;
+    if (!store || !network || store->LoadData(kGameKey).empty()) return false;
+    long long entry = store->LoadInt(kEntryKey);
+    if (entry >= 0 && entry < static_cast<long long>(m_table.size())) {
+        dropdown->setValueWithoutNotify(static_cast<int>(entry));
+        apply(m_table[entry]);
+    } else if (kDefaultEntry < static_cast<int>(m_table.size())) {
+        apply(m_table[kDefaultEntry]);
+    }
+    network->gameId = store->LoadData(kGameKey);
+    std::string world = store->LoadData(kWorldKey);
+    if (!world.empty()) network->server = world;
+    return true;
+}
+
+void UniverseSelector::remember(bool on)
+{
+    auto* store = LocalDataManager::instance;
+    auto* network = NetworkManager::instance;
+    if (!store || !network) return;
+    store->SaveInt(kEntryKey, on ? dropdown->value() : -1);
+    store->SaveData(kGameKey, on ? network->gameId : "");
+    store->SaveData(kWorldKey, on ? network->server : "");
+}
+
+// Compared first, so that a frame where nothing changed builds no text.
+void UniverseSelector::showChoice()
+{
+    auto* network = NetworkManager::instance;
+    if (!network || (network->gameId == m_shownGame && network->server == m_shownWorld)) return;
+    m_shownGame = network->gameId;
+    m_shownWorld = network->server;
+    auto entry = std::find_if(m_table.begin(), m_table.end(), [&](const auto& e) { return e.key == m_shownGame; });
+    hyperlink->setText(entry != m_table.end() ? entry->name : m_shownGame);
+    chosenWorld->setText("World " + m_shownWorld);
 }
 
 void UniverseSelector::DropdownValueChanged(int change)
@@ -37,6 +84,7 @@ void UniverseSelector::DropdownValueChanged(int change)
 void UniverseSelector::apply(const ClientConfig::Universe& entry)
 {
     hyperlink->setText(entry.name);
+    m_shownGame.clear();
     if (!entry.site.empty()) link = entry.site;
     if (!NetworkManager::instance) {
         spdlog::error("No NetworkManager to take the universe '{}'", entry.key);

@@ -14,6 +14,7 @@ namespace {
 
 // The universe the calls go to until the player chooses one: the default entry of the choice.
 constexpr std::size_t kFallbackUniverse = 1;
+constexpr long kProbeRedirects = 5;
 
 }  // namespace
 
@@ -133,6 +134,8 @@ void NetworkManager::CheckInternetConnection()
 {
     kv::HttpRequest request;
     request.url = m_config.probeUrl;
+    // A probe address that moved (from http to https, say) is still reachable.
+    request.maxRedirects = kProbeRedirects;
     tasks().add(platform().http.send(std::move(request),
                                      [this](const kv::HttpResponse& response) { probeAnswered(response); }));
 }

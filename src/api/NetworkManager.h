@@ -9,6 +9,7 @@
 #include "api/ClientConfig.h"
 #include "api/FleetForm.h"
 #include "api/GameLink.h"
+#include "api/ReloginPacer.h"
 #include "platform/Behaviour.h"
 #include "platform/HttpClient.h"
 #include "platform/Image.h"
@@ -27,7 +28,7 @@ class RequestTask;
 //
 // Every server call runs on this object's task runner, which lives as long as the screen, so a
 // callback runs even when the view that asked has been hidden. Nothing is queued, limited,
-// cancelled or retried, apart from the re-login and the connectivity probe's "Retry". What it
+// cancelled or retried, apart from the re-login (paced) and the connectivity probe's "Retry". What it
 // needs from the game (messages, the indicator, the error sound, the views it asks about) goes
 // through its GameLink.
 class NetworkManager : public kv::Behaviour, public kv::SingleInstance<NetworkManager> {
@@ -205,6 +206,55 @@ public:
                  CallbackEventHandler callback);
     void GetAllUpgrades(const std::string& token, const std::string& gameId, const std::string& server,
                         const std::string& planetId, CallbackEventHandler callback);
+    // Messages: "Player_Messages_fetch" for the session's universe and world (the gameId and
+    // server arguments are not sent). getPlayerMessages lists folder `type` ("0".."11");
+    // getNumMessages asks for the unread counts of every folder.
+    void getPlayerMessages(const std::string& token, const std::string& gameId, const std::string& server,
+                           const std::string& type, CallbackEventHandler callback);
+    void getNumMessages(const std::string& token, const std::string& gameId, const std::string& server,
+                        CallbackEventHandler callback);
+
+    // The store: form calls of "Dev_Premium" and "Dev_IAP" for the session's universe and world.
+    // Package numbers and planet ids are sent as given (decimal texts).
+    void showPackage(const std::string& token, const std::string& gameId, const std::string& server,
+                     const std::string& packageType, CallbackEventHandler callback);
+    void buyPackage(const std::string& token, const std::string& gameId, const std::string& server,
+                    const std::string& packageType, CallbackEventHandler callback);
+    void showOzone(const std::string& token, const std::string& gameId, const std::string& server,
+                   CallbackEventHandler callback);
+    void buyOzone(const std::string& token, const std::string& gameId, const std::string& server,
+                  const std::string& packageType, const std::string& pid, CallbackEventHandler callback);
+    void buyProtection(const std::string& token, const std::string& gameId, const std::string& server,
+                       CallbackEventHandler callback);
+    void buyVacation(const std::string& token, const std::string& gameId, const std::string& server,
+                     CallbackEventHandler callback);
+    void showProtection(const std::string& token, const std::string& gameId, const std::string& server,
+                        CallbackEventHandler callback);
+    void getResourcePackages(const std::string& token, const std::string& gameId, const std::string& server,
+                             CallbackEventHandler callback);
+    void buyResource(const std::string& token, const std::string& gameId, const std::string& server,
+                     const std::string& packageType, const std::string& pid, CallbackEventHandler callback);
+    void buyCredits(const std::string& token, const std::string& gameId, const std::string& server,
+                    const std::string& packageID, const std::string& buyToken, const std::string& username,
+                    CallbackEventHandler callback);
+    void getCredits(const std::string& token, const std::string& gameId, const std::string& server,
+                    CallbackEventHandler callback);
+
+    // Recycling: form calls of "Dev_Recycling"; `planetId` is the current planet's id.
+    void recycleGetTable(const std::string& token, const std::string& gameId, const std::string& server,
+                         CallbackEventHandler callback);
+    void recycleAdd(const std::string& token, const std::string& gameId, const std::string& server,
+                    const std::string& scrap, const std::string& metal, const std::string& crystal,
+                    const std::string& gas, const std::string& planetId, CallbackEventHandler callback);
+    void recycleGet(const std::string& token, const std::string& gameId, const std::string& server,
+                    const std::string& itemID, const std::string& planetId, CallbackEventHandler callback);
+
+    // Repair: form calls of "Dev_Premium". The listing sends the universe and world it is given
+    // (callers give the session's); the repair sends the session's own.
+    void getRepairPackages(const std::string& token, const std::string& gameId, const std::string& server,
+                           const std::string& pID, CallbackEventHandler callback);
+    void repairPackage(const std::string& token, const std::string& gameId, const std::string& server,
+                       const std::string& id, CallbackEventHandler callback);
 
     // What the application does when it quits: the token is cleared and the login view shown.
     // The app calls it when its frame loop has ended, while the screen still exists.
@@ -215,16 +265,26 @@ public:
     // Used by the request tasks.
     void runReplyTests(const std::string& reply);      // authorised URL call
     void runFormReplyTests(const std::string& reply);  // form call
-    void automaticRelogin();
+    // An authorised call was refused because the session is gone (HTTP 500, or 401): the
+    // automatic re-login, with the message "500 Internal Server Error." for a 500. One runs at a
+    // time, and after one that did not help the next waits (ReloginPacer).
+    void sessionLost(bool serverError);
+    // An authorised call was answered.
+    void sessionAnswered() { m_relogins.sessionWorks(); }
     std::string buildUrl(const std::string& action, const std::vector<std::string>& parameters) const;
     // The modal message dialog, through the game.
     void showMessage(const std::string& text, const std::string& type);
     GameLink& game() const { return m_game; }
 
 private:
+    // A form call with the log flag set, as every store, recycling and repair call is; "game_id"
+    // and "world_id" of the session come first.
+    void startPremiumCall(const char* method, const std::string& token, kv::FormFields fields,
+                          CallbackEventHandler callback);
     void probeAnswered(const kv::HttpResponse& response);
     void serversAnswered(const kv::HttpResponse& response, const CallbackEventHandler& callback, bool debug);
     const ClientConfig& m_config;
     GameLink& m_game;
+    ReloginPacer m_relogins;
     bool m_duplicate = false;
 };

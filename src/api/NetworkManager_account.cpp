@@ -7,23 +7,41 @@
 #include "platform/Clock.h"
 #include "platform/Platform.h"
 
+namespace {
+
+std::shared_ptr<RequestTask> loginTask(NetworkManager& network, const std::string& username,
+                                       const std::string& password, CallbackEventHandler callback)
+{
+    auto task = network.sendRequest(
+        "?method=auth_login", std::move(callback), false,
+        {"user", username, "pass", password, "game_id", network.gameId, "world_id", network.server}, {});
+    task->secretReply = true;
+    return task;
+}
+
+}  // namespace
+
 void NetworkManager::login(const std::string& username, const std::string& password, const std::string& gameId,
                            const std::string& server, CallbackEventHandler callback)
 {
-    auto task =
-        sendRequest("?method=auth_login", std::move(callback), false,
-                    {"user", username, "pass", password, "game_id", this->gameId, "world_id", this->server}, {});
-    task->secretReply = true;
-    start(task);
+    start(loginTask(*this, username, password, std::move(callback)));
 }
 
-void NetworkManager::automaticRelogin()
+void NetworkManager::sessionLost(bool serverError)
 {
-    showMessage("500 Internal Server Error.", "oneButtonError");
+    const kv::Clock& clock = platform().clock;
+    if (!m_relogins.mayStart(clock.now())) {
+        spdlog::debug("Session lost; a re-login is under way or pausing ({} s after the last)", m_relogins.pause());
+        return;
+    }
+    if (serverError) showMessage("500 Internal Server Error.", "oneButtonError");
     m_game.hideLoadingIndicator();
     GameLink::StoredLogin stored = m_game.storedLogin();
-    spdlog::info("Re-login after an HTTP 500");
-    login(stored.user, stored.pass, gameId, server, [this](const kv::JsonValue& reply) { onLogin(reply); });
+    spdlog::info("Re-login after an HTTP {}", serverError ? 500 : 401);
+    auto task = loginTask(*this, stored.user, stored.pass, [this](const kv::JsonValue& reply) { onLogin(reply); });
+    task->ended = [this, &clock] { m_relogins.ended(clock.now()); };
+    m_relogins.started(clock.now());
+    start(task);
 }
 
 void NetworkManager::onLogin(const kv::JsonValue& response)

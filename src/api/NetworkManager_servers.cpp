@@ -1,10 +1,8 @@
 // The server list: which universes the portal offers and their world numbers.
-#include <algorithm>
-#include <cctype>
-
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
+#include "api/ServerListReply.h"
 #include "platform/CallbackGuard.h"
 #include "platform/Platform.h"
 
@@ -12,12 +10,6 @@ namespace {
 
 // A failed server list waits this long before the next probe, so a broken portal is not hammered.
 constexpr double kServerListRetryPause = 2.0;
-
-std::string lowerCase(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 }  // namespace
 
@@ -51,12 +43,6 @@ void NetworkManager::serversAnswered(const kv::HttpResponse& response, const Cal
 
 void NetworkManager::SetServers(const kv::JsonValue& response)
 {
-    for (const auto& [key, universe] : response["universe_list"].members()) {
-        for (const auto& [name, value] : universe.members()) {
-            if (name != "world_list") continue;
-            std::vector<std::string> worlds;
-            for (const auto& world : value.elements()) worlds.push_back(world.text());
-            m_game.storeUniverse(lowerCase(key), std::move(worlds));
-        }
-    }
+    for (auto& universe : ServerListReply::read(response))
+        m_game.storeUniverse(universe.key, std::move(universe.worlds));
 }

@@ -61,28 +61,33 @@ void RequestTask::onReply(NetworkManager& network, const kv::HttpResponse& respo
             onFormReply(network, response);
             break;
     }
+    if (ended) kv::runGuarded(action, ended);
 }
 
 void RequestTask::onPlainReply(NetworkManager& network, const kv::HttpResponse& response)
 {
     // Any HTTP status is a reply here: an error status's body goes to the callback.
+    // Without a callback nobody else hides the indicator its caller showed (the login's).
     if (!response.transportOk) {
         spdlog::warn("{}: {}", action, response.failureText());
+        network.game().hideLoadingIndicator();
         network.showMessage(response.failureText(), "noConnection");
         return;
     }
     logReply(response.body);
-    deliver(response.body);
+    if (!deliver(response.body)) network.game().hideLoadingIndicator();
 }
 
 void RequestTask::onAuthorisedReply(NetworkManager& network, const kv::HttpResponse& response)
 {
     if (!response.httpOk()) {
         spdlog::warn("{}: {}", action, response.failureText());
-        // The server answers 500 when the session has gone; the failed call itself is lost.
-        if (response.transportOk && response.status == 500) network.automaticRelogin();
+        // A server answers 500 or 401 when the session has gone; the failed call itself is lost.
+        if (response.transportOk && response.status == 500) network.sessionLost(true);
+        if (response.transportOk && response.status == 401) network.sessionLost(false);
         return;
     }
+    network.sessionAnswered();
     logReply(response.body);
     network.runReplyTests(response.body);
     deliver(response.body);
@@ -108,13 +113,14 @@ void RequestTask::logReply(const std::string& body) const
     spdlog::debug("{}: reply {}", action, shortened(body));
 }
 
-void RequestTask::deliver(const std::string& body) const
+bool RequestTask::deliver(const std::string& body) const
 {
     // The literal null parses to the empty value, which the callback gets like any other.
     auto parsed = kv::JsonValue::parse(body);
     if (!parsed) {
-        spdlog::warn("{}: the reply is not JSON ({} bytes); no callback", action, body.size());
-        return;
+        spdlog::warn("{}: the reply is not JSON or nested too deeply ({} bytes); no callback", action, body.size());
+        return false;
     }
     if (callback) kv::runGuarded(action, [&] { callback(*parsed); });
+    return true;
 }

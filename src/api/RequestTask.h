@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ public:
     bool debug = false;
     // The login reply carries the session token: it is never logged.
     bool secretReply = false;
+    // Runs once the call is over, whether its callback ran or not (after it when it did).
+    std::function<void()> ended;
 
     // The request this task sends.
     kv::HttpRequest request(const NetworkManager& network) const;
@@ -39,5 +42,6 @@ private:
     void onAuthorisedReply(NetworkManager& network, const kv::HttpResponse& response);
     void onFormReply(NetworkManager& network, const kv::HttpResponse& response);
     void logReply(const std::string& body) const;
-    void deliver(const std::string& body) const;
+    // False when the reply is no JSON the client reads (no callback then).
+    bool deliver(const std::string& body) const;
 };

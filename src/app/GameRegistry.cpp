@@ -8,12 +8,15 @@
 #include "api/NetworkManager.h"
 #include "chat/ChatBehaviours.h"
 #include "chat/ChatScreens.h"
+#include "economy/EconomyBehaviours.h"
 #include "fleet/FleetBehaviours.h"
+#include "messages/MessagesBehaviours.h"
 #include "platform/xmpp/XmppAddress.h"
 #include "platform/xmpp/XmppGamesService.h"
 #include "shell/PlayerManager.h"
 #include "shell/ShellBehaviours.h"
 #include "shell/ShellGameLink.h"
+#include "store/StoreBehaviours.h"
 #include "ui/UiBehaviours.h"
 
 void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config)
@@ -24,7 +27,10 @@ void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&
     registerShellBehaviours(registry, config);
     registerUiBehaviours(registry, config);
     registerAccountBehaviours(registry, config);
+    registerEconomyBehaviours(registry, config);
     registerFleetBehaviours(registry, config);
+    registerMessagesBehaviours(registry, config);
+    registerStoreBehaviours(registry, config);
     registerChatBehaviours(registry, config);
 }
 

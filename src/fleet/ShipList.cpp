@@ -1,10 +1,10 @@
 #include "fleet/ShipList.h"
 
 #include <algorithm>
-#include <limits>
 #include <memory>
 
 #include "api/FleetForm.h"
+#include "platform/SaturatingMath.h"
 #include "shell/GameManager.h"
 #include "shell/PlayerManager.h"
 #include "shell/Ship.h"
@@ -49,12 +49,7 @@ bool ShipList::hasAvailable(int id)
 long long ShipList::addCargo(long long total, long long cargo, long long count)
 {
     if (cargo <= 0 || count <= 0) return total;
-    constexpr long long kMax = std::numeric_limits<long long>::max();
-    long long product = 0;
-    if (__builtin_mul_overflow(cargo, count, &product)) return kMax;
-    long long sum = 0;
-    if (__builtin_add_overflow(total, product, &sum)) return kMax;
-    return sum;
+    return kv::saturatingAdd(total, kv::saturatingMul(cargo, count));
 }
 
 long long ShipList::capacity()

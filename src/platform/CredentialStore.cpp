@@ -10,7 +10,14 @@ namespace kv {
 std::unique_ptr<CredentialStore> CredentialStore::openDefault(const std::string& dataDir)
 {
     std::unique_ptr<CredentialStore> store = SecretServiceCredentialStore::tryOpen();
-    if (!store) store = openEncryptedFile(dataDir);
+    if (!store) {
+        store = openEncryptedFile(dataDir);
+        if (store)
+            spdlog::warn(
+                "credentials: no Secret Service, so passwords are sealed in a file of {} whose key lies "
+                "beside it: it protects them no more than the folder's permissions do",
+                dataDir);
+    }
     if (store) {
         spdlog::info("credentials: kept in the {} store", store->kind());
     } else {

@@ -15,8 +15,9 @@ public:
     // A short name for the log: "secret-service" or "encrypted-file".
     virtual std::string kind() const = 0;
 
-    // The desktop's Secret Service when one answers, else an encrypted file in `dataDir`
-    // ("credentials.bin" sealed with a key in "credentials.key", mode 0600).
+    // The desktop's Secret Service when the session bus has one, else an encrypted file in
+    // `dataDir` ("credentials.bin" sealed with a key in "credentials.key", mode 0600), which the
+    // log then says once: the key beside the ciphertext guards no more than the file modes.
     static std::unique_ptr<CredentialStore> openDefault(const std::string& dataDir);
     static std::unique_ptr<CredentialStore> openEncryptedFile(const std::string& dataDir);
 };

@@ -169,9 +169,12 @@ private:
         curl_easy_setopt(m_easy, CURLOPT_PRIVATE, this);
         curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_errorBuffer);
         curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
-        // Redirects are not followed: a 3xx reply is handed back as it came.
-        curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, 0L);
+        // Unless the request asks for a few, redirects are not followed: a 3xx reply is handed
+        // back as it came.
+        curl_easy_setopt(m_easy, CURLOPT_FOLLOWLOCATION, m_request.maxRedirects > 0 ? 1L : 0L);
+        curl_easy_setopt(m_easy, CURLOPT_MAXREDIRS, m_request.maxRedirects);
         curl_easy_setopt(m_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(m_easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(m_easy, CURLOPT_TIMEOUT_MS, milliseconds(m_request.timeoutSeconds));
         curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(m_request.connectTimeoutSeconds));
         curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &Transfer::onBody);

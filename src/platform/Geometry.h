@@ -30,8 +30,16 @@ struct Rect {
     float y = 0;
     float w = 0;
     float h = 0;
-    bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    // Its edges count as inside; a rect without area contains no point at all.
+    bool contains(Vec2 p) const { return w > 0 && h > 0 && p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+    bool covers(const Rect& other) const
+    {
+        return x <= other.x && y <= other.y && x + w >= other.x + other.w && y + h >= other.y + other.h;
+    }
 };
+
+// A node scaled to nothing on an axis draws nothing and takes no taps, its subtree neither.
+inline bool scaledToNothing(Vec3 scale) { return scale.x == 0 || scale.y == 0; }
 
 // Sizes in reference pixels; the canvas is always this big and the window scales it to fit.
 constexpr float kCanvasWidth = 1080;

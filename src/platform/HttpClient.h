@@ -23,6 +23,9 @@ struct HttpRequest {
     double timeoutSeconds = 30;
     double connectTimeoutSeconds = 10;
     std::size_t maxBodyBytes = 8 * 1024 * 1024;
+    // How many redirects (to http or https only) the transfer follows; with none a 3xx reply
+    // comes back as it is.
+    long maxRedirects = 0;
 };
 
 struct HttpResponse {

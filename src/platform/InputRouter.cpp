@@ -25,7 +25,7 @@ bool takesRays(const Node& node)
 // Overlays are tested on their own, before everything else; the normal pass skips them.
 Node* hitIn(Node& node, Vec2 point, bool asOverlay = false)
 {
-    if (!node.active() || node.destroyQueued()) return nullptr;
+    if (!node.active() || node.destroyQueued() || scaledToNothing(node.scale())) return nullptr;
     if (node.overlay() && !asOverlay) return nullptr;
     Rect rect = node.screenRect();
     bool inside = rect.contains(point);
@@ -35,6 +35,16 @@ Node* hitIn(Node& node, Vec2 point, bool asOverlay = false)
             if (Node* hit = hitIn(**it, point)) return hit;
     }
     return inside && takesRays(node) ? &node : nullptr;
+}
+
+// A view of the screen that covers it whole hides the views beneath from taps, also where nothing
+// of its own takes them; unless its own image lets taps through (raycast off): a layer that only
+// shows something now and then, over every view.
+bool coversForTaps(const Node& view, const Rect& screen)
+{
+    if (!view.active() || view.destroyQueued() || scaledToNothing(view.scale())) return false;
+    if (view.image() && !view.image()->raycastTarget()) return false;
+    return view.screenRect().covers(screen);
 }
 
 }  // namespace
@@ -53,7 +63,7 @@ void InputRouter::beginFrame() { m_state.beginFrame(); }
 
 static void collectOverlays(Node& node, std::vector<Node*>& out)
 {
-    if (!node.active() || node.destroyQueued()) return;
+    if (!node.active() || node.destroyQueued() || scaledToNothing(node.scale())) return;
     if (node.overlay()) out.push_back(&node);
     for (auto& child : node.children()) collectOverlays(*child, out);
 }
@@ -66,8 +76,12 @@ Node* InputRouter::hitTest(Vec2 point) const
     for (auto it = overlays.rbegin(); it != overlays.rend(); ++it)
         if (Node* hit = hitIn(**it, point, true)) return hit;
     const auto& children = root.children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (Node* hit = hitIn(**it, point)) return hit;
+    Rect screen = root.screenRect();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Node& view = **it;
+        if (Node* hit = hitIn(view, point)) return hit;
+        if (coversForTaps(view, screen)) return nullptr;
+    }
     return nullptr;
 }
 

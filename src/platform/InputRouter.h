@@ -17,7 +17,8 @@ class Scene;
 // tap (button click, toggle, focus of an input field, opening a dropdown or choosing its item); a
 // drag moves a slider or scrolls a scroll view; the wheel scrolls; typed text goes to the focused
 // input field. Hit-testing takes the topmost shown raycast target and the nearest control at or
-// above it.
+// above it; a view of the screen that covers it whole keeps taps from the views beneath, unless
+// its own image lets taps through (raycast off).
 class InputRouter {
 public:
     InputRouter(Scene& scene, InputState& state);

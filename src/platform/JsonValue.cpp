@@ -1,9 +1,12 @@
 #include "platform/JsonValue.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <vector>
 
 namespace kv {
 
@@ -94,7 +97,46 @@ std::optional<long long> wholeFromFloat(double value)
     return static_cast<long long>(value);
 }
 
+// The depth of a document, walked with a stack of its own.
+std::size_t documentDepth(const Document& document)
+{
+    std::size_t deepest = 0;
+    std::vector<std::pair<const Document*, std::size_t>> pending{{&document, 0}};
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (!node->is_structured()) continue;
+        deepest = std::max(deepest, depth + 1);
+        if (deepest > JsonValue::kMaxDepth) break;
+        for (const auto& child : *node) pending.emplace_back(&child, depth + 1);
+    }
+    return deepest;
+}
+
 }  // namespace
+
+std::size_t JsonValue::nestingDepth(std::string_view text, std::size_t limit)
+{
+    std::size_t depth = 0, deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit) return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
 
 JsonValue::JsonValue() : m_root(nullDocument()), m_node(m_root.get()) {}
 
@@ -104,6 +146,8 @@ JsonValue::JsonValue(std::shared_ptr<const Document> root, const Document* node)
 
 std::optional<JsonValue> JsonValue::parse(const std::string& text)
 {
+    // Checked before parsing, so that no deep reply is ever built (or walked, or freed).
+    if (nestingDepth(text, kMaxDepth) > kMaxDepth) return std::nullopt;
     Document document = Document::parse(text, nullptr, false);
     if (document.is_discarded()) return std::nullopt;
     return fromDocument(std::move(document));
@@ -111,6 +155,7 @@ std::optional<JsonValue> JsonValue::parse(const std::string& text)
 
 JsonValue JsonValue::fromDocument(Document document)
 {
+    if (documentDepth(document) > kMaxDepth) throw std::invalid_argument("JSON document nested too deeply");
     auto root = std::make_shared<const Document>(std::move(document));
     const Document* node = root.get();
     return JsonValue(std::move(root), node);

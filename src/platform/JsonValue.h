@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,14 +22,23 @@ public:
 };
 
 // A parsed JSON value whose object members keep the order the server wrote them. Cheap to copy:
-// copies share the document.
+// copies share the document. No value is nested deeper than kMaxDepth, so nothing that walks one
+// (dump, text, the handlers that read it) can run out of stack on what a server sent.
 class JsonValue {
 public:
     using Document = nlohmann::ordered_json;
 
+    // Arrays and objects inside each other; no reply of the game comes near it.
+    static constexpr std::size_t kMaxDepth = 128;
+
     JsonValue();  // null
+    // Empty when `text` is not JSON or is nested deeper than kMaxDepth.
     static std::optional<JsonValue> parse(const std::string& text);
+    // Throws std::invalid_argument for a document nested deeper than kMaxDepth.
     static JsonValue fromDocument(Document document);
+    // How deeply the arrays and objects of `text` nest, read without parsing (0 for a scalar);
+    // right for any valid JSON text, and stops counting once past `limit`.
+    static std::size_t nestingDepth(std::string_view text, std::size_t limit);
 
     bool isNull() const;
     bool isObject() const;

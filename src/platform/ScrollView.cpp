@@ -47,4 +47,32 @@ void ScrollView::setVerticalPosition(float position)
     c->setAnchoredPosition(pos);
 }
 
+namespace {
+
+// The lowest bottom edge (canvas y) of `node`'s shown, living descendants; `lowest` unchanged if none.
+void lowestBottom(const Node& node, float& lowest)
+{
+    for (const auto& child : node.children()) {
+        if (!child->active() || child->destroyQueued()) continue;
+        lowest = std::min(lowest, child->screenRect().y);
+        lowestBottom(*child, lowest);
+    }
+}
+
+}  // namespace
+
+void ScrollView::fitContentHeight(float padding)
+{
+    Node* c = content();
+    if (!c) return;
+    Rect area = c->screenRect();
+    float top = area.y + area.h;
+    float lowest = top;
+    lowestBottom(*c, lowest);
+    float scale = c->screenScale().y;
+    float needed = scale > 0 ? (top - lowest) / scale + padding : 0;
+    c->setSize({c->size().x, std::max(needed, node().size().y)});
+    scrollBy({0, 0});
+}
+
 }  // namespace kv

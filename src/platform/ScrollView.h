@@ -22,6 +22,9 @@ public:
     // 1 at the top, 0 at the bottom.
     float verticalPosition() const;
     void setVerticalPosition(float position);
+    // Makes the content tall enough to scroll to the lowest of its shown descendants, `padding`
+    // below it, and never shorter than the view itself. Lists call it after adding rows.
+    void fitContentHeight(float padding = 0);
 
 private:
     Node* m_content = nullptr;

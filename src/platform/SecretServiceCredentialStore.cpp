@@ -7,6 +7,8 @@
 #include <string_view>
 #include <thread>
 
+#include <sys/stat.h>
+
 #include <libsecret/secret.h>
 #include <spdlog/spdlog.h>
 
@@ -14,8 +16,10 @@ namespace kv {
 
 namespace {
 
-constexpr auto kProbeTimeout = std::chrono::milliseconds(1500);
 constexpr int kCallTimeoutMs = 1000;
+// A Secret Service the bus starts on demand may take a while to come up.
+constexpr int kStartTimeoutMs = 5000;
+constexpr auto kProbeTimeout = std::chrono::milliseconds(kStartTimeoutMs + 1500);
 constexpr const char* kServiceName = "org.freedesktop.secrets";
 
 const SecretSchema* credentialSchema()
@@ -66,39 +70,81 @@ void logAndClear(const char* what, GError*& error)
     g_clear_error(&error);
 }
 
-// Asks the bus, on a private connection, whether a Secret Service runs and answers a ping. Uses
-// NO_AUTO_START so that asking never starts one.
-bool secretServiceAnswers(const char* address, GCancellable* cancellable)
+GVariant* askBus(GDBusConnection* bus, const char* method, GVariant* arguments, const char* replyType,
+                 GCancellable* cancellable, GError** error)
+{
+    return g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                       method, arguments, G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                                       kCallTimeoutMs, cancellable, error);
+}
+
+bool nameOwned(GDBusConnection* bus, GCancellable* cancellable, GError** error)
+{
+    GVariant* reply = askBus(bus, "NameHasOwner", g_variant_new("(s)", kServiceName), "(b)", cancellable, error);
+    if (!reply) return false;
+    gboolean owned = FALSE;
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+    return owned;
+}
+
+bool nameActivatable(GDBusConnection* bus, GCancellable* cancellable, GError** error)
+{
+    GVariant* reply = askBus(bus, "ListActivatableNames", nullptr, "(as)", cancellable, error);
+    if (!reply) return false;
+    bool listed = false;
+    GVariantIter* names = nullptr;
+    const gchar* name = nullptr;
+    g_variant_get(reply, "(as)", &names);
+    while (g_variant_iter_next(names, "&s", &name)) listed |= std::string_view(name) == kServiceName;
+    g_variant_iter_free(names);
+    g_variant_unref(reply);
+    return listed;
+}
+
+// Asks the bus, on a private connection, whether a Secret Service runs and answers a ping. One
+// that is not running but that the bus can start (it is "activatable") is started by the ping.
+bool secretServiceAnswers(const std::string& address, GCancellable* cancellable)
 {
     GError* error = nullptr;
     auto flags = static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address, flags, nullptr, cancellable, &error);
+    GDBusConnection* bus = g_dbus_connection_new_for_address_sync(address.c_str(), flags, nullptr, cancellable, &error);
     if (!bus) {
         logAndClear("no usable session bus", error);
         return false;
     }
     bool answers = false;
-    GVariant* owner =
-        g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                    "NameHasOwner", g_variant_new("(s)", kServiceName), G_VARIANT_TYPE("(b)"),
-                                    G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, cancellable, &error);
-    if (owner) {
-        gboolean owned = FALSE;
-        g_variant_get(owner, "(b)", &owned);
-        g_variant_unref(owner);
-        if (owned) {
-            GVariant* pong = g_dbus_connection_call_sync(
-                bus, kServiceName, "/org/freedesktop/secrets", "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr,
-                G_DBUS_CALL_FLAGS_NO_AUTO_START, kCallTimeoutMs, cancellable, &error);
-            answers = pong != nullptr;
-            if (pong) g_variant_unref(pong);
-        }
+    bool running = nameOwned(bus, cancellable, &error);
+    bool startable = !running && !error && nameActivatable(bus, cancellable, &error);
+    if (running || startable) {
+        GVariant* pong = g_dbus_connection_call_sync(bus, kServiceName, "/org/freedesktop/secrets",
+                                                     "org.freedesktop.DBus.Peer", "Ping", nullptr, nullptr,
+                                                     running ? G_DBUS_CALL_FLAGS_NO_AUTO_START : G_DBUS_CALL_FLAGS_NONE,
+                                                     running ? kCallTimeoutMs : kStartTimeoutMs, cancellable, &error);
+        answers = pong != nullptr;
+        if (pong) g_variant_unref(pong);
+    } else if (!error) {
+        spdlog::info("credentials: the session bus has no Secret Service");
     }
     if (error) logAndClear("the Secret Service does not answer", error);
     g_dbus_connection_close_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
     return answers;
+}
+
+// The session bus: the address the session gives, or else the per-user bus socket of a systemd
+// session. Empty when there is none; never one that GLib would have to launch.
+std::string sessionBusAddress()
+{
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return std::string_view(address).starts_with("autolaunch:") ? "" : address;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (!runtime || !*runtime) return {};
+    std::string socket = std::string(runtime) + "/bus";
+    struct stat info {};
+    if (::stat(socket.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return {};
+    return "unix:path=" + socket;
 }
 
 GHashTable* attributesFor(const std::string& key)
@@ -110,9 +156,8 @@ GHashTable* attributesFor(const std::string& key)
 
 std::unique_ptr<SecretServiceCredentialStore> SecretServiceCredentialStore::tryOpen()
 {
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    // Without an address GLib would try to launch a bus; "autolaunch:" asks for exactly that.
-    if (!address || !*address || std::string_view(address).starts_with("autolaunch:")) {
+    std::string address = sessionBusAddress();
+    if (address.empty()) {
         spdlog::info("credentials: no session bus, so no Secret Service");
         return nullptr;
     }

@@ -10,11 +10,13 @@ struct _SecretService;
 namespace kv {
 
 // Passwords in the desktop's Secret Service, one item per key (schema "org.karvost.Credentials",
-// attribute "key"). It never starts a service or a bus: tryOpen only uses one that already runs.
+// attribute "key"). Whenever there is a session bus it is used: a Secret Service already running
+// on it, or one the bus can start on demand. It never starts a bus.
 class SecretServiceCredentialStore : public CredentialStore {
 public:
-    // Null when no session bus is configured or nothing owns the Secret Service name on it; the
-    // check gives up after a short time instead of hanging on a bus that does not answer.
+    // Null when there is no session bus (none given by DBUS_SESSION_BUS_ADDRESS, no
+    // $XDG_RUNTIME_DIR/bus socket) or the bus has no Secret Service to run or start; the check gives
+    // up after a few seconds instead of hanging on a bus that does not answer.
     static std::unique_ptr<SecretServiceCredentialStore> tryOpen();
     ~SecretServiceCredentialStore() override;
 

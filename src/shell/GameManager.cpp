@@ -14,6 +14,7 @@
 #include "shell/LocalDataManager.h"
 #include "shell/MessageDialog.h"
 #include "shell/PlayerManager.h"
+#include "shell/RankingText.h"
 #include "shell/SoundManager.h"
 
 namespace {
@@ -48,6 +49,11 @@ constexpr ViewField kViewFields[] = {
 
 // The text renderer's line height is a little over the font size; wrapped lines need slack too.
 constexpr float kLineHeightPerFontSize = 1.35f;
+
+long long wholeSeconds(std::chrono::system_clock::time_point from, std::chrono::system_clock::time_point to)
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(to - from).count();
+}
 
 void beep()
 {
@@ -101,9 +107,14 @@ void GameManager::wireButtons()
 
 void GameManager::startSession(const LoginReply& reply, const kv::Clock& clock)
 {
-    if (LocalDataManager::instance)
-        LocalDataManager::instance->SaveData("loginTime", kv::formatLocalTime(clock.wallNow()));
-    if (instance) instance->startTimer = true;
+    std::string loginTime = kv::formatLocalTime(clock.wallNow());
+    if (LocalDataManager::instance) LocalDataManager::instance->SaveData("loginTime", loginTime);
+    if (instance) {
+        instance->startTimer = true;
+        // The time as stored, to the second, so that memory and storage tell the same.
+        instance->m_loginTime = kv::parseLocalTime(loginTime);
+        instance->m_loginTimeKnown = true;
+    }
     if (!PlayerManager::instance) return;
     PlayerManager& player = *PlayerManager::instance;
     player.SessionToken = reply.token;
@@ -137,18 +148,20 @@ std::optional<long long> GameManager::secondsSinceLogin(const std::string& login
 {
     auto since = kv::parseLocalTime(loginTime);
     if (!since) return std::nullopt;
-    return std::chrono::duration_cast<std::chrono::seconds>(now - *since).count();
+    return wholeSeconds(*since, now);
 }
 
 void GameManager::checkSession()
 {
-    std::string stored = LocalDataManager::instance ? LocalDataManager::instance->LoadData("loginTime") : "";
-    auto elapsed = secondsSinceLogin(stored, platform().clock.wallNow());
-    if (!elapsed)
-        spdlog::warn("The stored login time '{}' is no time; the session counts as expired", stored);
-    else if (*elapsed <= kSessionSeconds)
-        return;
+    if (!m_loginTimeKnown) {
+        std::string stored = LocalDataManager::instance ? LocalDataManager::instance->LoadData("loginTime") : "";
+        m_loginTime = kv::parseLocalTime(stored);
+        m_loginTimeKnown = true;
+        if (!m_loginTime) spdlog::warn("The stored login time '{}' is no time; the session counts as expired", stored);
+    }
+    if (m_loginTime && wholeSeconds(*m_loginTime, platform().clock.wallNow()) <= kSessionSeconds) return;
     startTimer = false;
+    m_loginTimeKnown = false;
     EnableDynamicView(kReloginMessage, "oneButtonError");
     resetLogin();
 }
@@ -242,7 +255,7 @@ void GameManager::showRankingPanel(bool set)
 void GameManager::showRanking(const kv::JsonValue& response)
 {
     kv::Text* text = m_rankingLabel;
-    text->setText(kRankingHeading);
+    text->setText(RankingText::kHeading);
     fitRankingContent();
     kv::Node* content = rankingText->parent();
     if (content && content->parent() && content->parent()->scrollView())
@@ -250,7 +263,7 @@ void GameManager::showRanking(const kv::JsonValue& response)
     if (!response.has("commander")) return;
     // Block by block, so that a commander missing a key leaves the ones before it shown.
     for (const auto& commander : response["commander"].elements()) {
-        text->setText(text->text() + rankingBlockFor(commander));
+        text->setText(text->text() + RankingText::block(commander));
         fitRankingContent();
     }
 }
@@ -266,28 +279,6 @@ void GameManager::fitRankingContent()
     auto lines = 1 + std::count(shown.begin(), shown.end(), '\n');
     float needed = static_cast<float>(lines) * static_cast<float>(m_rankingLabel->fontSize()) * kLineHeightPerFontSize;
     content->setSize({content->size().x, std::max(needed, viewport->size().y)});
-}
-
-std::string GameManager::rankingBlockFor(const kv::JsonValue& commander)
-{
-    std::string block = "RANK: " + commander["rank"].text() + "\n";
-    block += "NAME: " + commander["name"].text() + "\n";
-    std::string race = commander["race_id"].text();
-    if (race == "1") block += "RACE: Confederation\n";
-    if (race == "2") block += "RACE: Ossarins\n";
-    if (race == "3") block += "RACE: Pellari\n";
-    block += "SCORE: " + commander["points"].text() + "\n";
-    block += "ALLICANTE: " + commander["alliance"].text() + "\n";
-    block += "\n";
-    return block;
-}
-
-std::string GameManager::rankingTextFor(const kv::JsonValue& response)
-{
-    std::string text = kRankingHeading;
-    if (!response.has("commander")) return text;
-    for (const auto& commander : response["commander"].elements()) text += rankingBlockFor(commander);
-    return text;
 }
 
 void GameManager::showChatWindow() { show(chatView, true); }

@@ -36,7 +36,6 @@ public:
     // Seconds after the stored login time that the session is still good for.
     static constexpr long long kSessionSeconds = 1800;
     static constexpr const char* kReloginMessage = "A re-login is required. Stand by.";
-    static constexpr const char* kRankingHeading = "TOP COMMANDERS\n\n";
 
     GameManager();
 
@@ -80,6 +79,9 @@ public:
     std::string actionType;
     bool isInUpgradeScreen = false;
     int numActionElemSendingRequest = 0;
+    // Build buttons the planet view asks of the list it opens (1, or 3 for ships and defences);
+    // each row keeps its own count, which is what it shows.
+    int numBuyOptions = 1;
     int totalHr = 0, totalMin = 0, totalSec = 0;
     std::string thingToBuild, planetID;
     // Summed over a whole fleet: 64 bits, so that large fleets do not overflow.
@@ -110,9 +112,10 @@ public:
     kv::Listeners<> onShipyardRequired;
     kv::Listeners<> onCloseMissionOptions;
 
-    // What every successful login does first: store the login time, start the session timer and
-    // hand the session token and the player's values to PlayerManager. Each store that exists
-    // takes its part.
+    // What every successful login does first: store the login time (kept in memory for the
+    // session timer, written through to the preferences), start the session timer and hand the
+    // session token and the player's values to PlayerManager. Each store that exists takes its
+    // part.
     static void startSession(const LoginReply& reply, const kv::Clock& clock);
     // Asks the game view to drop its planet rows.
     void DropPlanetRows() { onDropPlanetRows.fire(); }
@@ -132,11 +135,6 @@ public:
     void openRecyclePanel();
     void resetLogin();
 
-    // The ranking reply as the panel shows it: the heading, then one block per commander.
-    static std::string rankingTextFor(const kv::JsonValue& response);
-    // One commander's block; a missing key throws kv::JsonReadError like every reply read.
-    static std::string rankingBlockFor(const kv::JsonValue& commander);
-
     // Whole seconds from the stored login time text to `now`; empty when the text is no such time.
     static std::optional<long long> secondsSinceLogin(const std::string& loginTime,
                                                       std::chrono::system_clock::time_point now);
@@ -152,6 +150,10 @@ private:
     void showDialog();
 
     kv::Text* m_rankingLabel = nullptr;
+    // The stored "loginTime" as the session timer reads it every frame: read from the
+    // preferences only when no login of this run has set it.
+    std::optional<std::chrono::system_clock::time_point> m_loginTime;
+    bool m_loginTimeKnown = false;
     bool m_duplicate = false;
     bool m_tablesCompleted = false;
 };

@@ -1,16 +1,10 @@
 #include "shell/ItemField.h"
 
-#include <limits>
-
 #include <spdlog/spdlog.h>
 
-int ItemField::integer(const kv::JsonValue& value)
-{
-    long long whole = value.asInt();
-    if (whole > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (whole < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(whole);
-}
+#include "platform/SaturatingMath.h"
+
+int ItemField::integer(const kv::JsonValue& value) { return kv::saturatingToInt(value.asInt()); }
 
 std::string ItemField::text(const kv::JsonValue& value)
 {

@@ -30,8 +30,15 @@ void LocalDataManager::SaveData(const std::string& key, const std::string& value
         platform().preferences.setString(key, value);
 }
 
+void LocalDataManager::KeepForSession(const std::string& key, const std::string& value)
+{
+    if (!isProtectedKey(key)) spdlog::warn("'{}' kept for this run only, like a password", key);
+    m_session[key] = value;
+}
+
 std::string LocalDataManager::LoadData(const std::string& key) const
 {
+    if (auto kept = m_session.find(key); kept != m_session.end()) return kept->second;
     if (isProtectedKey(key)) return platform().credentials.get(key);
     return platform().preferences.getString(key);
 }

@@ -1,5 +1,7 @@
 #include "shell/PlayerManager.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "platform/Node.h"
@@ -16,5 +18,23 @@ void PlayerManager::onCreate()
 }
 
 void PlayerManager::onDestroy() { releaseInstance(); }
+
+void PlayerManager::markAttackedPlanets()
+{
+    for (Planet& planet : planets)
+        planet.isAttacked = std::any_of(attacks.begin(), attacks.end(),
+                                        [&](const Attack& attack) { return attack.dePlanetId() == planet.id; });
+}
+
+void PlayerManager::takePlanets(const kv::JsonValue& reply)
+{
+    try {
+        buildPlanetList(reply, planets);
+    } catch (...) {
+        markAttackedPlanets();
+        throw;
+    }
+    markAttackedPlanets();
+}
 
 std::string PlayerManager::race() { return instance ? instance->raceId : std::string(); }

@@ -45,6 +45,14 @@ public:
     std::vector<std::shared_ptr<CommanderShip>> comShips;
     std::vector<Attack> attacks;
     int attacksNumber = 0;
+
+    // Marks exactly the planets that an attack of `attacks` targets.
+    void markAttackedPlanets();
+    // Rebuilds `planets` from a planet list reply (buildPlanetList) and marks them from the last
+    // attacks reply, so that no view's refresh makes the attack markers blink off until the next
+    // one. On a failing planet the planets before it are kept, marked, and the failure is thrown
+    // on. Every view that reads the planet list takes it through here.
+    void takePlanets(const kv::JsonValue& reply);
     // Ship id -> count, in the order the ships were chosen: the fleet form keeps that order.
     OrderedTextMap shipsToSend;
     std::string sendMetal, sendCrystal, sendGas;

@@ -7,19 +7,11 @@
 #include "shell/GameManager.h"
 #include "shell/Planet.h"
 #include "shell/PlayerManager.h"
+#include "shell/RowName.h"
 #include "ui/GameViewController.h"
 #include "ui/PlanetText.h"
 
-std::string CreatePlanet::rowName(const std::string& planetId)
-{
-    // The id comes from the server: only characters that keep the name one path segment.
-    std::string name = std::string(kRowName) + "_";
-    for (char c : planetId.substr(0, 32)) {
-        bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
-        name += plain ? c : '-';
-    }
-    return name;
-}
+std::string CreatePlanet::rowName(const std::string& planetId) { return RowName::of(kRowName, planetId); }
 
 void CreatePlanet::onCreate()
 {

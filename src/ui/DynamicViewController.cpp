@@ -19,6 +19,8 @@ void DynamicViewController::onCreate()
     m_right = require<kv::Button>("rightBtnUI");
     m_leftLabel = require<kv::Text>("leftBtnLabel");
     m_rightLabel = require<kv::Text>("rightBtnLabel");
+    m_leftPlace = leftBtnUI->anchoredPosition();
+    m_rightPlace = rightBtnUI->anchoredPosition();
 }
 
 void DynamicViewController::SetFunctionality(const std::string& txt, const std::string& type, std::function<void()> e)
@@ -48,6 +50,7 @@ void DynamicViewController::SetFunctionality(const std::string& txt, const std::
         setLeft("OK", hide);
         setRight("Close", hide);
     }
+    placeButtons();
 }
 
 void DynamicViewController::SetFunctionalityGO(const std::string& txt, const std::string& type, kv::Node* g,
@@ -61,6 +64,14 @@ void DynamicViewController::SetFunctionalityGO(const std::string& txt, const std
         disableView();
     });
     setRight("Close", [this] { disableView(); });
+    placeButtons();
+}
+
+void DynamicViewController::placeButtons()
+{
+    bool alone = !rightBtnUI->active();
+    kv::Vec2 middle{(m_leftPlace.x + m_rightPlace.x) / 2, (m_leftPlace.y + m_rightPlace.y) / 2};
+    leftBtnUI->setAnchoredPosition(alone ? middle : m_leftPlace);
 }
 
 // The hooks are read when the button is pressed, so that a store that comes later still counts.

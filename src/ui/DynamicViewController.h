@@ -67,6 +67,8 @@ private:
     void clearHandlers();
     void setLeft(const std::string& label, std::function<void()> action);
     void setRight(const std::string& label, std::function<void()> action);
+    // The left button where the two-button layout puts it, or, alone, in the middle of both places.
+    void placeButtons();
     std::function<void()> confirmationAction(const std::string& type, kv::Node* g);
 
     kv::Button* m_left = nullptr;
@@ -75,4 +77,5 @@ private:
     kv::Text* m_rightLabel = nullptr;
     kv::Connection m_leftAction;
     kv::Connection m_rightAction;
+    kv::Vec2 m_leftPlace, m_rightPlace;
 };

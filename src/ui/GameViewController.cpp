@@ -7,6 +7,7 @@
 #include "api/NetworkManager.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
+#include "platform/SaturatingMath.h"
 #include "platform/Scene.h"
 #include "platform/SystemServices.h"
 #include "platform/TimerThread.h"
@@ -16,6 +17,7 @@
 #include "shell/Planet.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
+#include "ui/AttacksReply.h"
 #include "ui/CreatePlanet.h"
 
 GameViewController::GameViewController()
@@ -38,7 +40,8 @@ void GameViewController::onCreate()
     attackedPanel = require("attackedPanel");
     shoppingView = require("shoppingView");
     shopIcon = require("shopIcon");
-    messageIcon = require("messagesIcon");
+    // A view of its own: it stays on screen when this view goes.
+    messageIcon = requireInScene("messagesIcon");
     battleReportIcon = require("battleReportIcon");
     // The scroll view's content, found by its tag: the scroll view names it "Content".
     kv::Node* tagged = scene().findWithTag(kContainerTag);
@@ -78,6 +81,8 @@ void GameViewController::onShow()
 
 void GameViewController::onHide()
 {
+    // Its first poll may still be on the way; no other view is waiting on the indicator.
+    if (GameManager::instance) show(GameManager::instance->loadingSpinnyThing, false);
     showEntryControls(false);
     if (attackTimer) {
         attackTimer->stop();
@@ -135,7 +140,7 @@ void GameViewController::onPlanetsInfo(const kv::JsonValue& response)
 {
     if (!node().shown() || !PlayerManager::instance) return;
     if (GameManager::instance) show(GameManager::instance->loadingSpinnyThing, false);
-    buildPlanetList(response, PlayerManager::instance->planets);
+    PlayerManager::instance->takePlanets(response);
     if (response.isArray()) return;
     planetsLoaded = true;
     if (attacksLoaded) bothArrived();
@@ -146,19 +151,17 @@ void GameViewController::onAttackInfo(const kv::JsonValue& response)
     if (!node().shown() || !PlayerManager::instance) return;
     PlayerManager& player = *PlayerManager::instance;
     std::size_t count = response.count();
-    player.attacks.assign(count, Attack{});
-    player.attacksNumber = static_cast<int>(count);
+    player.attacksNumber = kv::saturatingToInt(static_cast<long long>(count));
     SetBg();
     if (count == 0) closestAttackTime.set(0);
-    for (std::size_t i = 0; i < count; ++i) {
-        kv::JsonValue record = response.at(i);
-        player.attacks[i] = Attack(record);
-        std::string arrival = record["forward_time"].text();
-        std::string now = record["server_time"].text();
-        auto remaining = AttackCountdown::remaining(arrival, now);
-        if (!remaining) throw kv::JsonReadError("attack times '" + arrival + "', '" + now + "' are no date-times");
-        if (i == 0 || *remaining < closestAttackTime.ticks()) closestAttackTime.set(*remaining);
-    }
+    AttacksReply reply = AttacksReply::read(response);
+    // An attack whose times cannot be read still counts and marks its planet; the countdown
+    // shows the closest of the others.
+    if (reply.unreadableTimes > 0)
+        spdlog::warn("{} incoming attack(s) with times that are no date-times left out of the countdown",
+                     reply.unreadableTimes);
+    player.attacks = std::move(reply.attacks);
+    if (count > 0) closestAttackTime.set(reply.closest.value_or(0));
     attacksLoaded = true;
     if (planetsLoaded) bothArrived();
 }
@@ -184,11 +187,7 @@ void GameViewController::SetBg()
 
 void GameViewController::setAttacksIndicators()
 {
-    if (!PlayerManager::instance) return;
-    PlayerManager& player = *PlayerManager::instance;
-    for (const Attack& attack : player.attacks)
-        for (Planet& planet : player.planets)
-            if (attack.dePlanetId() == planet.id) planet.isAttacked = true;
+    if (PlayerManager::instance) PlayerManager::instance->markAttackedPlanets();
 }
 
 // A row removed for a missing planet is still a child until the end of the frame; it does not

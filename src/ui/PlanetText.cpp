@@ -1,5 +1,6 @@
 #include "ui/PlanetText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -27,6 +28,5 @@ std::string PlanetText::picture(const Planet& planet) { return kPicturePrefix + 
 float PlanetText::barFraction(double fraction)
 {
     if (std::isnan(fraction)) return 0;
-    if (std::isinf(fraction)) return fraction > 0 ? 1 : 0;
-    return static_cast<float>(fraction);
+    return static_cast<float>(std::clamp(fraction, 0.0, 1.0));
 }

@@ -21,7 +21,7 @@ public:
     static std::string picture(const Planet& planet);
     // A number in its shortest decimal form: 2 -> "2", 99.5 -> "99.5".
     static std::string shortest(float value);
-    // A bar's share of its frame; a zero maximum (infinite or undefined share) shows as full or
-    // empty, so that no bar gets an endless width.
+    // A bar's share of its frame, from 0 to 1: more than the maximum shows full, less than nothing
+    // empty, and a zero maximum (an infinite or undefined share) full or empty.
     static float barFraction(double fraction);
 };

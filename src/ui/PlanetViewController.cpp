@@ -1,26 +1,20 @@
 #include "ui/PlanetViewController.h"
 
+#include <algorithm>
+
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
 #include "platform/Node.h"
+#include "platform/SaturatingMath.h"
 #include "platform/Scene.h"
+#include "shell/C_ActionType.h"
+#include "shell/CapsulesReply.h"
 #include "shell/GameManager.h"
 #include "shell/LocalizedText.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 #include "ui/PlanetText.h"
-
-namespace {
-
-// The lists of the action view that the planet view opens.
-constexpr const char* kBuildings = "Buildings";
-constexpr const char* kSciences = "Sciences";
-constexpr const char* kUpgrades = "Upgrades";
-constexpr const char* kShips = "Ships";
-constexpr const char* kDefences = "Defences";
-
-}  // namespace
 
 void PlanetViewController::onCreate()
 {
@@ -134,7 +128,7 @@ void PlanetViewController::GetPlanetsInfo()
 void PlanetViewController::OnPlanetsInfo(const kv::JsonValue& response)
 {
     if (!node().shown() || !PlayerManager::instance) return;
-    buildPlanetList(response, PlayerManager::instance->planets);
+    PlayerManager::instance->takePlanets(response);
     if (!takeChosenPlanet()) {
         leaveForMissingPlanet();
         return;
@@ -146,16 +140,14 @@ void PlanetViewController::OnPlanetsInfo(const kv::JsonValue& response)
 void PlanetViewController::OnAttackInfo(const kv::JsonValue& response)
 {
     if (!node().shown() || !PlayerManager::instance) return;
-    PlayerManager::instance->attacksNumber = static_cast<int>(response.count());
+    PlayerManager::instance->attacksNumber = kv::saturatingToInt(static_cast<long long>(response.count()));
     SetBg();
 }
 
 void PlanetViewController::OnCapsulesInfo(const kv::JsonValue& response)
 {
     if (!node().shown() || !PlayerManager::instance) return;
-    long long sum = 0;
-    for (std::size_t k = 0; k < response.count(); ++k) sum += response.at(k).asInt();
-    PlayerManager::instance->Capsules = std::to_string(sum);
+    PlayerManager::instance->Capsules = std::to_string(CapsulesReply::sum(response));
     SetAccountResources();
 }
 
@@ -169,12 +161,25 @@ void PlanetViewController::SetUpPlanet()
 
 void PlanetViewController::setName() { PlanetName->setText(PlanetText::nameAndCoordinates(currentPlanet)); }
 
+// The fill never reaches past its frame. A share too narrow for the fill's rounded ends keeps the
+// ends' width and shows only its share of it, cut off, so that the bar keeps the frame's shape
+// instead of drawing the ends squeezed into a sliver at its edge.
 void PlanetViewController::setBar(kv::Node* fill, double fraction)
 {
     kv::Node* frame = fill->parent();
     if (!frame) return;
     kv::Vec2 size = frame->size();
-    fill->setSize({size.x * PlanetText::barFraction(fraction), size.y});
+    float width = size.x * PlanetText::barFraction(fraction);
+    kv::Image* image = fill->image();
+    float ends = image ? (image->borderLeft + image->borderRight) * fill->scale().x : 0;
+    ends = std::min(ends, size.x);
+    if (width >= ends || ends <= 0) {
+        fill->setSize({width, size.y});
+        if (image) image->setFillAmount(1);
+        return;
+    }
+    fill->setSize({ends, size.y});
+    image->setFillAmount(width / ends);
 }
 
 void PlanetViewController::SetResources()
@@ -226,19 +231,20 @@ void PlanetViewController::OnAttackClicked()
     if (GameManager* shell = GameManager::instance) shell->ChangeView(shell->planetView, shell->attackView);
 }
 
-void PlanetViewController::openActionList(const char* actionType)
+void PlanetViewController::openActionList(const char* actionType, int numBuyOptions)
 {
     if (!ozoneAllows()) return;
     if (!GameManager::instance) return;
+    GameManager::instance->numBuyOptions = numBuyOptions;
     GameManager::instance->actionType = actionType;
     NavigateToActionView();
 }
 
-void PlanetViewController::OnBuildingsClicked() { openActionList(kBuildings); }
-void PlanetViewController::OnResearchesClicked() { openActionList(kSciences); }
-void PlanetViewController::OnUpgradesClicked() { openActionList(kUpgrades); }
-void PlanetViewController::OnShipsClicked() { openActionList(kShips); }
-void PlanetViewController::OnDefencesClicked() { openActionList(kDefences); }
+void PlanetViewController::OnBuildingsClicked() { openActionList(C_ActionType::BUILDINGS, 1); }
+void PlanetViewController::OnResearchesClicked() { openActionList(C_ActionType::SCIENCES, 1); }
+void PlanetViewController::OnUpgradesClicked() { openActionList(C_ActionType::UPGRADES, 1); }
+void PlanetViewController::OnShipsClicked() { openActionList(C_ActionType::SHIPS, 3); }
+void PlanetViewController::OnDefencesClicked() { openActionList(C_ActionType::DEFENCES, 3); }
 
 void PlanetViewController::NavigateToActionView()
 {

@@ -78,7 +78,7 @@ private:
     void openFleetActivity();
     // False (with the message shown) when the planet lacks ozone.
     bool ozoneAllows();
-    void openActionList(const char* actionType);
+    void openActionList(const char* actionType, int numBuyOptions);
     bool takeChosenPlanet();
     void leaveForMissingPlanet();
     void showEntryControls(bool on);

@@ -16,6 +16,7 @@
 #include "account/LoginViewController.h"
 #include "api/NetworkManager.h"
 #include "platform/Clock.h"
+#include "platform/CredentialStore.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Node.h"
 #include "shell/GameManager.h"
@@ -30,6 +31,7 @@ namespace {
 using kvtest::LogCapture;
 
 using kvtest::callsTo;
+using kvtest::ScriptedReply;
 
 constexpr const char* kPassword = "s3cret-Pa55 word";
 constexpr const char* kToken = "TOK-9f2c51";
@@ -143,6 +145,107 @@ TEST_F(LoginViewControllerTest, SendsTheFieldsAsTypedAndKeepsThemForTheRelogin)
     EXPECT_EQ(stored().LoadData("pAs"), "");
     EXPECT_FALSE(client->test.preferences->has("userPass")) << "passwords go to the credential store only";
     EXPECT_FALSE(client->test.preferences->has("pAs"));
+    EXPECT_EQ(client->test.credentials->get("userPass"), "") << "not remembered: the password stays in memory";
+
+    // The re-login after a lost session uses it.
+    script.set("Player_Planets_Fetch", {500, "{}"});
+    network->getPlayerPlanets("t", "", "", {});
+    ASSERT_TRUE(client->runUntil([&] { return callsTo("auth_login").size() == 2 && idle(); }));
+    EXPECT_EQ(callsTo("auth_login")[1].queryValue("pass"), "p&world_id=9");
+
+    restart();
+    if (!ready()) return;
+    EXPECT_EQ(stored().LoadData("userPass"), "") << "gone with the run";
+}
+
+TEST_F(LoginViewControllerTest, OnlyARememberedLoginStoresThePasswordAndForgettingRemovesIt)
+{
+    if (!ready()) GTEST_SKIP();
+    kv::CredentialStore& credentials = *client->test.credentials;
+    client->click("loginView/LoginPanel/rememberMe");
+    logIn("Zed", kPassword);
+    EXPECT_EQ(credentials.get("pAs"), kPassword);
+    EXPECT_EQ(credentials.get("userPass"), kPassword);
+
+    shell->ChangeView(shell->gameView, shell->loginView);
+    client->click("loginView/LoginPanel/rememberMe");
+    EXPECT_EQ(credentials.get("pAs"), "");
+    EXPECT_EQ(credentials.get("userPass"), "") << "turning remember-me off forgets both at once";
+    EXPECT_EQ(stored().LoadData("userPass"), kPassword) << "the running session can still log in again";
+}
+
+TEST_F(LoginViewControllerTest, ARememberedLoginKeepsItsUniverseAndWorldAcrossARestart)
+{
+    if (!ready()) GTEST_SKIP();
+    const auto table = client->config.universes;
+    ASSERT_GE(table.size(), 4u);
+    client->click("UniverseSelector");
+    client->click(find("UniverseSelector")->find("List/Item 3")->path());
+    network->server = "2";  // as the world list sets it
+    client->frame();
+    EXPECT_EQ(textOf("hyperlink"), table[3].name);
+    EXPECT_EQ(textOf("chosenWorld"), "World 2") << "the world is shown before the login";
+    client->click("loginView/LoginPanel/rememberMe");
+    logIn("Zed", kPassword);
+
+    restart();
+    if (!ready()) return;
+    EXPECT_EQ(network->gameId, table[3].key);
+    EXPECT_EQ(network->baseUrl, table[3].endpoint);
+    EXPECT_EQ(network->server, "2");
+    EXPECT_EQ(find("UniverseSelector")->dropdown()->value(), 3);
+    EXPECT_EQ(textOf("hyperlink"), table[3].name);
+    EXPECT_EQ(textOf("chosenWorld"), "World 2");
+    logIn("Zed", kPassword);
+    ASSERT_TRUE(shell->gameView->shown());
+    EXPECT_EQ(callsTo("auth_login").back().queryValue("world_id"), "2");
+
+    // Forgotten with the login.
+    shell->ChangeView(shell->gameView, shell->loginView);
+    client->click("loginView/LoginPanel/rememberMe");
+    restart();
+    if (!ready()) return;
+    EXPECT_EQ(network->gameId, table[1].key);
+    EXPECT_EQ(network->server, "1");
+    EXPECT_EQ(textOf("chosenWorld"), "World 1");
+}
+
+TEST_F(LoginViewControllerTest, TheUniverseShownIsTheOneTheCallsGoTo)
+{
+    if (!ready()) GTEST_SKIP();
+    const auto table = client->config.universes;
+    network->gameId = table[2].key;  // as the universe list sets it
+    client->frame();
+    EXPECT_EQ(textOf("hyperlink"), table[2].name);
+    network->gameId = "zeta";
+    client->frame();
+    EXPECT_EQ(textOf("hyperlink"), "zeta") << "a universe of the list that no entry names";
+}
+
+TEST_F(LoginViewControllerTest, TheLoadingIndicatorShowsWhileALoginIsInFlight)
+{
+    if (!ready()) GTEST_SKIP();
+    kv::Node* indicator = shell->loadingSpinnyThing;
+    struct Case {
+        const char* what;
+        std::string baseUrl;
+        ScriptedReply reply;
+    };
+    const Case cases[] = {
+        {"a refused login", "", {200, R"({"failed":true,"message":"Invalid username and/or password"})"}},
+        {"a reply that is no JSON", "", {200, "<html>busy</html>"}},
+        {"no connection", "http://127.0.0.1:1/api/", {200, "{}"}},
+    };
+    std::string endpoint = network->baseUrl;
+    for (const auto& c : cases) {
+        network->baseUrl = c.baseUrl.empty() ? endpoint : c.baseUrl;
+        script.set("auth_login", c.reply);
+        type(view->username, "Zed");
+        client->click("loginView/LoginPanel/login");
+        EXPECT_TRUE(indicator->active()) << c.what << ": from the tap";
+        settle();
+        EXPECT_FALSE(indicator->active()) << c.what << ": until the reply";
+    }
 }
 
 TEST_F(LoginViewControllerTest, RememberMeFillsTheFormAfterARestartAndTurningItOffForgetsAtOnce)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "account/News.h"
+#include "account/NewsReply.h"
 #include "platform/Scene.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedClientTest.h"
@@ -26,7 +27,7 @@ TEST(NewsText, HtmlBecomesPlainLines)
         {"<a<br />b>c", "c"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(News::plainText(c.html), c.text) << c.html;
+    for (const auto& c : cases) EXPECT_EQ(NewsReply::plainText(c.html), c.text) << c.html;
 }
 
 class NewsTest : public kvtest::ScriptedClientTest {

@@ -95,9 +95,10 @@ TEST_F(RegistrationTest, ReadsTheRegistrationReply)
     };
     const Case cases[] = {
         {R"({"error":false,"message":"Registration complete","result":true})", RegisterView_Parent::kRegistered, false},
-        // The failure replaces the server's message in the one dialog.
+        // The failure says what the server refused.
         {R"({"error":true,"message":"Username is already taken.","result":false})",
-         RegisterView_Parent::kRegistrationFailed, true},
+         "Registration failed. Username is already taken.", true},
+        {R"({"result":false})", RegisterView_Parent::kRegistrationFailed, true},
         // Without "result" the reading stops after the server's message.
         {R"({"error":true,"message":"Email address is not valid."})", "Email address is not valid.", true},
     };
@@ -144,7 +145,7 @@ TEST_F(RegistrationTest, ARaceChoiceLogsInWithTheLoginFieldsAndThenSetsTheRace)
     EXPECT_EQ(PlayerManager::instance->raceId, "2");
 }
 
-TEST_F(RegistrationTest, ARefusedRaceKeepsTheViewWaitingForTheNextLogin)
+TEST_F(RegistrationTest, ARefusedRaceClosesTheViewAndTheRaceWindowTakesOver)
 {
     if (!ready()) GTEST_SKIP();
     script.set("auth_login", {200, kNewPlayerLogin});
@@ -155,20 +156,55 @@ TEST_F(RegistrationTest, ARefusedRaceKeepsTheViewWaitingForTheNextLogin)
     settle();
     settle();
     ASSERT_EQ(callsTo("Player_Race_Set").size(), 1u);
-    EXPECT_TRUE(view->settingRace);
-    EXPECT_TRUE(shown("registrationView"));
+    EXPECT_FALSE(shown("registrationView")) << "closed once the game view opened, not left beneath it";
+    EXPECT_TRUE(shown("gameView"));
     EXPECT_NE(dialogText(), RegisterView_Parent::kRaceSet);
     EXPECT_EQ(PlayerManager::instance->raceId, "0");
+    EXPECT_TRUE(shown("chooseRaceWindow")) << "the player chooses again there";
 
-    // The request layer's own re-login ends in the same place: the race goes again.
     script.set("Player_Race_Set", {200, R"({"success":true})"});
-    network->onLogin(*kv::JsonValue::parse(kNewPlayerLogin));
+    client->click("chooseRace2");
     settle();
-    auto races = callsTo("Player_Race_Set");
-    ASSERT_EQ(races.size(), 2u);
-    EXPECT_EQ(races[1].queryValue("race_id"), "3");
+    EXPECT_EQ(callsTo("Player_Race_Set").back().queryValue("race_id"), "2");
+    EXPECT_FALSE(shown("chooseRaceWindow"));
+    EXPECT_EQ(PlayerManager::instance->raceId, "2");
+}
+
+TEST_F(RegistrationTest, AnAcceptedRaceAlsoClosesTheRaceWindowTheGameViewOpened)
+{
+    if (!ready()) GTEST_SKIP();
+    script.set("auth_login", {200, kNewPlayerLogin});
+    script.set("Player_Race_Set", {200, R"({"success":true})"});
+    openFromTheLogin("Nova", "secret1");
+    client->click("registrationView/Window/RaceTab");
+    client->click("registrationView/Window/racePanel/setRace1");
+    settle();
+    settle();
+    EXPECT_TRUE(shown("gameView"));
+    EXPECT_FALSE(shown("chooseRaceWindow"));
     EXPECT_EQ(dialogText(), RegisterView_Parent::kRaceSet);
-    EXPECT_FALSE(shown("registrationView"));
+}
+
+TEST_F(RegistrationTest, AnAcceptedRegistrationFillsTheLoginFormForTheRaceLogin)
+{
+    if (!ready()) GTEST_SKIP();
+    openFromTheLogin("", "");
+    type("userText", "Nova");
+    type("passText", "secret1");
+    type("email", "nova@example.org");
+    submit(R"({"error":false,"message":"Registration complete","result":true})");
+    EXPECT_EQ(textOf("username"), "Nova");
+    EXPECT_EQ(textOf("password"), "secret1");
+
+    script.set("auth_login", {200, kNewPlayerLogin});
+    client->click("Register");
+    client->click("registrationView/Window/RaceTab");
+    client->click("registrationView/Window/racePanel/setRace2");
+    settle();
+    auto logins = callsTo("auth_login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].queryValue("user"), "Nova");
+    EXPECT_EQ(logins[0].queryValue("pass"), "secret1");
 }
 
 }  // namespace

@@ -29,7 +29,12 @@ TEST_F(StartingPopupTest, GrowsOpenOnTheFirstFiveStartsOnly)
         EXPECT_EQ(popup()->showPopup, opens) << "start " << startNumber;
         client->advance(0.5, 0.1);
         EXPECT_FLOAT_EQ(width(), opens ? 1 : 0) << "start " << startNumber;
+        EXPECT_EQ(find("StartingPopup")->shown(), opens) << "start " << startNumber;
     }
+    // Gone for good: a tap at the middle of the login button reaches it.
+    kv::Node* login = find("loginView/LoginPanel/login");
+    kv::Rect rect = login->screenRect();
+    EXPECT_EQ(client->router->hitTest({rect.x + rect.w / 2, rect.y + rect.h / 2}), login);
 }
 
 TEST_F(StartingPopupTest, OpensSidewaysAtThreeUnitsASecondAndCloses)

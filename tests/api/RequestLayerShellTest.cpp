@@ -109,7 +109,9 @@ TEST_F(RequestLayerShellTest, ShipyardRequiredDependsOnTheCurrentView)
     int chooserCalls = 0;
     kv::Connection chooser = shell->onShipyardRequired.add([&] { ++chooserCalls; });
     for (bool inActionView : {true, false}) {
-        shell->ChangeView(shell->CurrentView, inActionView ? shell->actionView : shell->gameView);
+        // Only the shell's current view counts; the views themselves stay as they are (a shown
+        // action view would ask for its planet and leave without one).
+        shell->CurrentView = inActionView ? shell->actionView : shell->gameView;
         shell->loadingSpinnyThing->setActive(true);
         EXPECT_TRUE(call(false, R"({"error":"SHIPYARD_IS_REQUIRED"})"));
         EXPECT_EQ(dialogText(),
@@ -178,6 +180,58 @@ TEST_F(RequestLayerShellTest, Http500LogsInAgainAndLandsOnTheGameView)
     EXPECT_TRUE(shell->startTimer);
     EXPECT_FALSE(LocalDataManager::instance->LoadData("loginTime").empty());
     EXPECT_FALSE(called);
+}
+
+TEST_F(RequestLayerShellTest, A401LogsInAgainWithoutTheServerErrorMessage)
+{
+    if (!ready()) GTEST_SKIP();
+    LocalDataManager::instance->SaveData("userName", "Zed Rider");
+    LocalDataManager::instance->SaveData("userPass", "pa&ss=1");
+    script.set("Player_Planets_Fetch", {401, R"({"error":"session"})"});
+    script.set("auth_login", {200, kLoginReply});
+    shell->loadingSpinnyThing->setActive(true);
+    bool called = false;
+    network->getPlayerPlanets("gone", "", "", [&](const kv::JsonValue&) { called = true; });
+    ASSERT_TRUE(client->runUntil([&] { return PlayerManager::instance->SessionToken == "T0KEN-2" && idle(); }));
+
+    auto logins = callsTo("auth_login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].queryValue("user"), "Zed Rider");
+    EXPECT_TRUE(shell->gameView->shown());
+    EXPECT_NE(dialogText(), "500 Internal Server Error.");
+    EXPECT_FALSE(called);
+}
+
+// A server that refuses every authorised call however often the client logs in again: the
+// re-logins come one at a time and further and further apart, and so does the message.
+TEST_F(RequestLayerShellTest, ReloginsAfterLostSessionsComeOneAtATimeAndFurtherApart)
+{
+    if (!ready()) GTEST_SKIP();
+    LocalDataManager::instance->SaveData("userName", "Zed");
+    LocalDataManager::instance->SaveData("userPass", "pw");
+    script.set("Player_Planets_Fetch", {500, "{}"});
+    script.set("player_attacks_fetch", {500, "{}"});
+    // The message icon the game view shows asks for its counts too.
+    script.set("Player_Messages_fetch", {500, "{}"});
+    script.set("auth_login", {200, kLoginReply});
+    for (int call = 0; call < 3; ++call) network->getPlayerPlanets("t", "", "", {});
+    settle();
+    ASSERT_EQ(callsTo("auth_login").size(), 1u) << "three lost calls at once, one re-login";
+    EXPECT_TRUE(shell->gameView->shown());
+
+    // The game view polls every 3 seconds and every poll is refused.
+    std::vector<double> reloginTimes{0};
+    auto& clock = client->test.clock;
+    double start = clock.now();
+    while (clock.now() - start < 60) {
+        client->advance(0.5);
+        settle();
+        if (callsTo("auth_login").size() > reloginTimes.size()) reloginTimes.push_back(clock.now() - start);
+    }
+    // Polls at 3 s, then pauses of 2, 4, 8, 16 and 32 s (to the half second the test steps by).
+    const std::vector<double> expected{0, 3, 9, 18, 36};
+    ASSERT_EQ(reloginTimes.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(reloginTimes[i], expected[i], 0.6) << i;
 }
 
 TEST_F(RequestLayerShellTest, AReloginThatCannotResolveTheHostSaysSo)
@@ -251,6 +305,39 @@ TEST_F(RequestLayerShellTest, AFailedProbeOffersRetryWhichHidesTheDialogOnceTheP
     ASSERT_TRUE(client->runUntil([&] { return !callsTo("/portal/status/").empty() && idle(); }));
     EXPECT_FALSE(dialogShown());
     EXPECT_EQ(callsTo("/probe").size(), 2u);
+}
+
+TEST_F(RequestLayerShellTest, TheProbeFollowsAFewRedirects)
+{
+    if (!ready()) GTEST_SKIP();
+    struct Case {
+        const char* what;
+        int hops;  // redirects before the probe address answers; -1 for a loop
+        bool reachable;
+    };
+    const Case cases[] = {{"moved once", 1, true}, {"moved a few times", 4, true}, {"moving for ever", -1, false}};
+    for (const auto& c : cases) {
+        shell->DisableDynamicView();
+        server.clearRequests();
+        server.setHandler([&](const RecordedRequest& request) {
+            if (request.path.starts_with("/probe")) {
+                int hop = request.path == "/probe" ? 0 : std::stoi(request.path.substr(std::string("/probe-").size()));
+                if (c.hops < 0 || hop < c.hops)
+                    return kvtest::ScriptedReply{
+                        302, "", "text/plain", {{"Location", "/probe-" + std::to_string(hop + 1)}}};
+                return kvtest::ScriptedReply{200, "ok"};
+            }
+            return script.answer(request);
+        });
+        network->Connect();
+        ASSERT_TRUE(client->runUntil([&] { return idle() && (dialogShown() || !callsTo("/portal/status/").empty()); }))
+            << c.what;
+        EXPECT_EQ(!callsTo("/portal/status/").empty(), c.reachable) << c.what;
+        EXPECT_EQ(dialogShown(), !c.reachable) << c.what;
+        if (!c.reachable) {
+            EXPECT_EQ(dialogText(), "No Internet Connection");
+        }
+    }
 }
 
 TEST_F(RequestLayerShellTest, QuittingClearsTheTokenAndShowsTheLoginView)

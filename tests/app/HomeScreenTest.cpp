@@ -9,15 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "server/ServerOptions.h"
-#include "support/ChildProcess.h"
-#include "support/TestPaths.h"
+#include "support/DemoClientTest.h"
 
 namespace {
 
 using nlohmann::json;
-
-// Generous: the sanitizer build is several times slower than a plain one.
-constexpr double kRunLimit = 120;
 
 const json* child(const json& node, const std::string& path)
 {
@@ -52,46 +48,14 @@ std::string text(const json& node, const std::string& path)
     return found && found->contains("text") ? (*found)["text"].get<std::string>() : "<none>";
 }
 
-class HomeScreenTest : public ::testing::Test {
+class HomeScreenTest : public kvtest::DemoClientTest {
 protected:
-    void SetUp() override
-    {
-        client = kvtest::ChildProcess::start(kvtest::binaryDir() + "/src/karvost",
-                                             {"--headless", "--demo", "--data-dir", dir + "/data", "--script", "-"},
-                                             kvtest::ChildProcess::headless());
-        ASSERT_TRUE(client);
-    }
-    void TearDown() override
-    {
-        if (!client) return;
-        client->writeLine("quit");
-        client->wait(kRunLimit);
-    }
-
-    std::string ask(const std::string& command)
-    {
-        EXPECT_TRUE(client->writeLine(command)) << command;
-        return client->readLine(kRunLimit).value_or("<no answer>");
-    }
-    json dump(const std::string& path)
-    {
-        std::string line = ask("dump " + path);
-        json parsed = json::parse(line, nullptr, false);
-        EXPECT_FALSE(parsed.is_discarded()) << line;
-        return parsed;
-    }
-
-    std::string dir = kvtest::makeTempDir("karvost-home");
-    std::unique_ptr<kvtest::ChildProcess> client;
+    void SetUp() override { startClient(); }
 };
 
 TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
 {
-    ASSERT_EQ(ask("waitfor loginView visible 30"), "ok");
-    ASSERT_EQ(ask(std::string("type username ") + kvs::ServerOptions::defaultDemoUser), "ok");
-    ASSERT_EQ(ask(std::string("type password ") + kvs::ServerOptions::defaultDemoPassword), "ok");
-    ASSERT_EQ(ask("click login"), "ok");
-    ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << client->errors();
+    logInAsTheDemoPlayer();
     // The third row comes with the first complete poll.
     ASSERT_EQ(ask("waitfor PlanetList/Content/Planet[3] visible 30"), "ok");
     // Each row fills itself in once it has started.
@@ -155,6 +119,25 @@ TEST_F(HomeScreenTest, TheDemoPlayerSeesHisPlanetsOpensOneAndComesBack)
     ASSERT_EQ(ask("waitfor gameView visible 10"), "ok");
     EXPECT_EQ(ask("waitfor planetView hidden 1"), "ok");
     EXPECT_EQ(dump("gameView/PlanetList/Content")["children"].size(), 3u) << "no row twice";
+}
+
+// The galaxy search opens over the planet view and leaves it the current view: once the search
+// is closed, the buildings list takes the planet view's place instead of opening beneath it.
+TEST_F(HomeScreenTest, AfterTheGalaxySearchTheBuildingsReplaceThePlanetView)
+{
+    logInAsTheDemoPlayer();
+    // A row takes its planet when it starts, the frame after it is made.
+    ASSERT_EQ(ask("waitfor PlanetList/Content/Planet[1]/PlanetInfoHolder/PlanetInfo/NamePlate/PlanetName text~=( 30"),
+              "ok");
+    ASSERT_EQ(ask("click PlanetList/Content/Planet[1]"), "ok");
+    ASSERT_EQ(ask("waitfor planetView visible 10"), "ok");
+    ASSERT_EQ(ask("click searchFunction"), "ok");
+    ASSERT_EQ(ask("waitfor searchView visible 10"), "ok");
+    ASSERT_EQ(ask("click searchBack"), "ok");
+    ASSERT_EQ(ask("waitfor searchView hidden 10"), "ok");
+    ASSERT_EQ(ask("click OnBuildingsClicked"), "ok");
+    EXPECT_EQ(ask("waitfor actionView visible 10"), "ok");
+    EXPECT_EQ(ask("waitfor planetView hidden 1"), "ok") << "not left shown and refreshing under the list";
 }
 
 }  // namespace

@@ -59,6 +59,20 @@ std::string waitForText(const std::string& text, int seconds = 30)
     return "waitfor " + kDialogText + " text=" + json(text).dump() + " " + std::to_string(seconds);
 }
 
+// The login view of a started client, its form filled in.
+void fillLoginForm(Client& client, const std::string& who, const std::string& password)
+{
+    ASSERT_EQ(client.ask("waitfor loginView visible 60"), "ok") << client.errors();
+    ASSERT_EQ(client.ask("type username " + who), "ok");
+    ASSERT_EQ(client.ask("type password " + password), "ok");
+}
+
+void quit(Client& client)
+{
+    EXPECT_EQ(client.ask("quit"), "ok");
+    EXPECT_EQ(client.wait(), 0) << client.errors();
+}
+
 class RegistrationFlowTest : public ::testing::Test {
 protected:
     std::string dataDir = kvtest::makeTempDir("karvost-registration") + "/data";
@@ -71,9 +85,7 @@ TEST_F(RegistrationFlowTest, ANewCommanderRegistersChoosesARaceAndPlays)
     {
         Client client(dataDir);
         ASSERT_TRUE(client.started());
-        ASSERT_EQ(client.ask("waitfor loginView visible 60"), "ok") << client.errors();
-        ASSERT_EQ(client.ask("type username " + name), "ok");
-        ASSERT_EQ(client.ask("type password " + pass), "ok");
+        fillLoginForm(client, name, pass);
         ASSERT_EQ(client.ask("click Register"), "ok");
         ASSERT_EQ(client.ask("waitfor registrationView visible 10"), "ok");
         EXPECT_EQ(client.dump("userText")["text"], name) << "the login form's name is taken over";
@@ -89,15 +101,12 @@ TEST_F(RegistrationFlowTest, ANewCommanderRegistersChoosesARaceAndPlays)
         ASSERT_EQ(client.ask(waitForText(kRaceSet)), "ok") << client.errors();
         EXPECT_EQ(client.ask("waitfor registrationView hidden 10"), "ok");
         EXPECT_EQ(client.ask("waitfor gameView visible 10"), "ok") << "the race choice logged in";
-        EXPECT_EQ(client.ask("quit"), "ok");
-        EXPECT_EQ(client.wait(), 0) << client.errors();
+        quit(client);
     }
 
     Client client(dataDir);
     ASSERT_TRUE(client.started());
-    ASSERT_EQ(client.ask("waitfor loginView visible 60"), "ok") << client.errors();
-    ASSERT_EQ(client.ask("type username " + name), "ok");
-    ASSERT_EQ(client.ask("type password " + pass), "ok");
+    fillLoginForm(client, name, pass);
     ASSERT_EQ(client.ask("click login"), "ok");
     ASSERT_EQ(client.ask("waitfor gameView visible 30"), "ok") << client.errors();
     EXPECT_EQ(client.dump("dynamicView")["shown"], false) << "the race is set: the game view asks for none";
@@ -113,6 +122,80 @@ TEST_F(RegistrationFlowTest, ANewCommanderRegistersChoosesARaceAndPlays)
     EXPECT_EQ(client.dump("menuView/Window/playerName")["text"], name);
     client.ask("click menuView/Window/LogOut");
     EXPECT_EQ(client.wait(), 0) << "the log-out closes the client\n" << client.errors();
+}
+
+// Fills in the registration view alone (the login form as it is) and sends it.
+void registerCommander(Client& client, const std::string& who, const std::string& password)
+{
+    ASSERT_EQ(client.ask("click Register"), "ok");
+    ASSERT_EQ(client.ask("waitfor registrationView visible 10"), "ok");
+    ASSERT_EQ(client.ask("type userText " + who), "ok");
+    ASSERT_EQ(client.ask("type passText " + password), "ok");
+    ASSERT_EQ(client.ask("type email " + who.substr(0, 4) + "@example.org"), "ok");
+    ASSERT_EQ(client.ask("click submitRegistration"), "ok");
+}
+
+// A new commander who fills in only the registration view, as most do: the login form takes the
+// registered name and password, so the race choice logs in as him; a refused registration says
+// why; a second race choice is refused without leaving the registration view beneath the game
+// view; and a commander who logs in without a race chooses one in the race window.
+TEST_F(RegistrationFlowTest, TheRegistrationViewAndTheRaceWindowLeadEveryNewCommanderIn)
+{
+    {
+        Client client(dataDir);
+        ASSERT_TRUE(client.started());
+        ASSERT_EQ(client.ask("waitfor loginView visible 60"), "ok") << client.errors();
+        registerCommander(client, name, pass);
+        ASSERT_EQ(client.ask(waitForText(kRegistered)), "ok") << client.errors();
+        ASSERT_EQ(client.ask("click " + kDialogOk), "ok");
+        EXPECT_EQ(client.dump("username")["text"], name) << "the login form holds the registered commander";
+
+        // The same name again: the server's reason follows the notice.
+        registerCommander(client, name, pass);
+        ASSERT_EQ(client.ask("waitfor " + kDialogText + " text^=\"Registration failed. \" 30"), "ok");
+        EXPECT_NE(client.dump(kDialogText)["text"].get<std::string>().find("taken"), std::string::npos)
+            << client.dump(kDialogText)["text"];
+        ASSERT_EQ(client.ask("click " + kDialogOk), "ok");
+        ASSERT_EQ(client.ask("click registrationView/Window/closeRegistration"), "ok");
+
+        ASSERT_EQ(client.ask("click Register"), "ok");
+        ASSERT_EQ(client.ask("click registrationView/Window/RaceTab"), "ok");
+        ASSERT_EQ(client.ask("click setRace2"), "ok");
+        ASSERT_EQ(client.ask(waitForText(kRaceSet)), "ok") << client.errors();
+        EXPECT_EQ(client.ask("waitfor gameView visible 10"), "ok");
+        EXPECT_EQ(client.dump("registrationView")["shown"], false);
+        EXPECT_EQ(client.dump("chooseRaceWindow")["shown"], false) << "the race is set";
+        quit(client);
+    }
+    {
+        // The race tab once more, for a commander who has his race: refused, and the
+        // registration view does not stay beneath the game view.
+        Client client(dataDir);
+        ASSERT_TRUE(client.started());
+        fillLoginForm(client, name, pass);
+        ASSERT_EQ(client.ask("click Register"), "ok");
+        ASSERT_EQ(client.ask("click registrationView/Window/RaceTab"), "ok");
+        ASSERT_EQ(client.ask("click setRace1"), "ok");
+        ASSERT_EQ(client.ask("waitfor gameView visible 30"), "ok") << client.errors();
+        EXPECT_EQ(client.ask("waitfor registrationView hidden 10"), "ok");
+        EXPECT_EQ(client.dump("chooseRaceWindow")["shown"], false);
+        quit(client);
+    }
+    // A second commander registers and logs in without choosing a race.
+    Client client(dataDir);
+    ASSERT_TRUE(client.started());
+    ASSERT_EQ(client.ask("waitfor loginView visible 60"), "ok") << client.errors();
+    registerCommander(client, "Vega Minor", "nebula-42");
+    ASSERT_EQ(client.ask(waitForText(kRegistered)), "ok") << client.errors();
+    ASSERT_EQ(client.ask("click " + kDialogOk), "ok");
+    ASSERT_EQ(client.ask("click login"), "ok");
+    ASSERT_EQ(client.ask("waitfor gameView visible 30"), "ok") << client.errors();
+    ASSERT_EQ(client.ask("waitfor chooseRaceWindow visible 10"), "ok") << "no race yet";
+    ASSERT_EQ(client.ask(waitForText("Please select your race.", 10)), "ok");
+    ASSERT_EQ(client.ask("click " + kDialogOk), "ok");
+    ASSERT_EQ(client.ask("click chooseRace3"), "ok");
+    EXPECT_EQ(client.ask("waitfor chooseRaceWindow hidden 30"), "ok") << "the server took the race";
+    quit(client);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/SecretServiceCredentialStore.h"
+#include "support/LogCapture.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -216,36 +217,93 @@ TEST(CredentialStoreDefaultTest, FallsBackToTheEncryptedFileWhenNoSecretServiceR
          {static_cast<const char*>(nullptr), "", "unix:path=/nonexistent/karvost-bus", "autolaunch:"}) {
         SCOPED_TRACE(address ? address : "(unset)");
         ScopedEnv env("DBUS_SESSION_BUS_ADDRESS", address);
+        ScopedEnv runtime("XDG_RUNTIME_DIR", nullptr);
+        kvtest::LogCapture log;
         auto start = std::chrono::steady_clock::now();
         auto store = kv::CredentialStore::openDefault(dir);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
         ASSERT_TRUE(store);
         EXPECT_EQ(store->kind(), "encrypted-file");
+        EXPECT_EQ(log.count("whose key lies beside it"), 1) << "said once, when chosen:\n" << log.text();
     }
+}
+
+// A session bus of our own for one test, killed at the end. `config` is the bus's configuration
+// file; without one it is a plain session bus.
+class PrivateBus {
+public:
+    explicit PrivateBus(const std::string& config = "")
+    {
+        std::string command = "/usr/bin/dbus-daemon --fork --print-address=1 --print-pid=1 " +
+                              (config.empty() ? std::string("--session") : "--config-file=" + config);
+        FILE* out = ::popen(command.c_str(), "r");
+        if (!out) return;
+        char address[512] = {};
+        char pidText[32] = {};
+        bool read = std::fgets(address, sizeof address, out) && std::fgets(pidText, sizeof pidText, out);
+        ::pclose(out);
+        if (!read) return;
+        address[std::strcspn(address, "\n")] = '\0';
+        m_address = address;
+        m_pid = static_cast<pid_t>(std::atol(pidText));
+    }
+    ~PrivateBus()
+    {
+        if (m_pid > 0) ::kill(m_pid, SIGTERM);
+    }
+    bool running() const { return m_pid > 0; }
+    const std::string& address() const { return m_address; }
+
+private:
+    std::string m_address;
+    pid_t m_pid = -1;
+};
+
+// The bus a systemd session puts at $XDG_RUNTIME_DIR/bus, with no address in the environment.
+// Its Secret Service is one the bus would start on demand: the check asks for it (the stand-in
+// only leaves a mark and quits, so no store comes of it).
+TEST(CredentialStoreDefaultTest, TheUsersBusIsFoundAndItsSecretServiceStartedOnDemand)
+{
+    if (!fs::exists("/usr/bin/dbus-daemon")) GTEST_SKIP() << "dbus-daemon is not installed";
+    fs::path runtime = kvtest::makeTempDir("credentials-runtime");
+    fs::path services = runtime / "services";
+    fs::create_directories(services);
+    fs::path mark = runtime / "asked-to-start";
+    fs::path starter = runtime / "secret-service";
+    std::ofstream(starter) << "#!/bin/sh\ntouch '" << mark.string() << "'\nexit 1\n";
+    fs::permissions(starter, fs::perms::owner_all);
+    std::ofstream(services / "org.freedesktop.secrets.service")
+        << "[D-BUS Service]\nName=org.freedesktop.secrets\nExec=" << starter.string() << "\n";
+    fs::path config = runtime / "bus.conf";
+    std::ofstream(config) << "<busconfig><type>session</type><listen>unix:path=" << (runtime / "bus").string()
+                          << "</listen><auth>EXTERNAL</auth><servicedir>" << services.string()
+                          << "</servicedir><policy context=\"default\"><allow send_destination=\"*\" "
+                             "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>";
+    PrivateBus bus(config.string());
+    ASSERT_TRUE(bus.running());
+
+    ScopedEnv address("DBUS_SESSION_BUS_ADDRESS", nullptr);
+    ScopedEnv runtimeDir("XDG_RUNTIME_DIR", runtime.c_str());
+    kvtest::LogCapture log;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(kv::SecretServiceCredentialStore::tryOpen());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(7));
+    EXPECT_EQ(log.count("no session bus"), 0) << log.text();
+    EXPECT_TRUE(fs::exists(mark)) << "the bus was asked to start the Secret Service";
 }
 
 // A live session bus without a Secret Service on it: the check must neither start one nor wait long.
 TEST(CredentialStoreDefaultTest, LiveBusWithoutSecretServiceGivesNoSecretStore)
 {
     if (!fs::exists("/usr/bin/dbus-daemon")) GTEST_SKIP() << "dbus-daemon is not installed";
-    FILE* out = ::popen("/usr/bin/dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
-    ASSERT_TRUE(out);
-    char address[512] = {};
-    char pidText[32] = {};
-    bool read = std::fgets(address, sizeof address, out) && std::fgets(pidText, sizeof pidText, out);
-    ::pclose(out);
-    ASSERT_TRUE(read);
-    address[std::strcspn(address, "\n")] = '\0';
-    pid_t daemon = static_cast<pid_t>(std::atol(pidText));
-    ASSERT_GT(daemon, 0);
-
-    {
-        ScopedEnv env("DBUS_SESSION_BUS_ADDRESS", address);
-        auto start = std::chrono::steady_clock::now();
-        EXPECT_FALSE(kv::SecretServiceCredentialStore::tryOpen());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
-    }
-    ::kill(daemon, SIGTERM);
+    PrivateBus bus;
+    ASSERT_TRUE(bus.running());
+    ScopedEnv env("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str());
+    kvtest::LogCapture log;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(kv::SecretServiceCredentialStore::tryOpen());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    EXPECT_EQ(log.count("the session bus has no Secret Service"), 1) << log.text();
 }
 
 }  // namespace

@@ -55,6 +55,57 @@ TEST_F(InputRouterTest, TapGoesToTheTopmostTargetAndItsControl)
     EXPECT_EQ(below, 2) << "a hidden node takes no taps";
 }
 
+// The start-up popup after its fifth start: squeezed to nothing sideways, its button of no width
+// on the line x = 540 where the login button is too.
+TEST_F(InputRouterTest, NothingScaledToNothingOrWithoutAreaTakesATap)
+{
+    int logins = 0, popups = 0;
+    kv::Node& login = box(scene.root(), "login", {240, 900}, {600, 120});
+    kv::Connection kept1 = login.addButton().onClick.add([&] { logins++; });
+    kv::Node& popup = box(scene.root(), "popup", {0, 0}, {1080, 1920});
+    popup.setScale({0, 1, 1});
+    kv::Node& go = box(popup, "go", {240, 900}, {600, 120});
+    kv::Connection kept2 = go.addButton().onClick.add([&] { popups++; });
+    tapAt({540, 960});
+    EXPECT_EQ(popups, 0);
+    EXPECT_EQ(logins, 1);
+
+    EXPECT_FALSE((kv::Rect{540, 0, 0, 1920}.contains({540, 960}))) << "no width, no point inside";
+    EXPECT_FALSE((kv::Rect{0, 960, 1080, 0}.contains({540, 960})));
+    EXPECT_TRUE((kv::Rect{540, 900, 10, 10}.contains({540, 900}))) << "edges of a real rect are inside";
+}
+
+// A full-screen view over another: its empty parts take no taps, and neither does what it covers.
+TEST_F(InputRouterTest, AViewCoveringTheScreenKeepsTapsFromTheViewsBeneath)
+{
+    int hiddenButton = 0;
+    kv::Node& below = box(scene.root(), "registrationView", {0, 0}, {1080, 1920});
+    kv::Node& submit = box(below, "submit", {100, 100}, {300, 300});
+    kv::Connection kept = submit.addButton().onClick.add([&] { hiddenButton++; });
+    kv::Node& above = box(scene.root(), "gameView", {0, 0}, {1080, 1920});
+    box(above, "TopBar", {0, 1700}, {1080, 220}).addImage();
+    tapAt({200, 200});
+    EXPECT_EQ(hiddenButton, 0);
+    EXPECT_EQ(router.hitTest({200, 200}), nullptr);
+
+    // A view that leaves part of the screen free does not cover.
+    above.setSize({1080, 1000});
+    above.setAnchoredPosition({0, 920});
+    tapAt({200, 200});
+    EXPECT_EQ(hiddenButton, 1);
+    above.setSize({1080, 1920});
+    above.setAnchoredPosition({0, 0});
+    above.setActive(false);
+    tapAt({200, 200});
+    EXPECT_EQ(hiddenButton, 2) << "a hidden view covers nothing";
+
+    // A layer over every view whose own image lets taps through.
+    above.setActive(true);
+    above.addImage().setRaycastTarget(false);
+    tapAt({200, 200});
+    EXPECT_EQ(hiddenButton, 3);
+}
+
 TEST_F(InputRouterTest, PressThatMovesAwayIsNoTap)
 {
     int clicks = 0;

@@ -217,6 +217,56 @@ TEST(JsonValueTest, InvalidJsonDoesNotParse)
         EXPECT_FALSE(JsonValue::parse(text).has_value()) << text;
 }
 
+std::string nested(std::size_t depth, const std::string& open = "[", const std::string& close = "]",
+                   const std::string& inner = "1")
+{
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += open;
+    text += inner;
+    for (std::size_t i = 0; i < depth; ++i) text += close;
+    return text;
+}
+
+TEST(JsonValueTest, NestingPastTheLimitIsNoReply)
+{
+    const std::size_t limit = JsonValue::kMaxDepth;
+    struct Case {
+        std::string text;
+        bool parses;
+    };
+    const std::vector<Case> cases = {
+        {nested(limit), true},
+        {nested(limit + 1), false},
+        {nested(limit, "{\"a\":", "}"), true},
+        {nested(limit + 1, "{\"a\":", "}"), false},
+        {nested(limit / 2, "[{\"k\":", "}]"), true},
+        {nested(limit / 2 + 1, "[{\"k\":", "}]"), false},
+        // Deep enough to overflow any stack that walked it.
+        {nested(200000), false},
+        // Brackets inside texts nest nothing, escaped quotes included.
+        {"[\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"]", true},
+    };
+    for (const auto& c : cases) {
+        auto value = JsonValue::parse(c.text);
+        EXPECT_EQ(value.has_value(), c.parses) << c.text.substr(0, 60) << " (" << c.text.size() << " bytes)";
+        // What parses can be walked whole.
+        if (value) {
+            EXPECT_EQ(value->dump(), c.text);
+        }
+    }
+    EXPECT_EQ(JsonValue::nestingDepth(nested(limit), limit), limit);
+    EXPECT_EQ(JsonValue::nestingDepth(nested(200000), limit), limit + 1) << "counting stops past the limit";
+}
+
+TEST(JsonValueTest, ADocumentBuiltTooDeepIsRefused)
+{
+    JsonValue::Document deep = 1;
+    for (std::size_t i = 0; i < JsonValue::kMaxDepth; ++i) deep = JsonValue::Document::array({deep});
+    EXPECT_EQ(JsonValue::fromDocument(deep).dump(), nested(JsonValue::kMaxDepth));
+    deep = JsonValue::Document::array({deep});
+    EXPECT_THROW(JsonValue::fromDocument(deep), std::invalid_argument);
+}
+
 TEST(JsonValueTest, KindQueries)
 {
     JsonValue reply = parsed(R"({"o":{},"a":[],"s":"1","n":1.5,"b":true,"z":null})");

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/LoginReply.h"
 #include "api/NetworkManager.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
@@ -18,6 +19,7 @@
 #include "shell/LocalDataManager.h"
 #include "shell/Planet.h"
 #include "shell/PlayerManager.h"
+#include "shell/RankingText.h"
 #include "support/HeadlessClient.h"
 #include "support/NullHttpClient.h"
 #include "support/ScriptedHttpServer.h"
@@ -206,6 +208,33 @@ TEST_F(GameManagerTest, SessionTimerRelogsInAfter1800Seconds)
     EXPECT_EQ(comms(), 1);
 }
 
+// Every frame reads the login time from memory: what a login stored is the same time, and a
+// stored value changed behind the shell's back changes nothing until the next login.
+TEST_F(GameManagerTest, TheSessionTimerKeepsTheLoginTimeInMemory)
+{
+    ASSERT_TRUE(shell && LocalDataManager::instance);
+    client->frame();
+    shell->onResetLogOut.clear();
+    shell->onResetLogin.clear();
+    LoginReply reply;
+    reply.succeeded = true;
+    reply.token = "T";
+    client->test.clock.advance(0.6);  // a login time with a fraction of a second
+    GameManager::startSession(reply, client->test.clock);
+    ASSERT_TRUE(shell->startTimer);
+    EXPECT_EQ(LocalDataManager::instance->LoadData("loginTime"), kv::formatLocalTime(client->test.clock.wallNow()))
+        << "written through";
+
+    LocalDataManager::instance->SaveData("loginTime", "yesterday");
+    client->test.clock.advance(1799.4);
+    client->frame();
+    EXPECT_TRUE(shell->startTimer) << "1800 s after the stored second, and the changed text is not read";
+    client->test.clock.advance(1);
+    client->frame();
+    EXPECT_FALSE(shell->startTimer);
+    EXPECT_EQ(dialog()->text, "A re-login is required. Stand by.");
+}
+
 TEST_F(GameManagerTest, SessionTimerWithoutHooksHidesTheMenuAgain)
 {
     ASSERT_TRUE(shell && LocalDataManager::instance) << "the screen layout needs LocalDataManager";
@@ -232,23 +261,6 @@ TEST_F(GameManagerTest, RankingButtonsOpenAndCloseThePanel)
     client->click("rankingView/Window/closeRanking");
     EXPECT_FALSE(shell->rankingView->shown());
     EXPECT_EQ(client->test.sound.played(), std::vector<std::string>{"Sounds/beep"});
-}
-
-TEST(RankingText, OneBlockPerCommanderWithARaceLineForKnownRaces)
-{
-    auto reply = json(R"({"commander":[
-        {"rank":1,"name":"Vex","race_id":"2","points":"9120","alliance":"Dusk"},
-        {"rank":"2","name":"Orr","race_id":4,"points":77,"alliance":""}]})");
-    EXPECT_EQ(GameManager::rankingTextFor(reply),
-              "TOP COMMANDERS\n\n"
-              "RANK: 1\nNAME: Vex\nRACE: Ossarins\nSCORE: 9120\nALLICANTE: Dusk\n\n"
-              "RANK: 2\nNAME: Orr\nSCORE: 77\nALLICANTE: \n\n");
-    EXPECT_EQ(GameManager::rankingTextFor(json(R"({"status":"ok"})")), "TOP COMMANDERS\n\n");
-    EXPECT_EQ(GameManager::rankingTextFor(json(R"({"commander":[{"rank":1,"name":"A","race_id":"1","points":0,
-        "alliance":"x"},{"rank":2,"name":"B","race_id":"3","points":0,"alliance":"y"}]})")),
-              "TOP COMMANDERS\n\n"
-              "RANK: 1\nNAME: A\nRACE: Confederation\nSCORE: 0\nALLICANTE: x\n\n"
-              "RANK: 2\nNAME: B\nRACE: Pellari\nSCORE: 0\nALLICANTE: y\n\n");
 }
 
 TEST(SessionSeconds, WholeSecondsFromTheStoredTime)
@@ -288,7 +300,7 @@ TEST(RankingPanel, FillsFromTheServerReply)
     PlayerManager::instance->SessionToken = "tok-1";
     shell->showRankingPanel(true);
     EXPECT_TRUE(shell->rankingView->shown());
-    const std::string expected = GameManager::rankingTextFor(json(reply));
+    const std::string expected = RankingText::of(json(reply));
     ASSERT_TRUE(client.runUntil([&] { return shell->rankingText->text()->text() == expected; }));
 
     std::vector<kvtest::RecordedRequest> ranking;

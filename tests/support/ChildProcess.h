@@ -16,10 +16,11 @@ public:
         std::vector<std::string> unsetEnv;
         std::vector<std::pair<std::string, std::string>> setEnv;
     };
-    // The client with no display, no desktop bus and no asset override: SDL's dummy drivers.
+    // The client with no display, no desktop bus (nor the per-user one) and no asset override:
+    // SDL's dummy drivers.
     static Options headless()
     {
-        return {{"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "KARVOST_ASSETS"},
+        return {{"DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "KARVOST_ASSETS"},
                 {{"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}, {"SDL_RENDER_DRIVER", "software"}}};
     }
 

@@ -91,6 +91,7 @@ ScriptedHttpServer::ScriptedHttpServer(Handler handler)
     auto serve = [this](const httplib::Request& request, httplib::Response& response) {
         ScriptedReply reply = answer(record(request));
         response.status = reply.status;
+        for (const auto& [name, value] : reply.headers) response.set_header(name, value);
         response.set_content(reply.body, reply.contentType.c_str());
     };
     const std::string any = ".*";

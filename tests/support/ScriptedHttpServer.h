@@ -40,6 +40,7 @@ struct ScriptedReply {
     int status = 200;
     std::string body = "{}";
     std::string contentType = "application/json";
+    kv::HeaderList headers = {};  // besides Content-Type
 };
 
 // An HTTP server on 127.0.0.1 (a free port) for tests: records every request and answers what the

@@ -84,6 +84,25 @@ TEST_F(DynamicViewControllerTest, MessageTypesSetButtonsAndLabels)
     }
 }
 
+// A lone button sits in the middle of the band the two buttons share, with no empty half.
+TEST_F(DynamicViewControllerTest, ALoneButtonIsCentredWhereBothButtonsWouldBe)
+{
+    ASSERT_TRUE(dialog);
+    auto centreY = [](kv::Node* button) { return button->screenRect().y + button->screenRect().h / 2; };
+    shell->EnableDynamicView("two", "noConnection");
+    float leftY = centreY(left()), rightY = centreY(right());
+    float leftX = left()->screenRect().x;
+    for (const char* type : {"oneButtonError", "notEnoughResources", "noConnection", "speedUp"}) {
+        shell->EnableDynamicView("text", type);
+        bool alone = !right()->shown();
+        EXPECT_FLOAT_EQ(centreY(left()), alone ? (leftY + rightY) / 2 : leftY) << type;
+        EXPECT_FLOAT_EQ(left()->screenRect().x, leftX) << type;
+    }
+    shell->EnableDynamicView("alone", "oneButtonError");
+    shell->EnableDynamicViewForObject("confirm?", "confirmOzone", nullptr);
+    EXPECT_FLOAT_EQ(centreY(left()), leftY) << "a confirmation has both buttons again";
+}
+
 TEST_F(DynamicViewControllerTest, PlainButtonsOnlyCloseTheDialog)
 {
     ASSERT_TRUE(dialog);

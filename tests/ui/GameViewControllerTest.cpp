@@ -4,8 +4,12 @@
 
 #include <functional>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/SystemServices.h"
 #include "platform/sdl/SdlOffscreenTarget.h"
+#include "shell/Planet.h"
+#include "support/LogCapture.h"
 #include "ui/CreatePlanet.h"
 #include "ui/HomeScreenFixture.h"
 
@@ -176,6 +180,83 @@ TEST_F(GameViewControllerTest, RepliesAfterTheViewWasHiddenChangeNothing)
     EXPECT_EQ(background(), "images/Backgrounds/safe");
 }
 
+TEST_F(GameViewControllerTest, LeavingBeforeThePlanetsArriveTakesTheLoadingIndicatorAlong)
+{
+    if (!ready()) GTEST_SKIP();
+    showGameView();
+    ASSERT_TRUE(shell->loadingSpinnyThing->shown());
+    Planet home;
+    home.name = "Aurora";
+    player->planets = {home};
+    shell->chosenPlanetID = 0;
+    shell->ChangeView(shell->gameView, shell->planetView);
+    client.frame();
+    EXPECT_FALSE(shell->loadingSpinnyThing->shown()) << "not left over the planet view";
+    view->onPlanetsInfo(hometest::planetsReply({{.name = "Aurora", .id = "12"}}));
+    EXPECT_FALSE(shell->loadingSpinnyThing->shown());
+}
+
+TEST_F(GameViewControllerTest, AnAttackWhoseTimesCannotBeReadStillLeavesTheRowsAndTheOtherAttacks)
+{
+    if (!ready()) GTEST_SKIP();
+    showGameView();
+    auto attacks = nlohmann::ordered_json::array();
+    attacks.push_back({{"de_pl_id", "12"}, {"forward_time", "soon"}, {"server_time", "2026-05-01 12:00:00"}});
+    attacks.push_back(
+        {{"de_pl_id", "13"}, {"forward_time", "2026-05-01 12:04:30"}, {"server_time", "2026-05-01 12:00:00"}});
+    attacks.push_back({{"de_pl_id", "30"}, {"server_time", "2026-05-01 12:00:00"}});
+    kvtest::LogCapture log;
+    view->onPlanetsInfo(hometest::planetsReply(
+        {{.name = "Aurora", .id = "12"}, {.name = "Brine", .id = "13"}, {.name = "Cinder", .id = "30"}}));
+    view->onAttackInfo(*kv::JsonValue::parse(attacks.dump()));
+    client.frame();
+    EXPECT_EQ(shownRows().size(), 3u);
+    EXPECT_EQ(player->attacksNumber, 3);
+    EXPECT_EQ(view->attackTime->text(), "00:04:30") << "the attack whose times read";
+    for (kv::Node* row : rows()) EXPECT_TRUE(row->findDescendant("Attacks")->shown()) << row->name();
+    EXPECT_EQ(log.count("left out of the countdown"), 1) << log.text();
+}
+
+// Coming back from the planet view, whose refresh rebuilt the planet list: the markers stay as the
+// last attacks reply set them.
+TEST_F(GameViewControllerTest, AttackMarkersStayThroughAnotherViewsRefresh)
+{
+    if (!ready()) GTEST_SKIP();
+    const std::vector<PlanetData> planets{{.name = "Aurora", .id = "12"}, {.name = "Brine", .id = "13"}};
+    showGameView();
+    answer(planets, {{"13", 300}});
+    shell->chosenPlanetID = 0;
+    shell->ChangeView(shell->gameView, shell->planetView);
+    client.frame();
+    planetView->OnPlanetsInfo(hometest::planetsReply(planets));
+    EXPECT_TRUE(player->planets[1].isAttacked);
+    EXPECT_FALSE(player->planets[0].isAttacked);
+
+    shell->ChangeView(shell->planetView, shell->gameView);
+    client.frame();
+    auto all = rows();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_FALSE(all[0]->findDescendant("Attacks")->shown());
+    EXPECT_TRUE(all[1]->findDescendant("Attacks")->shown()) << "no blink before the next attacks reply";
+
+    // The next attacks reply decides again, both ways.
+    answer(planets, {{"12", 300}});
+    EXPECT_TRUE(rows()[0]->findDescendant("Attacks")->shown());
+    EXPECT_FALSE(rows()[1]->findDescendant("Attacks")->shown());
+}
+
+TEST_F(GameViewControllerTest, ACommanderWithoutARaceGetsTheRaceWindow)
+{
+    if (!ready()) GTEST_SKIP();
+    player->raceId = "0";
+    showGameView();
+    ASSERT_TRUE(view->chooseRaceWindow) << "the home screen carries the race window";
+    EXPECT_TRUE(view->chooseRaceWindow->shown());
+    EXPECT_EQ(dialogText(), GameViewController::kChooseRaceMessage);
+    for (int race = 1; race <= 3; ++race)
+        EXPECT_TRUE(client.find("chooseRace" + std::to_string(race))->shown()) << race;
+}
+
 TEST_F(GameViewControllerTest, OnePollEveryThreeSecondsWhileShownHoweverOftenShown)
 {
     if (!ready()) GTEST_SKIP();
@@ -203,6 +284,9 @@ TEST_F(GameViewControllerTest, PollAsksForPlanetsThenAttacksWithTheToken)
     if (!ready()) GTEST_SKIP();
     http.sent.clear();
     showGameView();
+    // The message icon the view shows asks for its counts too.
+    std::erase_if(http.sent,
+                  [](const kv::HttpRequest& r) { return r.url.find("Player_Messages_fetch") != r.url.npos; });
     ASSERT_EQ(http.sent.size(), 2u);
     EXPECT_NE(http.sent[0].url.find("?method=Player_Planets_Fetch&game_id=borealis&world_id=1"), std::string::npos)
         << http.sent[0].url;
@@ -245,9 +329,9 @@ TEST_F(GameViewControllerTest, EntryIconsOpenTheirWindows)
         const char* close;
     };
     const Icon icons[] = {
-        {"gameView/IconBar/shoppingView/shopIcon", "gameView/storeWindow", "closeStore"},
-        {"gameView/IconBar/messagesIcon", "gameView/mainMessageWindow", "closeMessages"},
-        {"gameView/IconBar/battleReportIcon", "gameView/battleReportsWindow", "closeReports"},
+        {"gameView/IconBar/shoppingView/shopIcon", "storeWindow", "closeStore"},
+        {"messagesIcon", "mainMessageWindow", "closeMessagesWindow"},
+        {"gameView/IconBar/battleReportIcon", "mainMessageWindow", "closeMessagesWindow"},
     };
     for (const auto& [icon, window, close] : icons) {
         client.click(icon);

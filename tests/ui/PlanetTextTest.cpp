@@ -38,12 +38,18 @@ TEST(PlanetTextTest, FullStorageTurnsGold)
     }
 }
 
-TEST(PlanetTextTest, BarsNeverGetAnEndlessWidth)
+TEST(PlanetTextTest, BarsStayInsideTheirFrame)
 {
-    EXPECT_FLOAT_EQ(PlanetText::barFraction(0.5), 0.5f);
-    EXPECT_FLOAT_EQ(PlanetText::barFraction(1.25), 1.25f) << "over the frame, as the server says";
-    EXPECT_FLOAT_EQ(PlanetText::barFraction(std::numeric_limits<double>::infinity()), 1);
-    EXPECT_FLOAT_EQ(PlanetText::barFraction(std::nan("")), 0);
+    const std::pair<double, float> cases[] = {
+        {0.5, 0.5f},
+        {0.001, 0.001f},
+        {1.25, 1},
+        {-0.3, 0},
+        {std::numeric_limits<double>::infinity(), 1},
+        {-std::numeric_limits<double>::infinity(), 0},
+        {std::nan(""), 0},
+    };
+    for (const auto& [fraction, share] : cases) EXPECT_FLOAT_EQ(PlanetText::barFraction(fraction), share) << fraction;
 }
 
 }  // namespace

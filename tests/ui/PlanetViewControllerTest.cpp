@@ -28,10 +28,15 @@ protected:
         name = name.substr(0, name.size() - std::string("Panel").size()) + "Amount";
         return client.find(std::string("planetView/Resources/") + panel + "/" + name)->text()->text();
     }
+    kv::Node* barFill(const char* panel, const char* bar) const
+    {
+        return client.find(std::string("planetView/Resources/") + panel)->findDescendant(bar);
+    }
+    // The share of its frame the fill shows: its width, as far as its image draws it.
     float barShare(const char* panel, const char* bar) const
     {
-        kv::Node* fill = client.find(std::string("planetView/Resources/") + panel)->findDescendant(bar);
-        return fill->size().x / fill->parent()->size().x;
+        kv::Node* fill = barFill(panel, bar);
+        return fill->size().x * fill->image()->fillAmount() / fill->parent()->size().x;
     }
 };
 
@@ -54,7 +59,7 @@ TEST_F(PlanetViewControllerTest, ShowsTheChosenPlanetItsResourcesAndTheAccount)
     EXPECT_EQ(amount("HangarPanel"), "20");
     EXPECT_FLOAT_EQ(barShare("MetalPanel", "MetalProgressBar"), 0.75f);
     EXPECT_FLOAT_EQ(barShare("MineralsPanel", "MineralsProgressBar"), 0.25f);
-    EXPECT_FLOAT_EQ(barShare("GasPanel", "GasProgressBar"), 1.1f) << "more than the storage shows wider";
+    EXPECT_FLOAT_EQ(barShare("GasPanel", "GasProgressBar"), 1) << "more than the storage shows full";
     EXPECT_FLOAT_EQ(barShare("HangarPanel", "PopulationProgressBar"), 0.25f);
     EXPECT_EQ(planetView->CreditsAmount->text(), "120");
     EXPECT_EQ(planetView->StarsAmount->text(), "4");
@@ -73,6 +78,61 @@ TEST_F(PlanetViewControllerTest, ShowsTheChosenPlanetItsResourcesAndTheAccount)
     // Back to an own planet: the own background behind the name.
     ASSERT_FALSE(client.router->tap(*rows()[0]).has_value());
     EXPECT_EQ(planetView->PlanetNameContainer->sprite(), "images/ui/planet_row_bg");
+}
+
+TEST_F(PlanetViewControllerTest, FillBarsShowTheirShareInsideTheirFrame)
+{
+    if (!ready()) GTEST_SKIP();
+    // Metal over its maximum, crystal a sliver of it, gas none; population less than nothing.
+    openPlanet({{.name = "Aurora",
+                 .id = "12",
+                 .metal = 1500,
+                 .maxMetal = 1000,
+                 .crystal = 3,
+                 .maxCrystal = 1000,
+                 .gas = 0,
+                 .maxGas = 800,
+                 .popUsed = -5,
+                 .pop = 80}},
+               0);
+    const std::pair<const char*, const char*> bars[] = {{"MetalPanel", "MetalProgressBar"},
+                                                        {"MineralsPanel", "MineralsProgressBar"},
+                                                        {"GasPanel", "GasProgressBar"},
+                                                        {"HangarPanel", "PopulationProgressBar"}};
+    const float shares[] = {1, 0.003f, 0, 0};
+    for (std::size_t i = 0; i < 4; ++i) {
+        auto [panel, bar] = bars[i];
+        EXPECT_NEAR(barShare(panel, bar), shares[i], 1e-4) << bar;
+        kv::Rect fill = barFill(panel, bar)->screenRect(), frame = barFill(panel, bar)->parent()->screenRect();
+        EXPECT_GE(fill.x, frame.x) << bar;
+        EXPECT_LE(fill.x + fill.w, frame.x + frame.w + 0.01f) << bar << " reaches past its frame";
+    }
+    // The sliver keeps the width of the fill's rounded ends and shows its share of them.
+    kv::Node* sliver = barFill("MineralsPanel", "MineralsProgressBar");
+    const kv::Image& image = *sliver->image();
+    EXPECT_FLOAT_EQ(sliver->size().x, image.borderLeft + image.borderRight);
+    EXPECT_LT(image.fillAmount(), 1);
+    EXPECT_FLOAT_EQ(barFill("MetalPanel", "MetalProgressBar")->image()->fillAmount(), 1);
+}
+
+// The galaxy search opens over the planet view, which stays the current view: after the search
+// is closed, an economy list replaces the planet view rather than the search.
+TEST_F(PlanetViewControllerTest, TheGalaxySearchLeavesThePlanetViewCurrent)
+{
+    if (!ready()) GTEST_SKIP();
+    openPlanet({{.name = "Aurora", .id = "12"}}, 0);
+    client.click("planetView/Tools/searchFunction");
+    client.frame();
+    ASSERT_TRUE(shell->searchView->shown());
+    EXPECT_EQ(shell->CurrentView, shell->planetView);
+    client.click("searchBack");
+    client.frame();
+    EXPECT_FALSE(shell->searchView->shown());
+    client.click("planetView/Actions/OnBuildingsClicked");
+    client.frame();
+    EXPECT_TRUE(shell->actionView->shown());
+    EXPECT_FALSE(shell->planetView->shown()) << "not left refreshing under the action view";
+    EXPECT_EQ(shell->CurrentView, shell->actionView);
 }
 
 TEST_F(PlanetViewControllerTest, RefreshesEveryTenSecondsOnlyWhileShown)

@@ -265,7 +265,7 @@ void SdlRenderer::drawRegion(const Scene& scene, const PixelRect& region)
 
 void SdlRenderer::drawNode(const Node& node)
 {
-    if (!node.active() || node.destroyQueued()) return;
+    if (!node.active() || node.destroyQueued() || scaledToNothing(node.scale())) return;
     if (node.overlay() && &node != m_currentOverlay) {
         m_overlays.push_back(&node);
         return;

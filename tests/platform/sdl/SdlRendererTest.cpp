@@ -199,6 +199,21 @@ TEST_F(SdlRendererTest, ChildrenAndLaterSiblingsDrawAboveAndHiddenNodesNotAtAll)
     EXPECT_COLOR(at(520, 520), kBlack);
 }
 
+TEST_F(SdlRendererTest, ANodeScaledToNothingDrawsNothingOfItsSubtree)
+{
+    kv::Node& popup = box(scene.root(), "popup", {0, 0, 1080, 1920});
+    popup.addImage().setColor({0, 0, 1, 1});
+    label(popup, {240, 900, 600, 120}, "Let's go", kv::TextAlign::MiddleCenter);
+    for (kv::Vec3 scale : {kv::Vec3{0, 1, 1}, kv::Vec3{1, 0, 1}}) {
+        popup.setScale(scale);
+        draw();
+        EXPECT_EQ(litPixels({0, 0, 1080, 1920}), 0) << "scale " << scale.x << ", " << scale.y;
+    }
+    popup.setScale({1, 1, 1});
+    draw();
+    EXPECT_GT(litPixels({240, 900, 600, 120}), 100) << "the same popup at full scale";
+}
+
 TEST_F(SdlRendererTest, HalfTransparentBackdropDarkensWhatIsBehindIt)
 {
     colourBox(scene.root(), "panel", {0, 0, 1080, 960}, {1, 1, 1, 1});

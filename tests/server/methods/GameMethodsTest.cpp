@@ -126,7 +126,9 @@ TEST_F(GameMethodsTest, APlayerCannotReadAnotherPlayersData)
 
     httplib::Params wholeQueue = world;
     wholeQueue.emplace("process_type", "buildings");
-    EXPECT_TRUE(get("andromeda", "Process_Queue", wholeQueue, ace, 200).at("processes").empty());
+    // The demo player's own building under way is there; Bee's is not.
+    auto aceQueue = get("andromeda", "Process_Queue", wholeQueue, ace, 200);
+    for (const auto& entry : aceQueue.at("processes")) EXPECT_NE(entry.value("planet_id", 0), bee.planetId);
 
     auto acePlanets = get("andromeda", "Player_Planets_Fetch", world, ace, 200);
     ASSERT_EQ(acePlanets.size(), 3u) << "the demo player's three planets";
@@ -207,10 +209,10 @@ TEST_F(GameMethodsTest, RankingListsTheWorldsCommandersInRankOrder)
         EXPECT_EQ(entry.value("rank", 0u), index + 1);
         names.push_back(entry.value("name", ""));
     }
-    // The demo player's estate is worth 151 ranking points: between Orin Kade (154) and Sable Marr (117).
-    const std::vector<std::string> expected = {"Vexa Thorn",    "Orin Kade",    options_.demoUser,
-                                               "Sable Marr",    "Teodor Quill", "Lyra Voss",
-                                               "Tie With Lyra", "Forty",        "Juno Hale"};
+    // The demo player's estate is worth 194 ranking points: between Vexa Thorn (219) and Orin Kade (154).
+    const std::vector<std::string> expected = {"Vexa Thorn",    options_.demoUser, "Orin Kade",
+                                               "Sable Marr",    "Teodor Quill",    "Lyra Voss",
+                                               "Tie With Lyra", "Forty",           "Juno Hale"};
     EXPECT_EQ(names, expected) << "by points, ties by the older account, only this world";
     EXPECT_EQ(commanders[0].value("points", 0), 219);
     EXPECT_EQ(commanders[0].value("alliance", ""), "Iron Nebula");

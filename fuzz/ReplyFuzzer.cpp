@@ -1,0 +1,154 @@
+// libFuzzer target over reply parsing and every reply reader that takes server data. Each input is
+// one reply body, as a server would send it: it goes through the request layer's tests of the raw
+// text and, when it parses, through every handler of kHandlers. A handler may refuse a reply only
+// the way the client's callbacks do (kv::JsonReadError, which stops one callback); a crash, any
+// other exception, a sanitizer report or an input that takes seconds is a finding.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <spdlog/spdlog.h>
+
+#include "account/NewsReply.h"
+#include "api/LoginReply.h"
+#include "api/ReplyTextTests.h"
+#include "api/ServerListReply.h"
+#include "messages/FolderEntry.h"
+#include "messages/MessageCounts.h"
+#include "messages/ReportLink.h"
+#include "platform/JsonValue.h"
+#include "shell/CapsulesReply.h"
+#include "shell/Planet.h"
+#include "shell/RankingText.h"
+#include "shell/RowName.h"
+#include "store/CreditsReply.h"
+#include "store/RecycleBatchText.h"
+#include "store/RepairReply.h"
+#include "ui/AttackCountdown.h"
+#include "ui/AttacksReply.h"
+#include "ui/PlanetText.h"
+
+namespace {
+
+// Reads `reply` as the client reads one reply, and uses what it read the way the view does.
+using Handler = void (*)(const kv::JsonValue& reply);
+
+void login(const kv::JsonValue& reply) { LoginReply::read(reply); }
+
+void planets(const kv::JsonValue& reply)
+{
+    std::vector<Planet> list;
+    buildPlanetList(reply, list);
+    for (const Planet& planet : list) {
+        PlanetText::nameAndCoordinates(planet);
+        PlanetText::storage(planet);
+        PlanetText::storageColor(planet.storage);
+        PlanetText::picture(planet);
+        for (double share : {planet.metalPercent, planet.crystalPercent, planet.gasPercent, planet.popUsedPercent})
+            PlanetText::barFraction(share);
+    }
+}
+
+void attacks(const kv::JsonValue& reply)
+{
+    AttacksReply read = AttacksReply::read(reply);
+    AttackCountdown::format(read.closest.value_or(0));
+}
+
+void capsules(const kv::JsonValue& reply) { std::to_string(CapsulesReply::sum(reply)); }
+void ranking(const kv::JsonValue& reply) { RankingText::of(reply); }
+void news(const kv::JsonValue& reply) { NewsReply::text(reply); }
+void portal(const kv::JsonValue& reply) { ServerListReply::read(reply); }
+
+void messageCounts(const kv::JsonValue& reply)
+{
+    MessageCounts::unread(reply);
+    MessageCounts::hasUnread(reply);
+}
+
+void folder(const kv::JsonValue& reply)
+{
+    for (const auto& message : reply.elements()) {
+        FolderEntry entry = FolderEntry::read(message);
+        RowName::of("Message", entry.id);
+    }
+}
+
+void battleReports(const kv::JsonValue& reply)
+{
+    for (const auto& report : reply.elements()) {
+        std::string full = report["full_message"].dump();
+        RowName::of("BattleReport", ReportLink::idIn(full).value_or(""));
+        ReportLink::of(full, "http://127.0.0.1:9/battleReportMobile.php?id=", "borealis", "1");
+    }
+}
+
+void credits(const kv::JsonValue& reply)
+{
+    if (auto balance = CreditsReply::read(reply)) std::to_string(*balance);
+}
+
+void recyclingTable(const kv::JsonValue& reply)
+{
+    for (const auto& record : reply.elements()) {
+        RowName::of("RecycleBatch", record["id"].text());
+        RecycleBatchText::ready(record);
+        RecycleBatchText::of(record);
+    }
+}
+
+void repairListing(const kv::JsonValue& reply)
+{
+    if (!RepairReply::listed(reply)) return;
+    std::vector<Planet> planets(2);
+    planets[0].id = "1";
+    planets[1].id = "2";
+    for (const auto& record : reply["list"].elements()) {
+        RepairReply::Batch batch = RepairReply::batch(record, planets);
+        RowName::of("RepairBatch", batch.batchID);
+        RepairReply::info(batch);
+    }
+}
+
+void repairOutcome(const kv::JsonValue& reply) { RepairReply::outcome(reply); }
+
+// Every reader and every text form a handler or a log line may take of a value.
+void textForms(const kv::JsonValue& reply)
+{
+    reply.dump();
+    reply.text();
+}
+
+// One line per reply reader.
+const Handler kHandlers[] = {
+    login,  planets,       attacks, capsules,       ranking,       news,          portal,    messageCounts,
+    folder, battleReports, credits, recyclingTable, repairListing, repairOutcome, textForms,
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    spdlog::set_level(spdlog::level::off);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string body(reinterpret_cast<const char*>(data), size);
+    matchAuthorisedReply(body);
+    matchFormReply(body);
+    getErrorMessage(body);
+    auto reply = kv::JsonValue::parse(body);
+    if (!reply) return 0;
+    for (Handler handler : kHandlers) {
+        try {
+            handler(*reply);
+        } catch (const kv::JsonReadError&) {
+            // The callback stops here; the client goes on.
+        }
+    }
+    return 0;
+}

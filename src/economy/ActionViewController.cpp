@@ -1,0 +1,771 @@
+#include "economy/ActionViewController.h"
+
+#include <algorithm>
+#include <map>
+
+#include <spdlog/spdlog.h>
+
+#include "api/NetworkManager.h"
+#include "economy/ActionViewPopUp.h"
+#include "economy/CreateActionElement.h"
+#include "economy/CreateComShipElement.h"
+#include "economy/ItemHelp.h"
+#include "economy/RemainingTime.h"
+#include "platform/Node.h"
+#include "platform/OneColumnGrid.h"
+#include "platform/Scene.h"
+#include "platform/ScrollView.h"
+#include "shell/C_ActionType.h"
+#include "shell/GameManager.h"
+#include "shell/ItemField.h"
+#include "shell/PlayerManager.h"
+#include "shell/SoundManager.h"
+#include "ui/ContainerResizer.h"
+#include "ui/DynamicViewController.h"
+#include "ui/Generic_TextChange.h"
+#include "ui/PlanetText.h"
+
+namespace {
+
+// More items than any list of the game has: a longer reply is cut there.
+constexpr std::size_t kMaxItems = 100;
+
+constexpr kv::Color kFull{1, 1, 0, 1};
+constexpr kv::Color kFilling{0, 1, 0, 1};
+
+const char* titleOf(const std::string& actionType)
+{
+    if (actionType == C_ActionType::BUILDINGS) return "BUILDINGS";
+    if (actionType == C_ActionType::SCIENCES) return "RESEARCH";
+    if (actionType == C_ActionType::UPGRADES) return "SHIP UPGRADES";
+    if (actionType == C_ActionType::SHIPS) return "SHIPYARD";
+    if (actionType == C_ActionType::DEFENCES) return "DEFENCES";
+    return "";
+}
+
+std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
+
+// The item objects of a list reply: the member values of an object, or the elements of an array.
+// Anything else is no list.
+std::vector<kv::JsonValue> itemsOf(const kv::JsonValue& list)
+{
+    std::vector<kv::JsonValue> items;
+    if (list.isArray()) {
+        items = list.elements();
+    } else if (list.isObject()) {
+        for (auto& [key, value] : list.members()) items.push_back(value);
+    } else {
+        throw kv::JsonReadError("the list reply holds no list");
+    }
+    if (items.size() > kMaxItems) {
+        spdlog::warn("A list reply of {} items; the first {} are shown", items.size(), kMaxItems);
+        items.resize(kMaxItems);
+    }
+    for (const auto& item : items)
+        if (!item.isObject()) throw kv::JsonReadError("a list item that is no object");
+    return items;
+}
+
+template <typename Record>
+void sortById(std::vector<std::shared_ptr<Record>>& list)
+{
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
+}
+
+}  // namespace
+
+template <typename Fn>
+auto ActionViewController::forThisVisit(Fn fn)
+{
+    return whileAlive(
+        [this, visit = m_visit, fn = std::move(fn)](const kv::JsonValue& response) { fn(response, visit == m_visit); });
+}
+
+void ActionViewController::onCreate()
+{
+    claimInstance(this);
+    planetName = require<kv::Text>("planetName");
+    planetImage = require<kv::Image>("planetImage");
+    planetNameContainer = require<kv::Image>("planetNameContainer");
+    planetNameContainerText = require<kv::Text>("Text");
+    ozone = require<kv::Text>("ozone");
+    metal = require<kv::Text>("metal");
+    crystal = require<kv::Text>("crystal");
+    gas = require<kv::Text>("gas");
+    energy = require<kv::Text>("energy");
+    attacks = require<kv::Text>("attacks");
+    metalBar = require("metalBar");
+    crystalBar = require("crystalBar");
+    gasBar = require("gasBar");
+    mainContainer = require("mainContainer");
+    m_scroll = require("ListScroll");
+    helpWindow = require("helpWindow");
+    helpButton = require("helpButton");
+    timeRemaining = require<kv::Text>("timeRemaining");
+    listTitle = require<kv::Text>("listTitle");
+    if (kv::ScrollView* scroll = m_scroll->scrollView()) scroll->setContent(mainContainer);
+    elementHeight = std::stoi(param("elementHeight", std::to_string(elementHeight)));
+    elementSpacing = std::stoi(param("elementSpacing", std::to_string(elementSpacing)));
+    planetContainerImage = param("planetContainerImage", planetContainerImage);
+    planetContainerTeamImage = param("planetContainerTeamImage", planetContainerTeamImage);
+    wire("OnBackButtonClick", [this] { OnBackButtonClick(); });
+    wire("pushedRefresh", [this] { pushedRefresh(); });
+    wire("helpButton", [this] { openHelp(); });
+    wire("callGetBuildingTime", [this] { callGetBuildingTime(); });
+    if (GameManager::instance)
+        keep(GameManager::instance->onLeaveUpgradeScreen.add(whileAlive([this] { OnBackButtonClick(); })));
+}
+
+void ActionViewController::onDestroy() { releaseInstance(); }
+
+// The cancel confirmation acts on the row it was opened for, if that row still lives.
+void ActionViewController::hookDialog()
+{
+    GameManager* shell = GameManager::instance;
+    auto* dialog = shell && shell->dynamicView ? shell->dynamicView->behaviour<DynamicViewController>() : nullptr;
+    if (!dialog || dialog->hooks.cancelRow) return;
+    dialog->hooks.cancelRow = [](kv::Node& row) {
+        if (auto* element = row.behaviour<CreateActionElement>(); element && element->alive()) element->OnCancelClick();
+    };
+}
+
+void ActionViewController::onShow()
+{
+    ++m_visit;
+    hookDialog();
+    if (SoundManager::instance) SoundManager::instance->panelOpen();
+    helpButton->setActive(true);
+    helpWindow->setActive(false);
+    if (!takeChosenPlanet()) {
+        invoke(0, [this] { leaveForMissingPlanet(); });
+        return;
+    }
+    planetImage->setSprite(PlanetText::picture(currentPlanet));
+    planetNameContainerText->setText(planetLabel());
+    sendBuildingsRequest = sendSciencesRequest = shipsReady = comShipsReady = false;
+    std::string actionType = GameManager::instance ? GameManager::instance->actionType : "";
+    listTitle->setText(titleOf(actionType));
+    planetName->setText(planetLabel());
+    SetResources();
+    SetBars();
+    SetBg();
+    GetInfo();
+    SetPlanetBaseInfo();
+    showIndicator(true);
+}
+
+void ActionViewController::onHide()
+{
+    timeRemaining->setText("");
+    showTimer = false;
+    helpButton->setActive(false);
+    helpWindow->setActive(false);
+    for (const auto& row : mainContainer->children()) scene().destroy(row.get());
+    cancelInvoke();
+    if (PlayerManager* player = PlayerManager::instance) {
+        player->buildings.clear();
+        player->upgrades.clear();
+        player->sciences.clear();
+        player->ships.clear();
+        player->comShips.clear();
+        player->defences.clear();
+    }
+    showIndicator(false);
+    doRetry = false;
+    if (GameManager* shell = GameManager::instance) {
+        shell->numActionElemSendingRequest = 0;
+        // Left with the list: a later error of another view must not send that view here.
+        shell->isInUpgradeScreen = false;
+        shell->totalHr = shell->totalMin = shell->totalSec = 0;
+    }
+}
+
+bool ActionViewController::takeChosenPlanet()
+{
+    const PlayerManager* player = PlayerManager::instance;
+    int chosen = GameManager::instance ? GameManager::instance->chosenPlanetID : -1;
+    if (!player || chosen < 0 || static_cast<std::size_t>(chosen) >= player->planets.size()) return false;
+    currentPlanet = player->planets[chosen];
+    return true;
+}
+
+void ActionViewController::leaveForMissingPlanet()
+{
+    if (!node().shown()) return;
+    spdlog::info("The action view's planet is no longer in the list");
+    OnBackButtonClick();
+}
+
+std::string ActionViewController::currentPlanetId() const { return currentPlanet.id; }
+
+std::string ActionViewController::firstPlanetId() const
+{
+    const PlayerManager* player = PlayerManager::instance;
+    return player && !player->planets.empty() ? player->planets.front().id : std::string();
+}
+
+bool ActionViewController::showsList(const std::string& list) const
+{
+    const GameManager* shell = GameManager::instance;
+    return shell && shell->CurrentView == &node() && node().shown() && shell->actionType == list;
+}
+
+std::string ActionViewController::planetLabel() const { return PlanetText::nameAndCoordinates(currentPlanet); }
+
+void ActionViewController::showIndicator(bool on)
+{
+    if (GameManager::instance && GameManager::instance->loadingSpinnyThing)
+        GameManager::instance->loadingSpinnyThing->setActive(on);
+}
+
+void ActionViewController::GetInfo()
+{
+    showIndicator(true);
+    doRetry = true;
+    retryTimer = kRetrySeconds;
+    NetworkManager* network = NetworkManager::instance;
+    if (!network || !GameManager::instance) {
+        spdlog::error("The action view cannot ask for its list: no NetworkManager or GameManager");
+        return;
+    }
+    requestList(GameManager::instance->actionType);
+    network->getPlayerAttacks(token(), network->gameId, network->server,
+                              forThisVisit([this](const kv::JsonValue& r, bool) { OnAttackInfo(r); }));
+    network->getPlayerPlanets(token(), network->gameId, network->server,
+                              forThisVisit([this](const kv::JsonValue& r, bool) { OnPlanetsInfo(r); }));
+}
+
+void ActionViewController::requestList(const std::string& actionType)
+{
+    NetworkManager& n = *NetworkManager::instance;
+    GameManager& shell = *GameManager::instance;
+    if (actionType == C_ActionType::BUILDINGS) {
+        shell.isInUpgradeScreen = false;
+        n.getBuildings(token(), n.gameId, n.server, currentPlanetId(),
+                       forThisVisit([this](const kv::JsonValue& r, bool now) {
+                           if (now)
+                               OnBuildingsInfo(r);
+                           else
+                               showIndicator(false);
+                       }));
+        sendBuildingsRequest = true;
+    } else if (actionType == C_ActionType::UPGRADES) {
+        shell.isInUpgradeScreen = true;
+        n.GetUpgrades(token(), n.gameId, n.server, firstPlanetId(),
+                      forThisVisit([this](const kv::JsonValue& r, bool now) {
+                          if (now)
+                              OnUpgradesInfo(r);
+                          else
+                              showIndicator(false);
+                      }));
+    } else if (actionType == C_ActionType::SCIENCES) {
+        shell.isInUpgradeScreen = false;
+        if (sendSciencesRequest) return;
+        n.GetSciences(token(), n.gameId, n.server, firstPlanetId(),
+                      forThisVisit([this](const kv::JsonValue& r, bool now) {
+                          if (now)
+                              OnSciencesInfo(r);
+                          else
+                              showIndicator(false);
+                      }));
+        sendSciencesRequest = true;
+    } else if (actionType == C_ActionType::SHIPS) {
+        shell.isInUpgradeScreen = false;
+        n.GetShips(token(), n.gameId, n.server, currentPlanetId(),
+                   forThisVisit([this](const kv::JsonValue& r, bool now) {
+                       if (now)
+                           OnShipsInfo(r);
+                       else
+                           showIndicator(false);
+                   }));
+        n.GetCommanderShips(token(), currentPlanetId(), forThisVisit([this](const kv::JsonValue& r, bool now) {
+                                if (now) OnCommanderShipsInfo(r);
+                            }));
+        if (comShipsReady)
+            n.CommanderShipUpgradeFetch(token(), forThisVisit([this](const kv::JsonValue& r, bool now) {
+                                            if (now)
+                                                OnComShipsUpgInfo(r);
+                                            else
+                                                showIndicator(false);
+                                        }));
+    } else if (actionType == C_ActionType::DEFENCES) {
+        shell.isInUpgradeScreen = false;
+        n.GetDefence(token(), n.gameId, n.server, currentPlanetId(),
+                     forThisVisit([this](const kv::JsonValue& r, bool now) {
+                         if (now)
+                             OnDefencesInfo(r);
+                         else
+                             showIndicator(false);
+                     }));
+    }
+}
+
+void ActionViewController::pushedRefresh()
+{
+    showIndicator(true);
+    GetInfo();
+}
+
+void ActionViewController::update(double dt)
+{
+    countDown(dt);
+    if (doRetry && retryTimer <= 0) {
+        spdlog::info("RETRYING INFORMATION");
+        GetInfo();
+    }
+    if (retryTimer > 0) retryTimer -= dt;
+}
+
+void ActionViewController::countDown(double dt)
+{
+    if (!showTimer) return;
+    if (timeRemainingTimer > 0) {
+        timeRemainingTimer -= dt;
+        return;
+    }
+    GameManager* shell = GameManager::instance;
+    if (!shell) return;
+    RemainingTime::Parts total{shell->totalHr, shell->totalMin, shell->totalSec};
+    RemainingTime::step(total);
+    shell->totalHr = total.hours;
+    shell->totalMin = total.minutes;
+    shell->totalSec = total.seconds;
+    timeRemaining->setText(RemainingTime::text(total));
+    timeRemainingTimer = 1;
+}
+
+void ActionViewController::addRemainingTime(int hours, int minutes, int seconds)
+{
+    GameManager* shell = GameManager::instance;
+    if (!shell) return;
+    RemainingTime::Parts total{shell->totalHr, shell->totalMin, shell->totalSec};
+    RemainingTime::add(total, {hours, minutes, seconds});
+    shell->totalHr = total.hours;
+    shell->totalMin = total.minutes;
+    shell->totalSec = total.seconds;
+    timeRemaining->setText(RemainingTime::text(total));
+    showTimer = true;
+}
+
+void ActionViewController::callGetBuildingTime()
+{
+    if (GameManager* shell = GameManager::instance) shell->totalHr = shell->totalMin = shell->totalSec = 0;
+    for (const auto& child : mainContainer->children())
+        if (auto* row = child->behaviour<CreateActionElement>(); row && !child->destroyQueued())
+            row->callGetBuildingTime();
+}
+
+// List replies.
+
+template <typename Record, typename Make>
+bool ActionViewController::replaceList(const kv::JsonValue& items, std::vector<std::shared_ptr<Record>>& list,
+                                       const char* type, Make make)
+{
+    std::vector<std::shared_ptr<Record>> fresh;
+    for (const kv::JsonValue& item : itemsOf(items))
+        if (auto record = make(item)) fresh.push_back(std::move(record));
+    sortById(fresh);
+    list = std::move(fresh);
+    askForQueue(type);
+    return true;
+}
+
+void ActionViewController::OnBuildingsInfo(const kv::JsonValue& response)
+{
+    showIndicator(false);
+    doRetry = false;
+    if (!showsList(C_ActionType::BUILDINGS) || !PlayerManager::instance) return;
+    sendBuildingsRequest = false;
+    auto& list = PlayerManager::instance->buildings;
+    replaceList(response, list, C_ActionType::BUILDINGS, [](const kv::JsonValue& item) {
+        auto record = std::make_shared<Building>(item);
+        return record->Id == kUnlistedBuilding ? nullptr : record;
+    });
+    std::vector<int> ids;
+    for (const auto& b : list) ids.push_back(b->Id);
+    CreateBuilding(C_ActionType::BUILDINGS, list.size(), ids);
+}
+
+void ActionViewController::OnUpgradesInfo(const kv::JsonValue& response)
+{
+    showIndicator(false);
+    doRetry = false;
+    if (!showsList(C_ActionType::UPGRADES) || !PlayerManager::instance) return;
+    replaceList(response, PlayerManager::instance->upgrades, C_ActionType::UPGRADES,
+                [](const kv::JsonValue& item) { return std::make_shared<Upgrade>(item); });
+    CreateUpgrade();
+}
+
+void ActionViewController::OnSciencesInfo(const kv::JsonValue& response)
+{
+    sendSciencesRequest = false;
+    showIndicator(false);
+    doRetry = false;
+    if (!showsList(C_ActionType::SCIENCES) || !PlayerManager::instance) return;
+    auto& list = PlayerManager::instance->sciences;
+    replaceList(response.at(0), list, C_ActionType::SCIENCES,
+                [](const kv::JsonValue& item) { return std::make_shared<Science>(item); });
+    std::vector<int> ids;
+    for (const auto& s : list) ids.push_back(s->Id);
+    CreateBuilding(C_ActionType::SCIENCES, list.size(), ids);
+}
+
+void ActionViewController::OnShipsInfo(const kv::JsonValue& response)
+{
+    showIndicator(false);
+    doRetry = false;
+    if (!showsList(C_ActionType::SHIPS) || !PlayerManager::instance) return;
+    replaceList(response.at(0), PlayerManager::instance->ships, C_ActionType::SHIPS,
+                [](const kv::JsonValue& item) { return std::make_shared<Ship>(item); });
+    shipsReady = true;
+    if (comShipsReady) CreateShips();
+}
+
+void ActionViewController::OnDefencesInfo(const kv::JsonValue& response)
+{
+    showIndicator(false);
+    doRetry = false;
+    if (!showsList(C_ActionType::DEFENCES) || !PlayerManager::instance) return;
+    auto& list = PlayerManager::instance->defences;
+    replaceList(response.at(0), list, C_ActionType::DEFENCES,
+                [](const kv::JsonValue& item) { return std::make_shared<Defence>(item); });
+    std::vector<int> ids;
+    for (const auto& d : list) ids.push_back(d->Id);
+    CreateBuilding(C_ActionType::DEFENCES, list.size(), ids);
+}
+
+// Commander ships: records are found by their number, so that a reply with gaps or in another order
+// still fills the right ones and the list never holds an empty slot.
+namespace {
+
+// The commander ship number of a member key ("1", "2", ...); empty for anything else.
+std::optional<int> shipNumber(const std::string& key)
+{
+    int n = 0;
+    for (char c : key) {
+        if (c < '0' || c > '9' || n > 1000) return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (key.empty() || n < 1) return std::nullopt;
+    return n;
+}
+
+std::shared_ptr<CommanderShip> shipWithId(std::vector<std::shared_ptr<CommanderShip>>& ships, int id)
+{
+    for (auto& ship : ships)
+        if (ship->Id == id) return ship;
+    return nullptr;
+}
+
+}  // namespace
+
+void ActionViewController::OnCommanderShipsInfo(const kv::JsonValue& response)
+{
+    if (!showsList(C_ActionType::SHIPS) || !PlayerManager::instance || !NetworkManager::instance) return;
+    auto& ships = PlayerManager::instance->comShips;
+    const std::string& host = NetworkManager::instance->config().imageHost;
+    kv::JsonValue list = response.at(0);
+    if (!list.isObject()) throw kv::JsonReadError("the commander ship reply holds no list");
+    std::size_t taken = 0;
+    for (const auto& [key, object] : list.members()) {
+        auto number = shipNumber(key);
+        if (!number || ++taken > kMaxItems) {
+            spdlog::warn("Commander ship list: the member '{}' is left out", key.substr(0, 16));
+            continue;
+        }
+        if (auto known = shipWithId(ships, *number))
+            known->SetComShipInfo(object, host);
+        else
+            ships.push_back(std::make_shared<CommanderShip>(object, host));
+    }
+    sortById(ships);
+    NetworkManager& n = *NetworkManager::instance;
+    if (!comShipsReady)
+        n.CommanderShipUpgradeFetch(token(), forThisVisit([this](const kv::JsonValue& r, bool now) {
+                                        if (now)
+                                            OnComShipsUpgInfo(r);
+                                        else
+                                            showIndicator(false);
+                                    }));
+    comShipsReady = true;
+    if (shipsReady) CreateShips();
+}
+
+void ActionViewController::OnComShipsUpgInfo(const kv::JsonValue& response)
+{
+    showIndicator(false);
+    doRetry = false;
+    if (!showsList(C_ActionType::SHIPS) || !PlayerManager::instance) return;
+    auto& ships = PlayerManager::instance->comShips;
+    kv::JsonValue list = response.at(0);
+    for (const auto& [key, object] : list.members()) {
+        auto number = shipNumber(key);
+        if (auto known = number ? shipWithId(ships, *number) : nullptr) known->SetUpgInfo(object);
+    }
+    if (shipsReady && comShipsReady) CreateShips();
+}
+
+void ActionViewController::OnComShipTrain(const kv::JsonValue& response)
+{
+    if (GameManager::HandleResponse(response) == GameManager::ERROR) {
+        auto popup = std::make_shared<ActionViewPopUp>(scene());
+        std::string message = response.has("message") ? ItemField::text(response["message"]) : "Unknown error.";
+        popup->DescriptionText("ERROR!\n" + message);
+        popup->Create();
+        return;
+    }
+    kv::JsonValue success = response["success"];
+    if (!success.isBool() || !success.asBool()) return;
+    NetworkManager* network = NetworkManager::instance;
+    if (!network || !node().shown()) return;
+    network->GetCommanderShips(token(), currentPlanetId(), forThisVisit([this](const kv::JsonValue& r, bool now) {
+                                   if (now) OnCommanderShipsInfo(r);
+                               }));
+    network->CommanderShipUpgradeFetch(token(), forThisVisit([this](const kv::JsonValue& r, bool now) {
+                                           if (now) OnComShipsUpgInfo(r);
+                                       }));
+}
+
+void ActionViewController::OnComShipUpgrade(const kv::JsonValue& response) { OnComShipTrain(response); }
+
+// Queues.
+
+void ActionViewController::askForQueue(const std::string& list)
+{
+    NetworkManager* network = NetworkManager::instance;
+    if (!network) return;
+    network->GetProcessQueue(token(), network->gameId, network->server, C_ActionType::processType(list),
+                             forThisVisit([this, list](const kv::JsonValue& r, bool now) {
+                                 if (now) OnQueueInfo(list, r);
+                             }));
+}
+
+namespace {
+
+// One queue entry that names an item: its process id and where it runs.
+struct QueueEntry {
+    int item = 0;
+    std::string processId;
+    std::optional<std::string> planetId;
+};
+
+template <typename Record>
+void matchQueue(std::vector<std::shared_ptr<Record>>& list, const std::vector<QueueEntry>& entries,
+                const std::string& planetId, bool planetBound, bool clearFirst)
+{
+    for (auto& record : list) {
+        if (clearFirst) record->SetQueueId("");
+        for (const QueueEntry& entry : entries) {
+            if (entry.item != record->Id) continue;
+            if (planetBound && entry.planetId && *entry.planetId != planetId) continue;
+            record->SetQueueId(entry.processId);
+        }
+    }
+}
+
+}  // namespace
+
+void ActionViewController::OnQueueInfo(const std::string& list, const kv::JsonValue& response)
+{
+    if (!response.has("success") || !response["success"].isBool() || !response["success"].asBool()) return;
+    if (!response.has("processes") || !showsList(list) || !PlayerManager::instance) return;
+    const char* key = list == C_ActionType::BUILDINGS  ? "building_id"
+                      : list == C_ActionType::SCIENCES ? "science_id"
+                      : list == C_ActionType::DEFENCES ? "defence_id"
+                                                       : "ship_id";
+    // Read whole before anything changes: a bad entry makes the reply change nothing.
+    std::vector<QueueEntry> entries;
+    for (const kv::JsonValue& entry : response["processes"].elements()) {
+        if (entries.size() >= kMaxItems) break;
+        QueueEntry e{ItemField::integer(entry[key]), ItemField::text(entry["id"]), std::nullopt};
+        if (entry.has("planet_id")) e.planetId = ItemField::text(entry["planet_id"]);
+        entries.push_back(std::move(e));
+    }
+    PlayerManager& player = *PlayerManager::instance;
+    const std::string& planet = currentPlanet.id;
+    if (list == C_ActionType::BUILDINGS) matchQueue(player.buildings, entries, planet, true, false);
+    if (list == C_ActionType::SCIENCES) matchQueue(player.sciences, entries, planet, false, false);
+    if (list == C_ActionType::UPGRADES) matchQueue(player.upgrades, entries, planet, false, false);
+    // Ships and defences are built on a planet: another planet's entries are not this list's.
+    if (list == C_ActionType::SHIPS) matchQueue(player.ships, entries, planet, true, true);
+    if (list == C_ActionType::DEFENCES) matchQueue(player.defences, entries, planet, true, true);
+}
+
+// Rows.
+
+std::vector<kv::Node*> ActionViewController::rowsOf(const std::string& group) const
+{
+    std::vector<kv::Node*> rows;
+    for (const auto& child : mainContainer->children())
+        if (!child->destroyQueued() && child->inGroup(group)) rows.push_back(child.get());
+    return rows;
+}
+
+CreateActionElement* ActionViewController::makeRow(const char* prefab, const std::string& group, int id)
+{
+    kv::Node* row = scene().instantiate(prefab, *mainContainer);
+    if (!row) return nullptr;
+    row->addGroup(group);
+    auto* element = row->behaviour<CreateActionElement>();
+    if (!element) {
+        spdlog::error("The row template '{}' has no action row behaviour", prefab);
+        scene().destroy(row);
+        return nullptr;
+    }
+    element->setItem(group, id);
+    return element;
+}
+
+void ActionViewController::CreateBuilding(const std::string& group, std::size_t items, const std::vector<int>& ids)
+{
+    std::vector<kv::Node*> rows = rowsOf(group);
+    if (rows.size() < items) {
+        for (int id : ids) {
+            bool made = std::any_of(rows.begin(), rows.end(), [&](kv::Node* row) {
+                auto* element = row->behaviour<CreateActionElement>();
+                return element && element->id == id;
+            });
+            if (made) continue;
+            if (CreateActionElement* element = makeRow(kRowTemplate, group, id)) element->SetElement();
+        }
+    }
+    SetContainerSize(static_cast<int>(items));
+}
+
+void ActionViewController::CreateUpgrade()
+{
+    const auto& list = PlayerManager::instance->upgrades;
+    upgradeNames.clear();
+    std::vector<int> ids;
+    for (const auto& upgrade : list) {
+        if (std::find(upgradeNames.begin(), upgradeNames.end(), upgrade->Name) != upgradeNames.end()) continue;
+        upgradeNames.push_back(upgrade->Name);
+        ids.push_back(upgrade->Id);
+    }
+    CreateBuilding(C_ActionType::UPGRADES, ids.size(), ids);
+    // Sized for every upgrade, those that share a name included.
+    SetContainerSize(static_cast<int>(list.size()));
+}
+
+void ActionViewController::CreateShips()
+{
+    PlayerManager& player = *PlayerManager::instance;
+    std::vector<int> ids;
+    for (const auto& s : player.ships) ids.push_back(s->Id);
+    CreateBuilding(C_ActionType::SHIPS, player.ships.size(), ids);
+    std::vector<kv::Node*> rows = rowsOf(C_ActionType::COMMANDER_SHIPS);
+    for (const auto& record : player.comShips) {
+        CreateComShipElement* element = nullptr;
+        for (kv::Node* row : rows)
+            if (auto* r = row->behaviour<CreateComShipElement>(); r && r->id == record->Id) element = r;
+        if (!element)
+            element = dynamic_cast<CreateComShipElement*>(
+                makeRow(kComShipTemplate, C_ActionType::COMMANDER_SHIPS, record->Id));
+        if (!element) continue;
+        element->comShip = record;
+        // Commander ships come after the ships, in their order.
+        element->node().setAsLastSibling();
+        element->SetElement();
+    }
+    SetContainerSize(static_cast<int>(player.ships.size() + player.comShips.size()));
+}
+
+void ActionViewController::SetContainerSize(int childNum)
+{
+    if (kv::OneColumnGrid* grid = mainContainer->grid()) {
+        grid->cellSize = {0, static_cast<float>(elementHeight)};
+        grid->spacing = static_cast<float>(elementSpacing);
+    }
+    float height = childNum > 0 ? static_cast<float>(elementSpacing * (childNum - 1) + childNum * elementHeight) : 0;
+    if (auto* resizer = mainContainer->behaviour<ContainerResizer>())
+        resizer->resizeContainer(height);
+    else
+        mainContainer->setSize({mainContainer->size().x, height});
+}
+
+// Planets, attacks and the header.
+
+void ActionViewController::OnPlanetsInfo(const kv::JsonValue& response)
+{
+    if (!node().shown() || !PlayerManager::instance) return;
+    PlayerManager::instance->takePlanets(response);
+    if (!takeChosenPlanet()) {
+        leaveForMissingPlanet();
+        return;
+    }
+    SetResources();
+    SetBars();
+    SetBarColors();
+}
+
+void ActionViewController::OnAttackInfo(const kv::JsonValue& response)
+{
+    if (!node().shown() || !PlayerManager::instance) return;
+    PlayerManager::instance->attacksNumber = static_cast<int>(response.count());
+    SetBg();
+}
+
+void ActionViewController::SetResources()
+{
+    ozone->setText(std::to_string(currentPlanet.ozone));
+    metal->setText(std::to_string(currentPlanet.metal));
+    crystal->setText(std::to_string(currentPlanet.crystal));
+    gas->setText(std::to_string(currentPlanet.gas));
+    energy->setText(std::to_string(currentPlanet.energy));
+}
+
+void ActionViewController::setBar(kv::Node* bar, const char* fill, double fraction)
+{
+    kv::Node* inner = bar->find(fill);
+    if (!inner) return;
+    kv::Vec2 size = bar->size();
+    inner->setSize({size.x * PlanetText::barFraction(fraction), size.y});
+}
+
+void ActionViewController::colourBar(kv::Node* bar, const char* fill, double fraction)
+{
+    kv::Node* inner = bar->find(fill);
+    if (!inner || !inner->image()) return;
+    inner->image()->setColor(fraction >= 1 ? kFull : kFilling);
+}
+
+void ActionViewController::SetBars()
+{
+    setBar(metalBar, "MetalProgressBar", currentPlanet.metalPercent);
+    setBar(crystalBar, "MineralsProgressBar", currentPlanet.crystalPercent);
+    setBar(gasBar, "GasProgressBar", currentPlanet.gasPercent);
+}
+
+void ActionViewController::SetBarColors()
+{
+    colourBar(metalBar, "MetalProgressBar", currentPlanet.metalPercent);
+    colourBar(crystalBar, "MineralsProgressBar", currentPlanet.crystalPercent);
+    colourBar(gasBar, "GasProgressBar", currentPlanet.gasPercent);
+}
+
+void ActionViewController::SetBg()
+{
+    int incoming = PlayerManager::instance ? PlayerManager::instance->attacksNumber : 0;
+    if (GameManager::instance)
+        GameManager::instance->ChangeBackground(incoming <= 0 ? GameManager::SAFE_BG : GameManager::ATTACKED_BG);
+}
+
+void ActionViewController::SetPlanetBaseInfo()
+{
+    planetNameContainer->setSprite(currentPlanet.IsTeam != 0 ? planetContainerTeamImage : planetContainerImage);
+}
+
+void ActionViewController::openHelp()
+{
+    helpWindow->setActive(true);
+    std::string actionType = GameManager::instance ? GameManager::instance->actionType : "";
+    if (auto* changer = helpWindow->behaviour<Generic_TextChange>()) changer->changeText(ItemHelp::list(actionType));
+}
+
+void ActionViewController::OnBackButtonClick()
+{
+    if (!node().shown()) return;
+    mainContainer->setAnchoredPosition({mainContainer->anchoredPosition().x, 0});
+    SetContainerSize(0);
+    if (GameManager* shell = GameManager::instance) shell->ChangeView(shell->CurrentView, shell->planetView);
+}

@@ -1,0 +1,196 @@
+#include "economy/CreateComShipElement.h"
+
+#include <spdlog/spdlog.h>
+
+#include "api/NetworkManager.h"
+#include "economy/ActionViewController.h"
+#include "economy/ActionViewPopUp.h"
+#include "economy/ItemHelp.h"
+#include "platform/Node.h"
+#include "platform/Scene.h"
+#include "shell/GameManager.h"
+#include "shell/ItemField.h"
+#include "shell/PlayerManager.h"
+#include "shell/SoundManager.h"
+#include "ui/Generic_TextChange.h"
+
+namespace {
+
+std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
+
+// The action view's handler for an order reply; nothing once the view is gone.
+CallbackEventHandler toView(void (ActionViewController::*handler)(const kv::JsonValue&))
+{
+    ActionViewController* view = ActionViewController::instance;
+    if (!view) return [](const kv::JsonValue&) {};
+    return view->whileAlive([view, handler](const kv::JsonValue& response) { (view->*handler)(response); });
+}
+
+}  // namespace
+
+void CreateComShipElement::bindNodes()
+{
+    nameText = require<kv::Text>("Name");
+    image = require<kv::Image>("Image");
+    train = require("Train");
+    upg = require("Upg");
+    cancel = require("Cancel");
+}
+
+void CreateComShipElement::SetButtonsFunction()
+{
+    wire("Train", [this] { OnTrainClick(); });
+    wire("Upg", [this] { OnUpgClick(1); });
+    wire("Cancel", [this] { OnCancelClick(); });
+    wire("getHelp", [this] { getHelp(); });
+}
+
+void CreateComShipElement::onShow()
+{
+    if (ActionViewController::instance) planetId = ActionViewController::instance->currentPlanetId();
+}
+
+void CreateComShipElement::SetElement()
+{
+    SetParent();
+    SetComShipInfo();
+    SetBuildingImage();
+}
+
+void CreateComShipElement::SetComShipInfo()
+{
+    if (!comShip) return;
+    nameText->setText(comShip->Name);
+    setPressable(train, (!comShip->IsBuilt || comShip->IsDead) && !comShip->InQueue);
+    setPressable(upg, !comShip->UpgInProgress);
+    setPressable(cancel, comShip->hasSomethingToCancel());
+}
+
+void CreateComShipElement::SetBuildingImage()
+{
+    NetworkManager* network = NetworkManager::instance;
+    if (!comShip || !network || comShip->PicUrl == m_picture) return;
+    m_picture = comShip->PicUrl;
+    network->loadImage(m_picture, whileAlive([this](std::shared_ptr<const kv::Texture> texture) {
+                           if (texture && !texture->empty()) image->setTexture(std::move(texture));
+                       }),
+                       tasks());
+}
+
+std::string CreateComShipElement::trainText(const CommanderShip& s)
+{
+    return "Building will last " + s.BuildTime + " and cost you " + s.BuildMetal + " Metal, " + s.BuildCrystal +
+           " Crystal and " + s.BuildGas + " Gas. Or you can instant buy it for " + s.BuildCredits + " Credits!";
+}
+
+std::string CreateComShipElement::repairText(const CommanderShip& s)
+{
+    return "Normal repair will last " + s.RepairTime + " and cost you " + s.RepairMetal + " Metal, " + s.RepairCrystal +
+           " Crystal and " + s.RepairGas + " Gas. Or choose instant repair for " + s.RepairCredits + " Credits!";
+}
+
+std::string CreateComShipElement::upgradeText(const CommanderShip& s)
+{
+    return "Normal upgrade will last " + s.UpgTime + " seconds and cost you " + s.UpgMetal + " Metal, " + s.UpgCrystal +
+           " Crystal and " + s.UpgGas + " Gas. Or choose buy instant upgrade for " + s.UpgCredits + " Credits!";
+}
+
+void CreateComShipElement::OnTrainClick()
+{
+    if (!comShip) return;
+    auto popup = std::make_shared<ActionViewPopUp>(scene());
+    popup->SetButtonsCallbacks(whileAlive([this] { OnTrain(); }), whileAlive([this] { OnBuyTrain(); }));
+    if (!comShip->IsBuilt) {
+        popup->SetButtonsNames("Train", "Buy");
+        popup->DescriptionText(trainText(*comShip));
+    } else if (comShip->IsDead) {
+        popup->SetButtonsNames("Repair", "Instant");
+        popup->DescriptionText(repairText(*comShip));
+    } else {
+        return;  // a built, living ship has nothing to train
+    }
+    popup->Create();
+}
+
+void CreateComShipElement::OnTrain()
+{
+    if (NetworkManager* network = NetworkManager::instance; network && comShip)
+        network->TrainCommanderShip(token(), comShip->Id, planetId, toView(&ActionViewController::OnComShipTrain));
+}
+
+void CreateComShipElement::OnBuyTrain()
+{
+    if (NetworkManager* network = NetworkManager::instance; network && comShip)
+        network->BuyCommanderShip(token(), comShip->Id, planetId, toView(&ActionViewController::OnComShipTrain));
+}
+
+void CreateComShipElement::OnUpgClick(int)
+{
+    if (!comShip) return;
+    auto popup = std::make_shared<ActionViewPopUp>(scene());
+    popup->SetButtonsCallbacks(whileAlive([this] { OnUp(); }), whileAlive([this] { OnUpBuy(); }));
+    popup->SetButtonsNames("Upgrade", "Instant");
+    popup->DescriptionText(upgradeText(*comShip));
+    popup->Create();
+}
+
+void CreateComShipElement::OnUp()
+{
+    if (NetworkManager* network = NetworkManager::instance; network && comShip)
+        network->StartCommanderShipUpgrade(token(), comShip->Id, planetId,
+                                           toView(&ActionViewController::OnComShipUpgrade));
+}
+
+void CreateComShipElement::OnUpBuy()
+{
+    if (NetworkManager* network = NetworkManager::instance; network && comShip)
+        network->BuyCommanderShipUpgrade(token(), comShip->Id, planetId,
+                                         toView(&ActionViewController::OnComShipUpgrade));
+}
+
+void CreateComShipElement::OnCancelClick()
+{
+    if (SoundManager::instance) SoundManager::instance->beep();
+    NetworkManager* network = NetworkManager::instance;
+    if (!network || !comShip || !comShip->hasSomethingToCancel()) return;
+    bool upgradeRuns = !comShip->InQueue;
+    auto next = whileAlive([this, upgradeRuns](const kv::JsonValue& queue) { cancelFrom(queue, upgradeRuns); });
+    if (upgradeRuns)
+        network->GetCommanderShipUpgradeQueue(token(), next);
+    else
+        network->GetCommanderShipQueue(token(), next);
+}
+
+std::string CreateComShipElement::processIn(const kv::JsonValue& queue) const
+{
+    if (!queue.has("processes")) return "";
+    for (const kv::JsonValue& entry : queue["processes"].elements())
+        if (entry.has("commander_ship_id") && entry.has("id") &&
+            ItemField::integer(entry["commander_ship_id"]) == comShip->Id)
+            return ItemField::text(entry["id"]);
+    return "";
+}
+
+void CreateComShipElement::cancelFrom(const kv::JsonValue& queue, bool upgradeQueue)
+{
+    NetworkManager* network = NetworkManager::instance;
+    if (!network || !comShip) return;
+    std::string process = processIn(queue);
+    if (process.empty()) {
+        spdlog::info("Commander ship {} has nothing in its queue to cancel", comShip->Id);
+        return;
+    }
+    if (upgradeQueue)
+        network->CancelCommanderShipUpgrade(token(), process, toView(&ActionViewController::OnComShipUpgrade));
+    else
+        network->CancelCommanderShip(token(), process, toView(&ActionViewController::OnComShipTrain));
+}
+
+void CreateComShipElement::getHelp()
+{
+    auto text = ItemHelp::commanderShip(id);
+    GameManager* shell = GameManager::instance;
+    if (!text || !shell || !shell->dynamicBoxBoxView) return;
+    shell->dynamicBoxBoxView->setActive(true);
+    if (auto* changer = shell->dynamicBoxBoxView->behaviour<Generic_TextChange>()) changer->changeText(*text);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Behaviour.h"
+
+namespace kv {
+class Text;
+}
+
+// One button of the battle-report list: a tap opens its report page in the browser. A button
+// without a usable link says so instead of handing the browser something that is no address.
+class Button_LoadBattleReport : public kv::Behaviour {
+public:
+    static constexpr const char* kErrorMessage = "Error loading report.";
+
+    void onCreate() override;
+
+    std::string reportLink;
+    kv::Text* buttonText = nullptr;
+
+    void openReport();
+};

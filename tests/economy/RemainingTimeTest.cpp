@@ -1,0 +1,39 @@
+// The remaining-time arithmetic: reading a boost question, adding, counting down.
+#include <gtest/gtest.h>
+
+#include "economy/RemainingTime.h"
+
+namespace {
+
+TEST(RemainingTimeTest, ReadsTheTimeTenCharactersAfterWillTake)
+{
+    auto parts = RemainingTime::fromBoostMessage("This process will take 02:15:09 more. Finish it now for 14 credits?");
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->hours, 2);
+    EXPECT_EQ(parts->minutes, 15);
+    EXPECT_EQ(parts->seconds, 9);
+    for (const char* none : {"Not your process.", "it will take", "will take 1:2:3 more", "will take xx:yy:zz"})
+        EXPECT_FALSE(RemainingTime::fromBoostMessage(none)) << none;
+}
+
+TEST(RemainingTimeTest, AddsWithCarriesAndStepsDownToRest)
+{
+    RemainingTime::Parts total;
+    RemainingTime::add(total, {0, 40, 30});
+    RemainingTime::add(total, {0, 30, 45});
+    EXPECT_EQ(RemainingTime::text(total), "01:11:15");
+
+    struct Case {
+        RemainingTime::Parts from;
+        const char* after;
+    };
+    const Case cases[] = {{{1, 1, 0}, "01:00:59"}, {{1, 0, 0}, "00:59:59"}, {{0, 0, 0}, "00:00:00"},
+                          {{0, 0, 1}, "00:00:00"}, {{0, 1, 0}, "00:00:59"}, {{12, 0, 5}, "12:00:04"}};
+    for (const Case& c : cases) {
+        RemainingTime::Parts t = c.from;
+        RemainingTime::step(t);
+        EXPECT_EQ(RemainingTime::text(t), c.after);
+    }
+}
+
+}  // namespace
