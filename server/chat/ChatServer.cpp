@@ -295,6 +295,9 @@ void ChatServer::endChild(int signal) {
     int pid = pid_;
     if (pid <= 0) return;
     ::kill(pid, signal);
+    // Prosody reads a signal when its event loop wakes, which an idle one does once a second: a
+    // connection wakes it now.
+    if (int fd = port_ > 0 ? connectLoopback(port_) : -1; fd >= 0) close(fd);
     auto start = Clock::now();
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0) {
