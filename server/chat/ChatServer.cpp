@@ -255,7 +255,8 @@ bool ChatServer::waitUntilAnswering() {
     while (secondsSince(start) < options_.startSeconds) {
         if (!childAlive()) return false;
         // Another server on the port would answer too: the listening socket must be our child's.
-        if (pidFileValue() == pid_ && listensOn(pid_, port_) && streamAnswers(port_, options_.domain, 1.0))
+        // Short tries, so that a stop meanwhile is not kept waiting.
+        if (pidFileValue() == pid_ && listensOn(pid_, port_) && streamAnswers(port_, options_.domain, 0.25))
             return true;
         std::unique_lock lock(mutex_);
         if (wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; })) return false;
