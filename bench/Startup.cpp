@@ -7,8 +7,9 @@
 // - the same run to its end (the whole process);
 // - the figures the client logs itself: from the process's start (at the kernel's clock tick) and
 //   from main() to the first frame drawn with the login view.
-// Usage: bench_Startup [RUNS] [--window]   (default 15 runs; --window draws in a window on
-// $DISPLAY, e.g. under Xvfb, instead of offscreen). Release build. Not part of the test run.
+// Usage: bench_Startup [RUNS] [--window] [--client PROGRAM]   (default 15 runs; --window draws in
+// a window on $DISPLAY, e.g. under Xvfb, instead of offscreen; --client times another build of
+// karvost, to compare). Release build. Not part of the test run.
 #include <unistd.h>
 
 #include <chrono>
@@ -57,6 +58,8 @@ void readLoggedFigures(const fs::path& dataDir, Run& run)
     }
 }
 
+std::string client = KARVOST_CLIENT_PROGRAM;
+
 std::optional<Run> startOnce(const fs::path& script, const fs::path& dataDir, bool window)
 {
     kvtest::ChildProcess::Options env = kvtest::ChildProcess::headless();
@@ -67,19 +70,19 @@ std::optional<Run> startOnce(const fs::path& script, const fs::path& dataDir, bo
         args.insert(args.begin(), "--headless");
     Run run;
     auto start = Clock::now();
-    auto client = kvtest::ChildProcess::start(KARVOST_CLIENT_PROGRAM, args, env);
-    if (!client) return std::nullopt;
-    auto dump = client->readLine(kLimitSeconds);
+    auto child = kvtest::ChildProcess::start(client, args, env);
+    if (!child) return std::nullopt;
+    auto dump = child->readLine(kLimitSeconds);
     run.loginViewMs = millisecondsSince(start);
     if (!dump || dump->find("\"name\":\"login\"") == std::string::npos) {
         std::fprintf(stderr, "the client did not show the login view: %s\n%s\n", dump.value_or("no line").c_str(),
-                     client->errors().c_str());
+                     child->errors().c_str());
         return std::nullopt;
     }
-    auto status = client->wait(kLimitSeconds);
+    auto status = child->wait(kLimitSeconds);
     run.wholeMs = millisecondsSince(start);
     if (status != 0) {
-        std::fprintf(stderr, "the client ended with status %d:\n%s\n", status.value_or(-1), client->errors().c_str());
+        std::fprintf(stderr, "the client ended with status %d:\n%s\n", status.value_or(-1), child->errors().c_str());
         return std::nullopt;
     }
     readLoggedFigures(dataDir, run);
@@ -137,6 +140,8 @@ int main(int argc, char** argv)
         std::string arg = argv[i];
         if (arg == "--window")
             window = true;
+        else if (arg == "--client" && i + 1 < argc)
+            client = argv[++i];
         else
             runs = std::max(1, std::atoi(argv[i]));
     }
