@@ -296,18 +296,19 @@ void ChatServer::endChild(int signal) {
     int pid = pid_;
     if (pid <= 0) return;
     ::kill(pid, signal);
-    // Prosody reads a signal when its event loop wakes, which an idle one does once a second: a
-    // connection wakes it now.
-    if (int fd = port_ > 0 ? connectLoopback(port_) : -1; fd >= 0) close(fd);
     auto start = Clock::now();
     int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
+    for (int look = 0; waitpid(pid, &status, WNOHANG) == 0; ++look) {
         if (secondsSince(start) > stopSeconds) {
             spdlog::warn("chat server (pid {}) did not stop; killing it", pid);
             ::kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             break;
         }
+        // Prosody reads a signal when its event loop wakes, which an idle one does once a second:
+        // a connection wakes it now, and again while it has not ended.
+        if (look % 50 == 0 && port_ > 0)
+            if (int fd = connectLoopback(port_); fd >= 0) close(fd);
         // Whoever quits waits for this: look often.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
