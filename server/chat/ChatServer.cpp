@@ -32,7 +32,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int startAttempts = 3;
-constexpr double stopSeconds = 5;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -299,8 +298,9 @@ void ChatServer::endChild(int signal) {
     auto start = Clock::now();
     int status = 0;
     for (int look = 0; waitpid(pid, &status, WNOHANG) == 0; ++look) {
-        if (secondsSince(start) > stopSeconds) {
-            spdlog::warn("chat server (pid {}) did not stop; killing it", pid);
+        if (secondsSince(start) > options_.stopSeconds) {
+            spdlog::warn("chat server (pid {}) did not stop within {} s; killing it", pid,
+                         options_.stopSeconds);
             ::kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             break;

@@ -94,23 +94,24 @@ bool ClientApp::setUp()
     chooseMode();
     if (m_mode == Mode::Tour && !prepareTourData()) return false;
     if (!loadConfig()) return false;
-    // The demo universe starts while SDL does (connecting to a window system takes a while):
-    // neither needs the other.
+    // The demo universe starts while SDL and the stores do (connecting to a window system, making
+    // the files of a first start): neither needs the other.
     std::future<bool> demo;
     if (m_options.demo) demo = std::async(std::launch::async, [this] { return startDemo(); });
     m_sdl = kv::SdlLibraries::open(m_headless);
-    if (demo.valid() && !demo.get()) return false;
     if (!m_sdl) {
         complain("SDL could not start (see the log)");
         return false;
     }
-    kv::XmppSettings chat = chatSettings(*m_config);
-    if (m_demoChat) chat.serverReady = m_demoChat->ready();
-    m_services = ClientServices::create(m_dataDir, m_options.assetDir, chat, &error);
+    m_services = ClientServices::create(m_dataDir, m_options.assetDir, &error);
+    if (demo.valid() && !demo.get()) return false;
     if (!m_services) {
         complain(error);
         return false;
     }
+    kv::XmppSettings chat = chatSettings(*m_config);
+    if (m_demoChat) chat.serverReady = m_demoChat->ready();
+    m_services->finish(chat);
     wireGamesService(m_services->games());
     return buildScreen() && buildRenderer();
 }
@@ -195,6 +196,8 @@ void ClientApp::startDemoChat()
     options.domain = m_config->chat->domain;
     options.roomsDomain = m_config->chat->roomsDomain;
     options.verifyUrl = m_demo->baseUrl() + "/api/";
+    // It keeps everything in memory, for the run only: a quit need not wait long for it.
+    options.stopSeconds = 0.25;
     m_demoChat = std::make_unique<kvs::ChatServer>(options);
     // Prosody takes a while to answer, and a player signs in to the chat long after the start: the
     // port is chosen now, and only the chat's sign-in waits for the server.
