@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/support/BenchClient.h"
 #include "bench/support/MedianReporter.h"
 #include "messages/MessageWindow.h"
 #include "platform/FrameLoop.h"
@@ -62,36 +63,7 @@ std::string tableText()
     return reply.dump();
 }
 
-// The whole client on a manual clock, logged in. Its requests go nowhere and never answer: the
-// benchmarks hand the views their replies themselves.
-struct Client {
-    kvtest::NullHttpClient http;
-    kvtest::HeadlessClient headless{http, "http://127.0.0.1:9"};
-    kv::Scene& scene = *headless.scene;
-    kv::FrameLoop& loop = *headless.loop;
-    GameManager* shell = nullptr;
-
-    Client()
-    {
-        loop.runFrame();
-        shell = GameManager::instance;
-        if (!shell || !PlayerManager::instance) throw std::runtime_error("no shell");
-        PlayerManager::instance->SessionToken = "bench";
-        PlayerManager::instance->raceId = "1";
-        PlayerManager::instance->planets.resize(1);
-        PlayerManager::instance->planets[0].id = "12";
-        for (auto& child : scene.root().children())
-            if (child->name() != "background") child->setActive(false);
-    }
-    kv::Node& show(const char* view)
-    {
-        kv::Node* node = scene.find(view);
-        if (!node) throw std::runtime_error(std::string("no ") + view);
-        node->setActive(true);
-        loop.runFrame();
-        return *node;
-    }
-};
+using Client = kvbench::BenchClient;
 
 // A folder of 50 messages from its reply to its rows (made, laid out and started) and, with
 // `draw`, to the screen: the frame drawn offscreen in software as the renderer does it (what

@@ -15,6 +15,9 @@
 #include "api/LoginReply.h"
 #include "api/ReplyTextTests.h"
 #include "api/ServerListReply.h"
+#include "fleet/FleetReplies.h"
+#include "fleet/GalaxyReplies.h"
+#include "fleet/Opponent.h"
 #include "messages/FolderEntry.h"
 #include "messages/MessageCounts.h"
 #include "messages/ReportLink.h"
@@ -61,6 +64,53 @@ void capsules(const kv::JsonValue& reply) { std::to_string(CapsulesReply::sum(re
 void ranking(const kv::JsonValue& reply) { RankingText::of(reply); }
 void news(const kv::JsonValue& reply) { NewsReply::text(reply); }
 void portal(const kv::JsonValue& reply) { ServerListReply::read(reply); }
+
+void fleets(const kv::JsonValue& reply)
+{
+    for (const FleetReplies::Row& row : FleetReplies::fleetList(reply)) std::to_string(row.id);
+}
+
+void fleetDetails(const kv::JsonValue& reply)
+{
+    FleetReplies::recallAccepted(reply);
+    FleetReplies::details(reply);
+}
+
+// The target screen's three ready lists of galaxy objects, each its own callback.
+void galaxyTargets(const kv::JsonValue& reply)
+{
+    for (auto [type, least] : {std::pair<const char*, long long>{"asteroid", 1}, {"scrap", 1}, {"renegade", 0}}) {
+        try {
+            std::string coordinates;
+            for (const auto& target : FleetReplies::galaxyTargets(reply, type, least))
+                coordinates = target.c1 + ":" + target.c2 + ":" + target.c3;
+        } catch (const kv::JsonReadError&) {
+        }
+    }
+}
+
+void galaxySystem(const kv::JsonValue& reply)
+{
+    if (GalaxyReplies::hasSun(reply)) GalaxyReplies::system(reply);
+}
+
+// The lookups of a position's information, at the first result's own position and at 1:1:1, and
+// the target screen's player results.
+void galaxyLookups(const kv::JsonValue& reply)
+{
+    if (!reply.has("results")) return;
+    kv::JsonValue results = reply["results"];
+    for (const kv::JsonValue& result : results.elements()) Opponent{result};
+    std::string g = "1", s = "1", p = "1";
+    if (auto first = results.elements();
+        !first.empty() && first[0].has("c1") && first[0].has("c2") && first[0].has("c3")) {
+        g = first[0]["c1"].text();
+        s = first[0]["c2"].text();
+        p = first[0]["c3"].text();
+    }
+    GalaxyReplies::playerAt(results, g, s, p);
+    GalaxyReplies::objectAt(results, g, s, p);
+}
 
 void messageCounts(const kv::JsonValue& reply)
 {
@@ -123,8 +173,9 @@ void textForms(const kv::JsonValue& reply)
 
 // One line per reply reader.
 const Handler kHandlers[] = {
-    login,  planets,       attacks, capsules,       ranking,       news,          portal,    messageCounts,
-    folder, battleReports, credits, recyclingTable, repairListing, repairOutcome, textForms,
+    login,         planets,      attacks,       capsules,     ranking,        news,          portal,
+    messageCounts, folder,       battleReports, credits,      recyclingTable, repairListing, repairOutcome,
+    fleets,        fleetDetails, galaxyTargets, galaxySystem, galaxyLookups,  textForms,
 };
 
 }  // namespace

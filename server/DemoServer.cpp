@@ -15,6 +15,7 @@
 #include "server/methods/ChatMethods.h"
 #include "server/methods/EconomyMethods.h"
 #include "server/methods/FleetMethods.h"
+#include "server/methods/GalaxyMethods.h"
 #include "server/methods/MessageMethods.h"
 #include "server/methods/NewsMethods.h"
 #include "server/methods/PlanetMethods.h"
@@ -36,6 +37,7 @@ DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {
     PlanetMethods::install(methods_);
     EconomyMethods::install(methods_);
     FleetMethods::install(methods_);
+    GalaxyMethods::install(methods_);
     NewsMethods::install(methods_);
     ChatMethods::install(methods_);
     MessageMethods::install(methods_);

@@ -7,8 +7,8 @@ namespace kvs {
 
 class MethodDispatcher;
 
-// The fleet reads of the caller: the hostile fleets on their way to the caller's planets
-// ("player_attacks_fetch").
+// The fleet methods (rule book 6.1, 6.2, 6.3): orders, their check, the caller's fleets under way
+// with recall and details, and the hostile fleets on their way to the caller's planets.
 class FleetMethods {
   public:
     static void install(MethodDispatcher& methods);
@@ -16,14 +16,13 @@ class FleetMethods {
     // [{"fleet_id","de_pl_id","forward_time","server_time"},...] by arrival; [] when none comes.
     static Reply attacks(MethodContext& ctx);
     static Reply send(MethodContext& ctx);
+    static Reply check(MethodContext& ctx);
     static Reply devFleets(MethodContext& ctx);
-    static Reply galaxy(MethodContext& ctx);
-    static Reply search(MethodContext& ctx);
-    static Reply ships(MethodContext& ctx);
-
-    // Planets an account may own: the tour's commander can found one more colony.
-    static constexpr int basePlanetLimit = 4;
-    static constexpr int regulatorPalace = 22;
+    // The fleets under way that left one planet of the caller, grouped as showFleets.
+    static Reply fromPlanet(MethodContext& ctx);
+    static Reply details(MethodContext& ctx);
+    // {"fleet_id","state"} of one fleet of the caller.
+    static Reply state(MethodContext& ctx);
 
     // Radar Systems, whose level widens the window in which a player's attack is seen.
     static constexpr int radarSystems = 6;

@@ -51,7 +51,9 @@ Reply ApiRoutes::answer(std::string_view universeKey, const RequestParams& param
         return unknown;
     }
     if (!methodName) return methodName.error();
-    if (!method) return Reply::failure("Unknown method " + *methodName);
+    // Not found: a form call's text would otherwise hold "success", which the client reads as an
+    // order sent; with an error status the client drops the reply.
+    if (!method) return Reply::failure("Unknown method " + *methodName, 404);
     // Every endpoint serves every universe: game_id names the one of the request (the client's
     // universe list changes the key it sends, not the address); without it, the path's universe.
     auto game = params.text("game_id");

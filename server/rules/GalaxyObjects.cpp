@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "server/rules/PlanetFounding.h"
-#include "server/stores/GalaxyStore.h"
+#include "server/stores/PlanetStore.h"
 
 namespace kvs {
 
@@ -62,14 +62,39 @@ bool GalaxyObjects::settle(std::string_view universeKey, int world, std::int64_t
             o.lastChange = o.nextChange + (steps - 1) * regrowSeconds;
             o.nextChange += steps * regrowSeconds;
         } else {
+            // Only where the base went last counts: the moves in between left no trace.
             std::int64_t steps = 1 + (now - std::min(o.leavingAt, o.nextChange)) / moveSeconds;
-            o.system = 1 + static_cast<int>((o.system - 1 + 7 * steps) % PlanetFounding::systems);
-            o.position = 20 + static_cast<int>((o.position - 20 + steps) % 4);
-            o.lastChange = now;
-            o.leavingAt = std::min(o.leavingAt, o.nextChange) + steps * moveSeconds;
+            int systemsOn = static_cast<int>((7 * steps) % PlanetFounding::systems);
+            if (!relocate(universeKey, world, o, systemsOn == 0 ? 7 : systemsOn)) return false;
+            o.lastChange = std::min(o.leavingAt, o.nextChange) + (steps - 1) * moveSeconds;
+            o.leavingAt = o.lastChange + moveSeconds;
             o.nextChange = o.leavingAt;
         }
         if (!galaxy.update(o)) return false;
+    }
+    return true;
+}
+
+bool GalaxyObjects::relocate(std::string_view universeKey, int world, GalaxyStore::Object& base,
+                             int systemsOn) {
+    GalaxyStore galaxy(db_);
+    PlanetStore planets(db_);
+    for (int tried = 0; tried < PlanetFounding::systems; ++tried) {
+        int system = 1 + (base.system - 1 + systemsOn + tried) % PlanetFounding::systems;
+        auto objects = galaxy.objectsIn(universeKey, world, base.galaxy, system);
+        if (!objects) return false;
+        for (int position = 20; position <= 23; ++position) {
+            bool held = std::any_of(objects->begin(), objects->end(), [&](const GalaxyStore::Object& o) {
+                return o.id != base.id && o.position == position;
+            });
+            if (held) continue;
+            auto taken = planets.positionTaken(universeKey, world, base.galaxy, system, position);
+            if (!taken) return false;
+            if (*taken) continue;
+            base.system = system;
+            base.position = position;
+            return true;
+        }
     }
     return true;
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "server/stores/GalaxyStore.h"
+
 namespace kvs {
 
 class Database;
@@ -22,6 +24,10 @@ class GalaxyObjects {
     bool seed(std::string_view universeKey, int world, std::int64_t now);
     std::optional<bool> due(std::string_view universeKey, int world, std::int64_t now);
     bool settle(std::string_view universeKey, int world, std::int64_t now);
+    // Moves a renegade base on (not stored): to the first free position 20 to 23 from `systemsOn`
+    // systems further in its galaxy, where no planet and no other object stands. It stays where it is
+    // when the galaxy has no such position; false (logged) on a database failure.
+    bool relocate(std::string_view universeKey, int world, GalaxyStore::Object& base, int systemsOn);
 
   private:
     Database& db_;

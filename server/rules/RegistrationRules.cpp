@@ -1,6 +1,9 @@
 #include "server/rules/RegistrationRules.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
 
 namespace kvs {
 
@@ -14,7 +17,20 @@ bool nameCharacter(char c) {
 // Control characters, spaces and anything outside ASCII make an address the mail system may not take.
 bool addressCharacter(char c) { return c > ' ' && c < 0x7f; }
 
+// The client's markers that fit in a name, in lower case. (A battle report's "batt" is kept out of
+// its text by the report itself.)
+constexpr std::array<std::string_view, 5> markers = {"success", "shipyard_is_required", "an error occured",
+                                                     "not valid galaxy", "not valid planet"};
+
 }  // namespace
+
+bool RegistrationRules::reservedName(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::any_of(markers.begin(), markers.end(),
+                       [&](std::string_view marker) { return lower.find(marker) != std::string::npos; });
+}
 
 bool RegistrationRules::validName(std::string_view name) {
     if (name.size() < shortestName || name.size() > longestName) return false;
@@ -39,6 +55,7 @@ bool RegistrationRules::validEmail(std::string_view email) {
 
 std::optional<std::string_view> RegistrationRules::refusal(const Form& form) {
     if (!validName(form.user)) return badName;
+    if (reservedName(form.user)) return reserved;
     if (!validPassword(form.pass)) return shortPassword;
     if (!validEmail(form.email)) return badEmail;
     if (form.terms != "1") return noTerms;

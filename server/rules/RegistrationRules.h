@@ -20,10 +20,15 @@ class RegistrationRules {
     static std::optional<std::string_view> refusal(const Form& form);
 
     static bool validName(std::string_view name);
+    // Whether the name holds, without regard to case, a text the client looks for in the raw text of
+    // replies ("success" raises "Order successfully sent!", "SHIPYARD_IS_REQUIRED" sends the mission
+    // view back, ...): a reply naming such a player would read as that message.
+    static bool reservedName(std::string_view name);
     static bool validPassword(std::string_view password);
     static bool validEmail(std::string_view email);
 
     static constexpr const char* badName = "Username must be 3 to 20 letters, digits, spaces, '-' or '_'.";
+    static constexpr const char* reserved = "Username holds a word the game keeps for its own messages.";
     static constexpr const char* shortPassword = "Password must be at least 6 characters.";
     static constexpr const char* badEmail = "Email address is not valid.";
     static constexpr const char* noTerms = "You must accept the terms.";

@@ -18,7 +18,14 @@ struct Step {
 };
 
 constexpr Step steps[] = {
-    // Queue steps first: at the same second a process comes before a fleet.
+    // Fleets first: before each fleet event the queues (a process before a fleet at the same second)
+    // and the galaxy's objects are brought up to its moment; then the queues up to now.
+    {[](Database& db, const Settlement::Scope& s) {
+         return FleetArrivals(db).due(s.universeKey, s.world, s.now);
+     },
+     [](Database& db, const Settlement::Scope& s) {
+         return FleetArrivals(db).settle(s.universeKey, s.world, s.now);
+     }},
     {[](Database& db, const Settlement::Scope& s) {
          return ProcessEngine::due(db, s.universeKey, s.world, s.now);
      },
@@ -30,12 +37,6 @@ constexpr Step steps[] = {
      },
      [](Database& db, const Settlement::Scope& s) {
          return RaidSchedule(db).settle(s.universeKey, s.world, s.now);
-     }},
-    {[](Database& db, const Settlement::Scope& s) {
-         return FleetArrivals(db).due(s.universeKey, s.world, s.now);
-     },
-     [](Database& db, const Settlement::Scope& s) {
-         return FleetArrivals(db).settle(s.universeKey, s.world, s.now);
      }},
     {[](Database& db, const Settlement::Scope& s) {
          return GalaxyObjects(db).due(s.universeKey, s.world, s.now);

@@ -84,7 +84,7 @@ class DemoPassword {
 
 constexpr std::array<DemoSeed::Rival, 6> rivalTable = {{
     {"Vexa Thorn", 2, 184000, 35, 0},
-    {"Orin Kade", 1, 142500, 12, 0},
+    {"Orin Kade", 1, 142500, 12, 0, 3},
     {"Sable Marr", 3, 97000, 20, 1},
     {"Teodor Quill", 1, 61000, 4, -1},
     {"Lyra Voss", 2, 38000, 9, 1},
@@ -121,8 +121,14 @@ bool seedHomePlanets(Database& db, std::int64_t now) {
     if (!homeless) return false;
     PlanetStore planets(db);
     PlanetFounding founding(planets);
+    AccountStore accounts(db);
     for (const auto& account : *homeless) {
-        if (!founding.createHome(account.id, account.universeKey, account.world, now)) return false;
+        auto home = founding.createHome(account.id, account.universeKey, account.world, now);
+        auto name = accounts.name(account.id);
+        if (!home || !name) return false;
+        for (const auto& rival : rivalTable)
+            if (rival.fighters > 0 && *name == rival.name && !planets.changeShips(*home, 3, rival.fighters))
+                return false;
     }
     return true;
 }

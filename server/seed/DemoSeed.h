@@ -48,6 +48,8 @@ class DemoSeed {
         std::int64_t battlePoints;
         // Index into alliances(), or -1 for none.
         int alliance;
+        // Rogue Fighters on its home planet, so that an attack on it is a battle.
+        int fighters = 0;
     };
     static std::span<const Rival> rivals();
     static std::span<const char* const> alliances();

@@ -105,8 +105,11 @@ std::optional<std::vector<FleetStore::Fleet>> readFleets(CachedStatement& query)
     return fleets;
 }
 
-// The time of a fleet's next event: arrival while outbound, else the end of its stay or its return.
-constexpr const char* eventAt = "(CASE state WHEN 'outbound' THEN arrive_at ELSE return_at END)";
+// The time of a fleet's next event: its arrival while outbound, the end of its stay (one flight
+// before it is home) while holding, else its return.
+constexpr const char* eventAt =
+    "(CASE state WHEN 'outbound' THEN arrive_at WHEN 'holding' THEN return_at - (arrive_at - depart_at) "
+    "ELSE return_at END)";
 
 }  // namespace
 
@@ -142,15 +145,18 @@ std::optional<bool> FleetStore::anyDue(std::string_view universeKey, int world, 
     return query->hasRow();
 }
 
-std::optional<std::vector<FleetStore::Fleet>> FleetStore::due(std::string_view universeKey, int world,
-                                                              std::int64_t now) {
+std::optional<std::optional<FleetStore::Fleet>> FleetStore::nextDue(std::string_view universeKey, int world,
+                                                                    std::int64_t now) {
     auto query =
         db_.cached(std::string("SELECT ") + fleetColumns +
                    " FROM fleets WHERE universe_key = ? AND world = ? AND account_id IS NOT NULL AND " +
-                   eventAt + " <= ? ORDER BY " + eventAt + ", id");
+                   eventAt + " <= ? ORDER BY " + eventAt + ", id LIMIT 1");
     if (!query) return std::nullopt;
     query->bind(1, universeKey).bind(2, world).bind(3, now);
-    return readFleets(query);
+    auto fleets = readFleets(query);
+    if (!fleets) return std::nullopt;
+    if (fleets->empty()) return std::optional<Fleet>{};
+    return std::optional<Fleet>{fleets->front()};
 }
 
 std::optional<std::vector<FleetStore::Ships>> FleetStore::ships(std::int64_t fleetId) {
@@ -183,6 +189,15 @@ std::optional<std::vector<FleetStore::Fleet>> FleetStore::ofAccount(std::int64_t
         db_.cached(std::string("SELECT ") + fleetColumns + " FROM fleets WHERE account_id = ? ORDER BY id");
     if (!query) return std::nullopt;
     query->bind(1, accountId);
+    return readFleets(query);
+}
+
+std::optional<std::vector<FleetStore::Fleet>> FleetStore::fromPlanet(std::int64_t accountId,
+                                                                     std::int64_t planetId) {
+    auto query = db_.cached(std::string("SELECT ") + fleetColumns +
+                            " FROM fleets WHERE account_id = ? AND planet_id = ? ORDER BY id");
+    if (!query) return std::nullopt;
+    query->bind(1, accountId).bind(2, planetId);
     return readFleets(query);
 }
 

@@ -55,8 +55,10 @@ class FleetStore {
         int speedMotivation = 0;
         int battleRounds = 12;
         std::int64_t metal = 0, crystal = 0, gas = 0, scrap = 0;
+        // While outbound or holding, returnAt is the time the fleet will be home (0 for a fleet that
+        // does not return); a holding fleet leaves its target one flight before it.
         std::int64_t departAt = 0, arriveAt = 0, returnAt = 0;
-        // outbound, holding (waits at the target until return_at), returning
+        // outbound, holding (waits at the target), returning
         std::string state;
     };
     struct Send {
@@ -79,12 +81,14 @@ class FleetStore {
     std::optional<std::int64_t> launch(const Send& send);
     // Whether a player's fleet has an event (arrival, end of holding, return) by `now`.
     std::optional<bool> anyDue(std::string_view universeKey, int world, std::int64_t now);
-    // The player fleets with an event by `now`, earliest event first, then by id.
-    std::optional<std::vector<Fleet>> due(std::string_view universeKey, int world, std::int64_t now);
+    // The player fleet with the earliest event by `now` (ties by id), if any.
+    std::optional<std::optional<Fleet>> nextDue(std::string_view universeKey, int world, std::int64_t now);
     std::optional<std::vector<Ships>> ships(std::int64_t fleetId);
     bool setShips(std::int64_t fleetId, std::span<const Ships> ships);
     // The account's fleets under way (not the renegades'), by id.
     std::optional<std::vector<Fleet>> ofAccount(std::int64_t accountId);
+    // The account's fleets under way that left one planet, by id.
+    std::optional<std::vector<Fleet>> fromPlanet(std::int64_t accountId, std::int64_t planetId);
     std::optional<std::optional<Fleet>> find(std::int64_t accountId, std::int64_t fleetId);
     bool setState(std::int64_t fleetId, std::string_view state, std::int64_t arriveAt, std::int64_t returnAt);
     bool setCargo(std::int64_t fleetId, std::int64_t metal, std::int64_t crystal, std::int64_t gas,

@@ -130,6 +130,51 @@ std::optional<std::vector<PlanetStore::Planet>> PlanetStore::ofAccount(std::int6
     return planets;
 }
 
+std::optional<std::optional<PlanetStore::Producing>> PlanetStore::producing(std::int64_t planetId) {
+    std::optional<Producing> found;
+    {
+        auto query = db_.cached(
+            "SELECT account_id, name, picture, galaxy, system, position, is_team, metal, crystal, gas, "
+            "ozone, scrap, "
+            "settled_at FROM planets WHERE id = ?");
+        if (!query) return std::nullopt;
+        query->bind(1, planetId);
+        bool read = query->forEachRow([&](const Statement& row) {
+            Producing p;
+            p.accountId = row.columnInt(0);
+            p.planet.id = planetId;
+            p.planet.name = row.columnText(1);
+            p.planet.picture = static_cast<int>(row.columnInt(2));
+            p.planet.galaxy = static_cast<int>(row.columnInt(3));
+            p.planet.system = static_cast<int>(row.columnInt(4));
+            p.planet.position = static_cast<int>(row.columnInt(5));
+            p.planet.team = row.columnInt(6) != 0;
+            p.planet.stock = {row.columnDouble(7), row.columnDouble(8), row.columnDouble(9),
+                              row.columnDouble(10)};
+            p.planet.scrap = row.columnDouble(11);
+            p.planet.settledAt = row.columnInt(12);
+            found = std::move(p);
+        });
+        if (!read) return std::nullopt;
+    }
+    if (!found) return found;
+    std::vector<Planet> one{found->planet};
+    auto bind = [&](CachedStatement query) {
+        if (query) query->bind(1, planetId);
+        return query;
+    };
+    bool filled =
+        fillByPlanet(bind(db_.cached(
+                         "SELECT planet_id, building_id, level FROM planet_buildings WHERE planet_id = ?")),
+                     one, &Planet::levels) &&
+        fillByPlanet(
+            bind(db_.cached("SELECT planet_id, ship_id, count FROM planet_ships WHERE planet_id = ?")), one,
+            &Planet::shipsAtHome);
+    if (!filled) return std::nullopt;
+    found->planet = std::move(one.front());
+    return found;
+}
+
 std::optional<bool> PlanetStore::owns(std::int64_t accountId, std::int64_t planetId) {
     auto query = db_.cached("SELECT 1 FROM planets WHERE id = ? AND account_id = ?");
     if (!query) return std::nullopt;
@@ -185,15 +230,6 @@ std::optional<std::optional<PlanetStore::Occupant>> PlanetStore::at(std::string_
     return found;
 }
 
-std::optional<std::int64_t> PlanetStore::ownerOf(std::int64_t planetId) {
-    auto query = db_.cached("SELECT account_id FROM planets WHERE id = ?");
-    if (!query) return std::nullopt;
-    query->bind(1, planetId);
-    std::int64_t owner = 0;
-    if (!query->forEachRow([&](const Statement& row) { owner = row.columnInt(0); })) return std::nullopt;
-    return owner;
-}
-
 bool PlanetStore::setStock(std::int64_t planetId, const PlanetStock& stock, double scrap,
                            std::int64_t settledAt) {
     auto update = db_.cached(
@@ -228,6 +264,12 @@ bool PlanetStore::changeDefences(std::int64_t planetId, int defenceId, std::int6
     auto change = db_.cached(
         "UPDATE planet_defences SET count = MAX(count + ?, 0) WHERE planet_id = ? AND defence_id = ?");
     return change && change->bind(1, delta).bind(2, planetId).bind(3, defenceId).run();
+}
+
+bool PlanetStore::destroyShield(std::int64_t planetId, int defenceId) {
+    auto change = db_.cached(
+        "UPDATE planet_defences SET count = 0, destroyed = 1 WHERE planet_id = ? AND defence_id = ?");
+    return change && change->bind(1, planetId).bind(2, defenceId).run();
 }
 
 std::optional<std::int64_t> PlanetStore::countOf(std::int64_t accountId) {

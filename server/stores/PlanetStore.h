@@ -93,6 +93,13 @@ class PlanetStore {
     // The account's planets, oldest first, each with its buildings, ships and defences: five queries
     // however many planets there are.
     std::optional<std::vector<Planet>> ofAccount(std::int64_t accountId);
+    // One planet with its owner, its stocks, buildings and ships at home: what its production needs
+    // (not what flies or defends it). The inner nullopt: no such planet.
+    struct Producing {
+        std::int64_t accountId = 0;
+        Planet planet;
+    };
+    std::optional<std::optional<Producing>> producing(std::int64_t planetId);
     // Whether the planet exists and belongs to the account; nullopt on a database failure.
     std::optional<bool> owns(std::int64_t accountId, std::int64_t planetId);
 
@@ -110,13 +117,13 @@ class PlanetStore {
     };
     std::optional<std::optional<Occupant>> at(std::string_view universeKey, int world, int galaxy, int system,
                                               int position);
-    // The owner of a planet; 0 when there is no such planet.
-    std::optional<std::int64_t> ownerOf(std::int64_t planetId);
     // The planet's stocks as of `settledAt`.
     bool setStock(std::int64_t planetId, const PlanetStock& stock, double scrap, std::int64_t settledAt);
     // Adds (or, negative, takes) ships at home; a count that reaches 0 goes.
     bool changeShips(std::int64_t planetId, int shipId, std::int64_t delta);
     bool changeDefences(std::int64_t planetId, int defenceId, std::int64_t delta);
+    // A shield whose points are gone: it stays on the planet as destroyed, standing no more.
+    bool destroyShield(std::int64_t planetId, int defenceId);
     std::optional<std::int64_t> countOf(std::int64_t accountId);
 
   private:

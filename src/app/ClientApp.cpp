@@ -16,6 +16,7 @@
 
 #include "app/ClientServices.h"
 #include "app/DataDirectory.h"
+#include "app/DemoClock.h"
 #include "app/FdLines.h"
 #include "app/GameRegistry.h"
 #include "app/ScreenLayout.h"
@@ -175,6 +176,8 @@ bool ClientApp::startDemo()
     options.port = 0;
     // The commander ship pictures the demo serves are the client's own art.
     options.imageDir = (fs::path(m_options.assetDir) / "images" / "commander").string();
+    m_demoClock = std::make_shared<DemoClock>();
+    options.clock = m_demoClock;
     m_demo = std::make_unique<kvs::DemoServer>(options);
     if (!m_demo->start()) {
         complain("the demo universe did not start (see the log in " + m_dataDir + ")");
@@ -265,7 +268,10 @@ ScriptDriver::Parts ClientApp::driverParts(const std::string& screenshotDir)
             renderer,
             m_services->realClock(),
             sleepSeconds,
-            screenshotDir};
+            screenshotDir,
+            [clock = m_demoClock](double seconds) {
+                if (clock) clock->skew(seconds);
+            }};
 }
 
 int ClientApp::runScript(const std::string& file, const std::string& screenshotDir)

@@ -28,6 +28,7 @@ class DemoServer;
 namespace kvapp {
 
 class ClientServices;
+class DemoClock;
 
 // The karvost program: builds the services, the demo universe when asked, the screen and the
 // renderer, then runs the window's frame loop, a script or the built-in tour. Start-up failures
@@ -71,6 +72,7 @@ private:
     std::optional<ClientConfig> m_config;
     // Declared in the order they are built; destroyed the other way round (the window before the
     // scene it may redraw, everything SDL before SDL itself).
+    std::shared_ptr<DemoClock> m_demoClock;
     std::unique_ptr<kvs::DemoServer> m_demo;
     std::unique_ptr<kvs::ChatServer> m_demoChat;
     std::unique_ptr<kv::SdlLibraries> m_sdl;

@@ -264,6 +264,7 @@ ScriptDriver::Answer ScriptDriver::execute(const ScriptCommand& command)
             break;
         case Kind::Advance:
             m_parts.gameClock.skew(command.seconds);
+            if (m_parts.alsoAdvance) m_parts.alsoAdvance(command.seconds);
             break;
         case Kind::WaitFor:
             answer = waitFor(command);

@@ -36,12 +36,13 @@ public:
         kv::Scene& scene;
         kv::InputRouter& router;
         kv::FrameLoop& loop;
-        kv::SkewedClock& gameClock;         // `advance` moves it
-        kv::SystemServices& system;         // a quit asked by the client ends the script
-        kv::Renderer* renderer;             // none: screenshots fail
-        const kv::Clock& realTime;          // `wait` and `waitfor` time-outs are measured on it
-        std::function<void(double)> sleep;  // waits real time between frames
-        std::string screenshotDir;          // relative screenshot paths are taken from here
+        kv::SkewedClock& gameClock;                    // `advance` moves it
+        kv::SystemServices& system;                    // a quit asked by the client ends the script
+        kv::Renderer* renderer;                        // none: screenshots fail
+        const kv::Clock& realTime;                     // `wait` and `waitfor` time-outs are measured on it
+        std::function<void(double)> sleep;             // waits real time between frames
+        std::string screenshotDir;                     // relative screenshot paths are taken from here
+        std::function<void(double)> alsoAdvance = {};  // `advance` moves the in-process demo universe too
     };
 
     struct Answer {

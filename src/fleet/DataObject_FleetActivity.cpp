@@ -1,7 +1,5 @@
 #include "fleet/DataObject_FleetActivity.h"
 
-#include <algorithm>
-
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
@@ -22,27 +20,16 @@ void DataObject_FleetActivity::onCreate()
     wire("Details", [this] { fleetInfo(); });
 }
 
-void DataObject_FleetActivity::fill(const kv::JsonValue& fleet)
+void DataObject_FleetActivity::fill(const FleetReplies::Row& fleet)
 {
-    long long fleetId = fleet["id"].asInt();
-    long long arrive = fleet["time1"].asInt();
-    long long back = fleet["time2"].asInt();
-    id = static_cast<int>(fleetId);
-    node().setName("Fleet_" + std::to_string(fleetId));
-    missionType = fleet["fleetType"].text();
+    id = static_cast<int>(fleet.id);
+    node().setName("Fleet_" + std::to_string(fleet.id));
+    missionType = fleet.mission;
     textMissionType->setText(missionType);
-    textFrom->setText("From: " + fleet["at_c1"].text() + ":" + fleet["at_c2"].text() + ":" + fleet["at_c3"].text());
-    textTo->setText("To: " + fleet["de_c1"].text() + ":" + fleet["de_c2"].text() + ":" + fleet["de_c3"].text());
-    textTime1->setText("Arrive: " + durationText(arrive));
-    textTime2->setText("Return: " + durationText(back));
-}
-
-std::string DataObject_FleetActivity::durationText(long long t)
-{
-    long long h = std::max(0LL, t / 3600);
-    long long m = std::max(0LL, t / 60 - 60 * (t / 3600));
-    long long s = std::max(0LL, t - 60 * (t / 60));
-    return std::to_string(h) + ":" + std::to_string(m) + ":" + std::to_string(s);
+    textFrom->setText(fleet.from);
+    textTo->setText(fleet.to);
+    textTime1->setText(fleet.arrive);
+    textTime2->setText(fleet.back);
 }
 
 void DataObject_FleetActivity::recallFleet()
@@ -64,36 +51,13 @@ void DataObject_FleetActivity::fleetInfo()
 void DataObject_FleetActivity::fleetActivityFeedback(const kv::JsonValue& response)
 {
     spdlog::info("Recall response {}", response.dump());
-    // Only the JSON literal true counts: "true" in quotes, false or no result are failures.
-    bool accepted = response.has("result") && response["result"].dump() == "true";
     if (GameManager::instance)
-        GameManager::instance->EnableDynamicView(accepted ? kRecallOk : kRecallFailed, "oneButtonError");
-}
-
-std::string DataObject_FleetActivity::fleetInfoText(const kv::JsonValue& response)
-{
-    kv::JsonValue f = response["fleetInfo"];
-    std::string text = "From: " + f["at_c1"].text() + ":" + f["at_c2"].text() + ":" + f["at_c3"].text() + "\n";
-    text += "To: " + f["de_c1"].text() + ":" + f["de_c2"].text() + ":" + f["de_c3"].text() + "\n";
-    text += "Scrap Motivation: " + response.at(0)["scrap_motivation"].text() + "\n\n";
-    text += "SHIPS:\n";
-    for (const kv::JsonValue& ship : response["ships"].elements())
-        text += ship["name"].text() + " " + ship["count"].text() + "\n";
-    text += "\nCARGO:\n";
-    text += "Metal: " + f["metal"].text() + "\n";
-    text += "Crystal: " + f["crystal"].text() + "\n";
-    text += "Gas: " + f["gas"].text() + "\n";
-    text += "Scrap: " + f["scrap"].text() + "\n";
-    text += "Cargo: " + f["cargo"].text() + "\n";
-    text += "\n";
-    text += "Arrives: " + f["arrives"].text() + "\n";
-    text += "Home: " + f["home"].text() + "\n";
-    text += "Population: " + f["pop"].text() + "\n";
-    return text;
+        GameManager::instance->EnableDynamicView(FleetReplies::recallAccepted(response) ? kRecallOk : kRecallFailed,
+                                                 "oneButtonError");
 }
 
 void DataObject_FleetActivity::fleetInfoFeedback(const kv::JsonValue& response)
 {
     spdlog::info("Info response {}", response.dump());
-    InfoBox::show(fleetInfoText(response));
+    InfoBox::show(FleetReplies::details(response));
 }

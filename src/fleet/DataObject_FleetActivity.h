@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fleet/FleetReplies.h"
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
 
@@ -29,18 +30,13 @@ public:
     kv::Text* textFrom = nullptr;
     kv::Text* textTo = nullptr;
 
-    // Fills the row from one fleet of the list reply; a bad "id", "time1" or "time2" throws
-    // kv::JsonReadError (the list stops building there).
-    void fill(const kv::JsonValue& fleet);
+    // Fills the row from one fleet of the list reply and names it after the fleet.
+    void fill(const FleetReplies::Row& fleet);
 
     void recallFleet();
     void fleetInfo();
-    // The replies need nothing of the row: the row may be gone (the list rebuilds every second)
-    // when they come, and their message is shown all the same.
+    // The replies need nothing of the row: the row may be gone (its fleet came home) when they
+    // come, and their message is shown all the same.
     static void fleetActivityFeedback(const kv::JsonValue& response);
     static void fleetInfoFeedback(const kv::JsonValue& response);
-    // The text of the details reply, line by line.
-    static std::string fleetInfoText(const kv::JsonValue& response);
-    // "Arrive: "/"Return: " times: h:m:s of whole seconds, negative parts shown as 0.
-    static std::string durationText(long long seconds);
 };

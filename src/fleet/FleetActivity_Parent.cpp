@@ -1,5 +1,7 @@
 #include "fleet/FleetActivity_Parent.h"
 
+#include <map>
+
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
@@ -46,12 +48,6 @@ void FleetActivity_Parent::getFleetActivity()
                        whileAlive([this](const kv::JsonValue& response) { fleetActivityFeedback(response); }));
 }
 
-void FleetActivity_Parent::destroyRows()
-{
-    for (const kv::NodeRef& row : fleetList) scene().destroy(row.get());
-    fleetList.clear();
-}
-
 void FleetActivity_Parent::fitContent(std::size_t rows)
 {
     // The scroll content holds the rows from its top down.
@@ -63,23 +59,35 @@ void FleetActivity_Parent::fleetActivityFeedback(const kv::JsonValue& response)
 {
     if (GameManager::instance && GameManager::instance->loadingSpinnyThing)
         GameManager::instance->loadingSpinnyThing->setActive(false);
-    destroyRows();
-    fitContent(0);
-    float y = kFirstRowY;
-    for (const kv::JsonValue& group : response.at(1).elements()) {
-        for (const kv::JsonValue& fleet : group.elements()) {
-            // A fleet that cannot be read ends the list here, before it gets a row.
-            fleet["id"].asInt();
-            fleet["time1"].asInt();
-            fleet["time2"].asInt();
-            kv::Node* row = scene().instantiate(kRowTemplate, *fleetActivityWindow);
-            if (!row) return;
-            row->setAnchoredPosition({0, y});
-            fleetList.emplace_back(row);
-            fitContent(fleetList.size());
-            if (auto* data = row->behaviour<DataObject_FleetActivity>()) data->fill(fleet);
-            y -= kRowStep;
+    // A fleet still under way keeps its row, filled anew: a list of a hundred fleets refreshed every
+    // second would otherwise make and drop a thousand nodes a second. Rows of fleets no longer
+    // listed go, also when the reply has no list at all.
+    std::map<long long, kv::NodeRef> previous;
+    for (const kv::NodeRef& row : fleetList)
+        if (auto* data = row ? row->behaviour<DataObject_FleetActivity>() : nullptr) previous.emplace(data->id, row);
+    fleetList.clear();
+    struct DropUnused {
+        FleetActivity_Parent& list;
+        std::map<long long, kv::NodeRef>& rows;
+        ~DropUnused()
+        {
+            for (auto& [id, row] : rows) list.scene().destroy(row.get());
+            list.fitContent(list.fleetList.size());
         }
+    } dropUnused{*this, previous};
+    float y = kFirstRowY;
+    for (const FleetReplies::Row& fleet : FleetReplies::fleetList(response)) {
+        kv::Node* row = nullptr;
+        if (auto kept = previous.find(fleet.id); kept != previous.end()) {
+            row = kept->second.get();
+            previous.erase(kept);
+        }
+        if (!row) row = scene().instantiate(kRowTemplate, *fleetActivityWindow);
+        if (!row) return;
+        row->setAnchoredPosition({0, y});
+        fleetList.emplace_back(row);
+        if (auto* data = row->behaviour<DataObject_FleetActivity>()) data->fill(fleet);
+        y -= kRowStep;
     }
     activityList->setText("");
     m_noFleets->setText(fleetList.empty() ? kNoFleets : "");

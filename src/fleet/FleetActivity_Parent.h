@@ -12,7 +12,8 @@ class Text;
 }
 
 // The fleet activity list: every fleet of the player under way, asked for once a second while
-// shown and rebuilt from each reply, so the times count down by refreshing.
+// shown and rebuilt from each reply, so the times count down by refreshing. A fleet listed again
+// keeps its row (filled anew); the rows of fleets no longer listed go.
 class FleetActivity_Parent : public kv::Behaviour {
 public:
     static constexpr const char* kRowTemplate = "Prefabs/FleetActivity";
@@ -38,7 +39,6 @@ public:
     void closeActivityPanel();
 
 private:
-    void destroyRows();
     void fitContent(std::size_t rows);
     void back();
     kv::Node* m_content = nullptr;

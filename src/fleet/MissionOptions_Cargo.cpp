@@ -91,6 +91,8 @@ void MissionOptions_Cargo::onShow()
     gasLabel->setText("Gas: " + std::to_string(maxGas));
     crystaLabel->setText("Crystal: " + std::to_string(maxCrystal));
     scrapeLabel->setText("Scrap: " + std::to_string(maxScrap));
+    // Each mission starts with an empty hold: amounts chosen for an earlier one are not carried on.
+    for (kv::Slider* slider : {sliderMetal, sliderGas, sliderCrystal, sliderScrap}) slider->setValueWithoutNotify(0);
     for (kv::InputField* field : {inputMetal, inputGas, inputCrystal}) field->setTextWithoutNotify("0");
     setSent(0, 0, 0);
     updateSpace();
@@ -185,6 +187,8 @@ void MissionOptions_Cargo::openExact()
     exactMetalText->setText("Metal: " + std::to_string(maxMetal));
     exactGasText->setText("Gas: " + std::to_string(maxGas));
     exactCrystalText->setText("Crystal: " + std::to_string(maxCrystal));
+    // Each mission starts with an empty hold: amounts chosen for an earlier one are not carried on.
+    for (kv::Slider* slider : {sliderMetal, sliderGas, sliderCrystal, sliderScrap}) slider->setValueWithoutNotify(0);
     for (kv::InputField* field : {inputMetal, inputGas, inputCrystal}) field->setTextWithoutNotify("0");
     setSent(0, 0, 0);
 }

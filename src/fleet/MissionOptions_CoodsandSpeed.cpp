@@ -4,6 +4,7 @@
 
 #include "api/FleetForm.h"
 #include "api/NetworkManager.h"
+#include "fleet/FleetReplies.h"
 #include "fleet/MissionOptions_ItemPlanet.h"
 #include "fleet/ShipMissionChooserPanel.h"
 #include "platform/InputField.h"
@@ -192,25 +193,16 @@ void MissionOptions_CoodsandSpeed::getGalaxyInfo(const kv::JsonValue& response)
     if (response.has("error")) return;
     auto wanted = wantedObjects(mission());
     if (!wanted) return;
-    std::size_t k = 0;
-    for (const kv::JsonValue& object : response.at(0).elements()) {
-        std::string type = object["type"].text();
-        spdlog::info("{}", type);
-        if (type != wanted->type || object["scrap"].asInt() < wanted->leastScrap) continue;
-        MissionOptions_ItemPlanet* row = addRow(k++);
+    std::vector<FleetReplies::Target> targets = FleetReplies::galaxyTargets(response, wanted->type, wanted->leastScrap);
+    for (std::size_t k = 0; k < targets.size(); ++k) {
+        const FleetReplies::Target& target = targets[k];
+        MissionOptions_ItemPlanet* row = addRow(k);
         if (!row) return;
-        row->playerName->setText(type);
+        row->playerName->setText(target.name);
         row->planetScore->setFontSize(22);
-        if (type == "renegade") {
-            row->planetScore->setText("Leaving: " + object["leaving"].text());
-        } else if (type == "scrap") {
-            row->playerName->setText("Scrap: " + object["scrap"].text());
-        } else {
-            row->playerName->setText("Scrap: " + object["scrap"].text());
-            row->planetScore->setText("Changes:" + object["next_change"].text());
-        }
-        row->planetCoords->setText(object["c1"].text() + ":" + object["c2"].text() + ":" + object["c3"].text());
-        row->setCoords(object["c1"].text(), object["c2"].text(), object["c3"].text());
+        if (!target.score.empty()) row->planetScore->setText(target.score);
+        row->planetCoords->setText(target.c1 + ":" + target.c2 + ":" + target.c3);
+        row->setCoords(target.c1, target.c2, target.c3);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "api/FleetForm.h"
 #include "api/NetworkManager.h"
+#include "fleet/GalaxyReplies.h"
 #include "fleet/ShipMissionChooserPanel.h"
 #include "platform/Image.h"
 #include "platform/InputField.h"
@@ -202,7 +203,7 @@ void SearchWindow_Parent::searchCall(unsigned request, const kv::JsonValue& resp
 {
     if (request != m_systemRequest) return;
     spdlog::info("{}", response.dump());
-    if (response["sun"].dump() != "false") {
+    if (GalaxyReplies::hasSun(response)) {
         drawSystem(response);
         return;
     }
@@ -236,8 +237,10 @@ void SearchWindow_Parent::tryNewUniverse(int x)
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
     unsigned request = ++m_systemRequest;
+    // The next galaxy is there when its first system is: asking for the system past the last one
+    // again would never find a galaxy of the same size.
     network->GalaxyFetchPlanets(
-        token(), network->gameId, network->server, std::to_string(currentUniverse + x), std::to_string(currentSystem),
+        token(), network->gameId, network->server, std::to_string(currentUniverse + x), "1",
         whileAlive([this, request](const kv::JsonValue& response) { UniverseCheck(request, response); }));
 }
 
@@ -245,7 +248,7 @@ void SearchWindow_Parent::UniverseCheck(unsigned request, const kv::JsonValue& r
 {
     if (request != m_systemRequest) return;
     spdlog::info("{}", response.dump());
-    if (response["sun"].dump() != "false") {
+    if (GalaxyReplies::hasSun(response)) {
         currentUniverse += 1;
         setSystem(1);
         spdlog::info("Changing Universe");
@@ -259,50 +262,20 @@ void SearchWindow_Parent::UniverseCheck(unsigned request, const kv::JsonValue& r
 
 void SearchWindow_Parent::drawSystem(const kv::JsonValue& response)
 {
-    sun->setSprite("images/Suns/sun_" + response["sun"]["picture"].text());
+    GalaxyReplies::System system = GalaxyReplies::system(response);
+    sun->setSprite(system.sun);
     planetSearchResult = response;
     coordWindow->setActive(false);
     mapWindow->setActive(true);
     setNumbers();
     m_drawnUniverse = currentUniverse;
     m_drawnSystem = currentSystem;
-    kv::JsonValue positions = response["items"]["positions"];
     for (int p = 1; p <= kPositions; ++p) {
         kv::Image& image = *systemObjects[p - 1];
-        image.setColor(kClear);
-        std::string key = std::to_string(p);
-        if (positions.has(key)) drawPosition(image, positions[key]);
-    }
-}
-
-std::optional<std::string> SearchWindow_Parent::planetPicture(const std::string& imagesJson)
-{
-    constexpr std::size_t kStart = 16;
-    if (imagesJson.size() <= kStart) return std::nullopt;
-    std::size_t dot = imagesJson.find('.', kStart);
-    if (dot == std::string::npos) return std::nullopt;
-    return "images/Planets/planet_" + imagesJson.substr(kStart, dot - kStart);
-}
-
-void SearchWindow_Parent::drawPosition(kv::Image& image, const kv::JsonValue& position)
-{
-    kv::Node& holder = image.node();
-    holder.setScale({1, 1, 1});
-    if (position["empty"].dump() == "true") return;
-    std::string name = position.has("name") ? position["name"].text() : std::string();
-    if (name == "Asteroid") {
-        image.setSprite("images/Planets/asteroid");
-        image.setColor(kOpaque);
-    } else if (name == "Renegade") {
-        image.setSprite("images/Planets/renegades");
-        holder.setScale({0.5f, 0.5f, 1});
-        image.setColor(kOpaque);
-    } else if (position.dump().find("planet") != std::string::npos && position.has("images")) {
-        auto picture = planetPicture(position["images"].dump());
-        if (!picture) return;
-        spdlog::info("{}", *picture);
-        image.setSprite(*picture);
-        image.setColor(kOpaque);
+        const GalaxyReplies::Picture& picture = system.positions[static_cast<std::size_t>(p - 1)];
+        image.node().setScale(picture.halfSize ? kv::Vec3{0.5f, 0.5f, 1} : kv::Vec3{1, 1, 1});
+        image.setColor(picture.sprite.empty() ? kClear : kOpaque);
+        if (!picture.sprite.empty()) image.setSprite(picture.sprite);
     }
 }
 
@@ -371,24 +344,15 @@ void SearchWindow_Parent::objectInfoCallback(unsigned request, const kv::JsonVal
         if (GameManager::instance) GameManager::instance->EnableDynamicView(kInfoError, "oneButtonError");
         return;
     }
-    std::string p;
     std::string galaxy = std::to_string(currentUniverse), system = std::to_string(currentSystem);
     // No "results" (nobody else in the world): nothing matches, the position is looked up further.
-    std::vector<kv::JsonValue> results =
-        response.has("results") ? response["results"].elements() : std::vector<kv::JsonValue>{};
-    for (const kv::JsonValue& result : results) {
-        if (result["c1"].text() != galaxy || result["c2"].text() != system || result["c3"].text() != infoC3) continue;
-        p = "Player: " + result["player_name"].text() + "\n";
-        p += "Alliance: " + result["alliance_name"].text() + "\n";
-        p += "Resources: " + result["player_points"].text() + "\n";
-        p += "Activity: " + result["activity_status"].text() + "\n";
-        p += "Coords: " + result["c1"].text() + " " + result["c2"].text() + " " + result["c3"].text() + "\n";
+    std::string p =
+        response.has("results") ? GalaxyReplies::playerAt(response["results"], galaxy, system, infoC3) : std::string();
+    if (!p.empty()) {
         ChosenMission = attack;
         showMissionButton(MissionButtonOne, "Attack");
         moreMissionsButton->setActive(true);
         objectType = planetEnemy;
-    }
-    if (!p.empty()) {
         infoText->setText(p);
         return;
     }
@@ -404,30 +368,22 @@ void SearchWindow_Parent::otherObjectCallback(unsigned request, const kv::JsonVa
     if (request != m_infoRequest) return;
     std::string p;
     std::string galaxy = std::to_string(currentUniverse), system = std::to_string(currentSystem);
-    std::vector<kv::JsonValue> results =
-        response.has("results") ? response["results"].elements() : std::vector<kv::JsonValue>{};
-    for (const kv::JsonValue& object : results) {
-        if (object["c1"].text() != galaxy || object["c2"].text() != system || object["c3"].text() != infoC3) continue;
-        std::string type = object["type"].text();
-        if (type == "asteroid") {
-            p = "Type : " + type + "\n";
-            p += "Resources: " + object["scrap"].text() + "\n";
-            p += "Last Change: " + object["last_change"].text() + "\n";
-            p += "Next Change: " + object["next_change"].text() + "\n";
-            ChosenMission = astroploation;
-            showMissionButton(MissionButtonOne, "Astrop.");
-            moreMissionsButton->setActive(false);
-            objectType = asteroid;
-        } else if (type == "renegade") {
-            // Only a renegade base is one: a scrap field lying at a position is no base.
-            p = "Type : " + type + "\n";
-            p += "Leaving: " + object["leaving"].text() + "\n";
-            ChosenMission = renegadeAttack;
-            showMissionButton(MissionButtonOne, "Attack");
-            showMissionButton(MissionButtonTwo, "Espion.");
-            moreMissionsButton->setActive(true);
-            objectType = renegade;
-        }
+    auto object =
+        response.has("results") ? GalaxyReplies::objectAt(response["results"], galaxy, system, infoC3) : std::nullopt;
+    if (object && object->asteroid) {
+        p = object->text;
+        ChosenMission = astroploation;
+        showMissionButton(MissionButtonOne, "Astrop.");
+        moreMissionsButton->setActive(false);
+        objectType = asteroid;
+    } else if (object) {
+        // Only a renegade base is one: a scrap field lying at a position is no base.
+        p = object->text;
+        ChosenMission = renegadeAttack;
+        showMissionButton(MissionButtonOne, "Attack");
+        showMissionButton(MissionButtonTwo, "Espion.");
+        moreMissionsButton->setActive(true);
+        objectType = renegade;
     }
     if (p.empty()) {
         spdlog::info("GETTING PLAYER PLANET INFO");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "fleet/GalaxyReplies.h"
 #include "fleet/MissionModel.h"
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
@@ -20,7 +21,7 @@ class Text;
 // it, which start the wizard with mission and target set.
 class SearchWindow_Parent : public kv::Behaviour {
 public:
-    static constexpr int kPositions = 24;
+    static constexpr int kPositions = GalaxyReplies::kPositions;
     static constexpr int kLastSystem = 99;
     static constexpr const char* kInfoError = "There was an error in retrieving the data.";
 
@@ -81,15 +82,14 @@ public:
     // Replies. Each request carries the number it was sent with; a reply to anything but the
     // latest request of its kind is dropped, so a late system never draws over a newer one.
     void searchCall(unsigned request, const kv::JsonValue& response);
+    // The number the latest system request went out with.
+    unsigned systemRequest() const { return m_systemRequest; }
     void UniverseCheck(unsigned request, const kv::JsonValue& response);
     void objectInfoCallback(unsigned request, const kv::JsonValue& response);
     void otherObjectCallback(unsigned request, const kv::JsonValue& response);
     void tryNewUniverse(int x);
     void zoomControls();
 
-    // What a planet position draws: "images/Planets/planet_" and the name cut from its "images"
-    // JSON text (from index 16 to the first '.'); none when the text is too short for it.
-    static std::optional<std::string> planetPicture(const std::string& imagesJson);
     // The next system when stepping by x from `system`: 1 outside 1..99.
     static int steppedSystem(int system, int x);
 
@@ -98,7 +98,6 @@ private:
     void fetchShown();
     void clearPositions();
     void drawSystem(const kv::JsonValue& response);
-    void drawPosition(kv::Image& image, const kv::JsonValue& position);
     void backToLastDrawn();
     void showMissionButton(kv::Node* button, const std::string& caption);
     void hideMissionButtons();

@@ -9,7 +9,6 @@
 #include "ui/Generic_ButtonClose.h"
 #include "ui/Generic_ButtonOpen.h"
 #include "ui/Generic_TextChange.h"
-#include "ui/PlaceholderView.h"
 #include "ui/PlanetViewController.h"
 #include "ui/Testing.h"
 #include "ui/Tutorial_Button.h"
@@ -18,7 +17,6 @@
 void registerUiBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&)
 {
     registry.add<DynamicViewController>("DynamicViewController");
-    registry.add<PlaceholderView>("PlaceholderView");
     registry.add<DynamicListSize>("DynamicListSize");
     registry.add<ContainerResizer>("ContainerResizer");
     registry.add<Generic_ButtonClose>("Generic_ButtonClose");

@@ -15,39 +15,6 @@ namespace {
 
 using nlohmann::json;
 
-const json* child(const json& node, const std::string& path)
-{
-    const json* at = &node;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const json* next = nullptr;
-        for (const auto& c : (*at)["children"])
-            if (c["name"] == name) {
-                next = &c;
-                break;
-            }
-        if (!next) return nullptr;
-        at = next;
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return at;
-}
-
-bool shown(const json& node, const std::string& path)
-{
-    const json* found = child(node, path);
-    return found && (*found)["shown"] == true;
-}
-
-std::string text(const json& node, const std::string& path)
-{
-    const json* found = child(node, path);
-    return found && found->contains("text") ? (*found)["text"].get<std::string>() : "<none>";
-}
-
 class HomeScreenTest : public kvtest::DemoClientTest {
 protected:
     void SetUp() override { startClient(); }

@@ -12,7 +12,6 @@
 #include "platform/Scene.h"
 #include "support/TestPaths.h"
 #include "support/TestPlatform.h"
-#include "ui/PlaceholderView.h"
 
 namespace {
 
@@ -189,31 +188,6 @@ namespace {
 
 // Every control of the screen has a name of its own, so that a script, a test or a player's bug
 // report can point at it (rows of lists are named after their items when they are made).
-// A view still to come reads as one: nothing shows through it, it says the feature comes later
-// and it offers a way back.
-TEST_F(ScreenLayoutTest, EveryPlaceholderIsOpaqueAndSaysItComesLater)
-{
-    loadScreen();
-    int placeholders = 0;
-    forEachBelow(scene.root(), [&](kv::Node& view) {
-        if (!view.behaviour<PlaceholderView>()) return;
-        ++placeholders;
-        kv::Node* backing = view.findDescendant("Backing");
-        ASSERT_TRUE(backing && backing->image()) << view.name() << " has no backing";
-        EXPECT_GE(backing->image()->color().a, 0.9f) << view.name();
-        kv::Node* window = backing->parent();
-        EXPECT_GT(backing->size().x, window->size().x * 0.9f) << view.name() << ": the backing fills its window";
-        bool saysLater = false, hasWayBack = false;
-        forEachBelow(view, [&](kv::Node& node) {
-            if (node.text() && node.text()->text().find("later version") != std::string::npos) saysLater = true;
-            if (node.button()) hasWayBack = true;
-        });
-        EXPECT_TRUE(saysLater) << view.name();
-        EXPECT_TRUE(hasWayBack) << view.name();
-    });
-    if (placeholders == 0) GTEST_SKIP() << "no placeholder left";
-}
-
 TEST_F(ScreenLayoutTest, EveryControlOfTheScreenHasANameOfItsOwn)
 {
     loadScreen();

@@ -5,13 +5,8 @@
 
 #include <httplib.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -20,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr const char* kOk = "dynamicView/Window/leftBtnUI";
@@ -29,14 +23,7 @@ class StoreAndMessagesFlowTest : public kvtest::DemoClientTest {
 protected:
     void SetUp() override
     {
-        // The browser: an xdg-open that writes down the address it is given.
-        fs::create_directories(dir + "/bin");
-        std::ofstream(dir + "/bin/xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" << opened << "\"\n";
-        fs::permissions(dir + "/bin/xdg-open", fs::perms::owner_all);
-        auto options = kvtest::ChildProcess::headless();
-        const char* path = std::getenv("PATH");
-        options.setEnv.emplace_back("PATH", dir + "/bin:" + (path ? path : "/usr/bin:/bin"));
-        startClient(options);
+        startClientWithBrowser();
         if (!client) return;
         logInAsTheDemoPlayer();
         ASSERT_EQ(ask("waitfor PlanetList/Content/Planet[3] visible 30"), "ok") << client->errors();
@@ -55,20 +42,6 @@ protected:
         ASSERT_EQ(ask("waitfor dynamicView/Window/textUI text=\"" + answer + "\" 30"), "ok");
         ASSERT_EQ(ask(std::string("click ") + kOk), "ok");
     }
-    // The first address the browser stand-in was given, once it has been.
-    std::string openedAddress()
-    {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < until) {
-            std::ifstream in(opened);
-            std::string line;
-            if (std::getline(in, line) && !line.empty()) return line;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return "";
-    }
-
-    std::string opened = dir + "/opened.txt";
 };
 
 TEST_F(StoreAndMessagesFlowTest, AMessageIsReadAndABattleReportOpensInTheBrowser)

@@ -4,6 +4,8 @@
 #include <climits>
 
 #include "fleet/DataObject_FleetActivity.h"
+#include "fleet/FleetReplies.h"
+#include "fleet/GalaxyReplies.h"
 #include "fleet/MissionModel.h"
 #include "fleet/SearchWindow_Parent.h"
 #include "fleet/ShipList.h"
@@ -49,17 +51,17 @@ TEST(MissionModelTest, ButtonsWireNamesCargoScreensAndShips)
 
 TEST(MissionModelTest, DurationsAndGalaxySteps)
 {
-    EXPECT_EQ(DataObject_FleetActivity::durationText(3725), "1:2:5");
-    EXPECT_EQ(DataObject_FleetActivity::durationText(59), "0:0:59");
-    EXPECT_EQ(DataObject_FleetActivity::durationText(7384), "2:3:4");
-    EXPECT_EQ(DataObject_FleetActivity::durationText(-5), "0:0:0");
+    EXPECT_EQ(FleetReplies::duration(3725), "1:2:5");
+    EXPECT_EQ(FleetReplies::duration(59), "0:0:59");
+    EXPECT_EQ(FleetReplies::duration(7384), "2:3:4");
+    EXPECT_EQ(FleetReplies::duration(-5), "0:0:0");
     EXPECT_EQ(SearchWindow_Parent::steppedSystem(99, 1), 1);
     EXPECT_EQ(SearchWindow_Parent::steppedSystem(1, -1), 1);
     EXPECT_EQ(SearchWindow_Parent::steppedSystem(4, -999), 1);
     EXPECT_EQ(SearchWindow_Parent::steppedSystem(49, 1), 50);
-    EXPECT_EQ(SearchWindow_Parent::planetPicture(R"("planets/planet_12.png")"), "images/Planets/planet_12");
-    EXPECT_FALSE(SearchWindow_Parent::planetPicture(R"("short")"));
-    EXPECT_FALSE(SearchWindow_Parent::planetPicture(R"("planets/planet_12")"));
+    EXPECT_EQ(GalaxyReplies::planetPicture(R"("planets/planet_12.png")"), "images/Planets/planet_12");
+    EXPECT_FALSE(GalaxyReplies::planetPicture(R"("short")"));
+    EXPECT_FALSE(GalaxyReplies::planetPicture(R"("planets/planet_12")"));
 }
 
 TEST(MissionModelTest, CargoCapacityHoldsAtTheLargestValueInsteadOfOverflowing)

@@ -126,9 +126,9 @@ TEST_F(DemoServerTest, PortalRefusesRequestsWithoutTheGameInQueryAndHeader)
     }
 }
 
-TEST_F(DemoServerTest, UnknownMethodIsNamedInTheReply)
+TEST_F(DemoServerTest, UnknownMethodIsNotFoundAndNamedInTheReply)
 {
-    auto reply = getJson("/api/andromeda/?method=Nope_Fetch&game_id=andromeda&world_id=1", {}, 200);
+    auto reply = getJson("/api/andromeda/?method=Nope_Fetch&game_id=andromeda&world_id=1", {}, 404);
     EXPECT_EQ(reply.dump(), R"({"success":false,"message":"Unknown method Nope_Fetch"})");
 }
 

@@ -93,6 +93,11 @@ TEST_F(AccountMethodsTest, RefusedRegistrationsAnswerTheReasonAndStoreNothing)
         {"a markup character", "Fresh<One>", "secret-1", "a@b.c", "1", R::badName},
         {"a leading space", " Fresh", "secret-1", "a@b.c", "1", R::badName},
         {"name checked before password", "x", "1", "", "1", R::badName},
+        {"the word that raises the order message", "Mr Success", "secret-1", "a@b.c", "1", R::reserved},
+        {"the shipyard marker", "SHIPYARD_IS_REQUIRED", "secret-1", "a@b.c", "1", R::reserved},
+        {"the error marker", "An error occured", "secret-1", "a@b.c", "1", R::reserved},
+        {"a form error's text", "not valid Planet", "secret-1", "a@b.c", "1", R::reserved},
+        {"reserved checked before password", "successor", "1", "", "1", R::reserved},
         {"terms not accepted", "Fresh One", "secret-1", "a@b.c", "0", R::noTerms},
     };
     std::int64_t accounts = queryInt("SELECT COUNT(*) FROM accounts");
@@ -232,6 +237,8 @@ TEST(RegistrationRulesTest, NamesPasswordsAndAddressesAtTheirLimits)
     EXPECT_TRUE(R::validEmail("a@b"));
     EXPECT_FALSE(R::validEmail("a@b\n"));
     EXPECT_EQ(R::refusal({"abc", "123456", "a@b", "1"}), std::nullopt);
+    EXPECT_FALSE(R::reservedName("Battler")) << "only the markers themselves";
+    EXPECT_FALSE(R::reservedName("Sucess"));
 }
 
 }  // namespace

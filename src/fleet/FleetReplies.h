@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/JsonValue.h"
+
+// What the fleet activity and the target screen read of their replies, with no view in it: the
+// fleets under way ("Dev_Fleets" showFleets), a fleet's details and a recall's result, the ready
+// lists of galaxy objects. Every missing key throws kv::JsonReadError, which stops the callback.
+class FleetReplies {
+public:
+    // One fleet row's texts.
+    struct Row {
+        long long id = 0;
+        std::string mission, from, to, arrive, back;
+    };
+    // The fleets of every group of the reply's second member, in order. A fleet that cannot be read
+    // ("id", "time1" or "time2" no whole number, a key missing) ends the list there (logged): the
+    // rows before it stand. A reply without groups throws.
+    static std::vector<Row> fleetList(const kv::JsonValue& reply);
+    // h:m:s of whole seconds, each part shown as 0 below 0.
+    static std::string duration(long long seconds);
+    // The text of the details reply, line by line.
+    static std::string details(const kv::JsonValue& reply);
+    // Only the JSON literal true: "true" in quotes, false, 1 or no result are failures.
+    static bool recallAccepted(const kv::JsonValue& reply);
+
+    // One row of the target screen's ready list of galaxy objects.
+    struct Target {
+        std::string name;
+        std::string score;  // empty for a scrap field: the row keeps its template's text
+        std::string c1, c2, c3;
+    };
+    // The objects of the reply's first member of one type holding at least `leastScrap` scrap, in
+    // order. An object of that type whose "scrap" is no whole number ends the list (it throws).
+    static std::vector<Target> galaxyTargets(const kv::JsonValue& reply, const std::string& type, long long leastScrap);
+};

@@ -1,0 +1,375 @@
+// The fleet views in the headless client, with replies that come when the test says: the galaxy
+// search's steps and late replies, the fleet activity's rows and their recall and details replies,
+// and the target screen's points bounds.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "api/NetworkManager.h"
+#include "fleet/DataObject_FleetActivity.h"
+#include "fleet/FleetReplies.h"
+#include "fleet/SearchWindow_Parent.h"
+#include "fleet/ShipMissionChooserPanel.h"
+#include "platform/Image.h"
+#include "platform/InputField.h"
+#include "platform/Node.h"
+#include "platform/NodeRef.h"
+#include "platform/Text.h"
+#include "shell/GameManager.h"
+#include "shell/PlayerManager.h"
+#include "support/HeadlessClient.h"
+#include "support/HeldHttpClient.h"
+#include "ui/DynamicViewController.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+// A system reply: its sun, and what stands at some positions (planets by picture, "Asteroid",
+// "Renegade"); the rest empty.
+std::string systemReply(int sun, const std::vector<std::pair<int, std::string>>& standing)
+{
+    ordered_json positions;
+    for (int p = 1; p <= 24; ++p) positions[std::to_string(p)] = {{"empty", true}};
+    for (const auto& [p, what] : standing)
+        positions[std::to_string(p)] =
+            what == "Asteroid" || what == "Renegade"
+                ? ordered_json{{"empty", false}, {"name", what}, {"images", ""}}
+                : ordered_json{{"empty", false}, {"name", "World"}, {"images", "planets/planet_" + what + ".png"}};
+    return ordered_json{{"sun", {{"picture", sun}}}, {"items", {{"positions", positions}}}}.dump();
+}
+
+const std::string kNoSun = R"({"sun":false})";
+
+class FleetViewsTest : public ::testing::Test {
+protected:
+    FleetViewsTest()
+    {
+        client.frame();
+        shell = GameManager::instance;
+        player = PlayerManager::instance;
+        if (!shell || !player) return;
+        if (shell->dynamicView) dialog = shell->dynamicView->behaviour<DynamicViewController>();
+        player->SessionToken = "T0KEN";
+        player->raceId = "1";
+        // A world other than 1: every call must name the chosen one.
+        if (NetworkManager::instance) NetworkManager::instance->server = "3";
+        auto planets = kv::JsonValue::parse(
+            R"({"7":{"name":"Home","picture":"3","ozone":90,"id":"7","metal":100,"crystal":100,"gas":100,"pop":200,)"
+            R"("pop_used":0,"defence_pop_used":0,"free_energy":5,"recycle":0,"c1":2,"c2":50,"c3":4,)"
+            R"("storage_used_percent":1,"ozone_problem":false,"ozone_warning":false,"is_team":0,)"
+            R"("max_metal":10000,"max_crystal":10000,"max_gas":10000}})");
+        buildPlanetList(*planets, player->planets);
+        shell->chosenPlanetID = 0;
+        shell->ChangeView(shell->loginView, shell->planetView);
+        client.frame();
+    }
+
+    bool ready() const { return shell && player && dialog; }
+
+    // Hands the reply to the oldest waiting request to `method` (whose form holds `field`, when
+    // given), then runs a frame; false when none waits.
+    bool answer(const std::string& method, const std::string& body, const std::string& field = {})
+    {
+        auto sent = http.sent();
+        for (std::size_t index : http.waitingFor(method)) {
+            if (!field.empty() && sent[index].body.find(field) == std::string::npos) continue;
+            http.answer(index, body);
+            // One frame hands the reply over, the next runs the request's callback.
+            client.frame();
+            client.frame();
+            return true;
+        }
+        return false;
+    }
+    std::size_t waiting(const std::string& method) const { return http.waitingFor(method).size(); }
+    // The form or query value of the latest request to `method`.
+    std::string lastSent(const std::string& method, const std::string& key) const
+    {
+        for (auto requests = http.sent(); !requests.empty(); requests.pop_back()) {
+            const auto& r = requests.back();
+            if (r.url.find("?method=" + method) == std::string::npos) continue;
+            std::string fields = r.method == "POST" ? "&" + r.body : r.url.substr(r.url.find('?'));
+            auto at = fields.find(key + "=");
+            while (at != std::string::npos && fields[at - 1] != '&' && fields[at - 1] != '?')
+                at = fields.find(key + "=", at + 1);
+            if (at == std::string::npos) return "<none>";
+            auto value = fields.substr(at + key.size() + 1);
+            return value.substr(0, value.find('&'));
+        }
+        return "<not sent>";
+    }
+
+    // A node by a unique name and a path below it.
+    kv::Node* at(const std::string& path) const
+    {
+        auto slash = path.find('/');
+        kv::Node* top = client.find(path.substr(0, slash));
+        return top && slash != std::string::npos ? top->find(path.substr(slash + 1)) : top;
+    }
+    void tap(const std::string& path)
+    {
+        kv::Node* node = at(path);
+        ASSERT_NE(node, nullptr) << path;
+        auto refused = client.router->tap(*node);
+        EXPECT_FALSE(refused) << *refused;
+    }
+    std::string text(const std::string& path) const
+    {
+        kv::Node* node = at(path);
+        if (!node) return "<no " + path + ">";
+        if (node->text()) return node->text()->text();
+        return node->inputField() ? node->inputField()->text() : "<no text>";
+    }
+    // Which of the 24 positions show a picture.
+    std::vector<int> drawn() const
+    {
+        std::vector<int> shown;
+        for (int p = 1; p <= 24; ++p) {
+            kv::Node* picture = client.find("Position_" + std::to_string(p) + "Picture");
+            if (picture && picture->image() && picture->image()->color().a > 0) shown.push_back(p);
+        }
+        return shown;
+    }
+    void openSearch()
+    {
+        shell->NavigateToView(shell->searchView);
+        client.frame();
+    }
+    void openFleetActivity()
+    {
+        shell->ChangeView(shell->planetView, client.find("fleetActivityView"));
+        client.frame();
+    }
+
+    kvtest::HeldHttpClient http;
+    kvtest::HeadlessClient client{http, "http://127.0.0.1:9"};
+    GameManager* shell = nullptr;
+    PlayerManager* player = nullptr;
+    DynamicViewController* dialog = nullptr;
+};
+
+TEST_F(FleetViewsTest, ALateSystemReplyIsDroppedForTheNewerOne)
+{
+    if (!ready()) GTEST_SKIP();
+    openSearch();
+    ASSERT_EQ(waiting("Galaxy_Fetch"), 1u) << "the home system";
+    EXPECT_EQ(lastSent("Galaxy_Fetch", "world_id"), "3");
+    ASSERT_TRUE(answer("Galaxy_Fetch", systemReply(2, {{4, "3"}})));
+    EXPECT_EQ(drawn(), std::vector<int>{4});
+    client.click("previousSystem");
+    client.click("previousSystem");
+    ASSERT_EQ(waiting("Galaxy_Fetch"), 2u);
+    auto requests = http.waitingFor("Galaxy_Fetch");
+    // The newer system (48) answers first; the older one's reply (49) comes after it.
+    http.answer(requests[1], systemReply(5, {{13, "Asteroid"}}));
+    client.frame();
+    http.answer(requests[0], systemReply(6, {{20, "Renegade"}}));
+    client.frame();
+    EXPECT_EQ(drawn(), std::vector<int>{13});
+    EXPECT_EQ(text("currentSystemText"), "48");
+    EXPECT_EQ(client.find("Sun")->image()->sprite(), "images/Suns/sun_5");
+}
+
+TEST_F(FleetViewsTest, StepsThroughSystemsAndGalaxiesAndStopsAtAMissingGalaxy)
+{
+    if (!ready()) GTEST_SKIP();
+    openSearch();
+    ASSERT_TRUE(answer("Galaxy_Fetch", systemReply(2, {{4, "3"}})));
+    // Past the world's last system (50 here) the next galaxy's first system is looked for and drawn.
+    client.click("nextSystem");
+    EXPECT_EQ(lastSent("Galaxy_Fetch", "solar"), "51");
+    ASSERT_TRUE(answer("Galaxy_Fetch", kNoSun));
+    EXPECT_EQ(lastSent("Galaxy_Fetch", "galaxy"), "3");
+    EXPECT_EQ(lastSent("Galaxy_Fetch", "solar"), "1");
+    ASSERT_TRUE(answer("Galaxy_Fetch", systemReply(1, {})));
+    ASSERT_TRUE(answer("Galaxy_Fetch", systemReply(1, {{9, "Asteroid"}})));
+    EXPECT_EQ(text("currentUniverseText"), "3");
+    EXPECT_EQ(text("currentSystemText"), "1");
+    EXPECT_EQ(drawn(), std::vector<int>{9});
+
+    // A galaxy that is not there: back to the last one drawn, and no more asking.
+    client.click("nextGalaxy");
+    EXPECT_EQ(lastSent("Galaxy_Fetch", "galaxy"), "4");
+    ASSERT_TRUE(answer("Galaxy_Fetch", kNoSun));
+    EXPECT_EQ(lastSent("Galaxy_Fetch", "galaxy"), "3");
+    ASSERT_TRUE(answer("Galaxy_Fetch", systemReply(1, {{9, "Asteroid"}})));
+    EXPECT_EQ(waiting("Galaxy_Fetch"), 0u);
+    EXPECT_EQ(text("currentUniverseText"), "3");
+
+    // Stepping past the last system of the last galaxy comes back to that system.
+    client.click("nextGalaxy");
+    ASSERT_TRUE(answer("Galaxy_Fetch", systemReply(1, {})));
+    client.click("previousSystem");
+    ASSERT_TRUE(answer("Galaxy_Fetch", systemReply(1, {})));
+    EXPECT_EQ(text("currentSystemText"), "1") << "before system 1 it stays at 1";
+    auto* search = client.find("searchView")->behaviour<SearchWindow_Parent>();
+    search->currentSystem = 50;
+    client.click("nextSystem");
+    ASSERT_TRUE(answer("Galaxy_Fetch", kNoSun));
+    ASSERT_TRUE(answer("Galaxy_Fetch", kNoSun)) << "no galaxy 5 this time";
+    EXPECT_EQ(lastSent("Galaxy_Fetch", "galaxy"), "4");
+    EXPECT_EQ(lastSent("Galaxy_Fetch", "solar"), "50");
+    ASSERT_TRUE(answer("Galaxy_Fetch", systemReply(1, {})));
+    EXPECT_EQ(waiting("Galaxy_Fetch"), 0u);
+
+    // The previous galaxy from galaxy 1 sends nothing.
+    search->currentUniverse = 1;
+    std::size_t before = http.sent().size();
+    client.click("previousGalaxy");
+    EXPECT_EQ(http.sent().size(), before);
+}
+
+TEST_F(FleetViewsTest, APositionsInformationOffersTheMissionsOfWhatIsThereAndNoStaleOnes)
+{
+    if (!ready()) GTEST_SKIP();
+    openSearch();
+    ASSERT_TRUE(answer("Galaxy_Fetch", systemReply(2, {{4, "3"}, {7, "9"}})));
+    auto shownButtons = [&] {
+        std::string shown;
+        for (int b = 1; b <= 4; ++b)
+            if (client.find("GalaxyMission_" + std::to_string(b))->shown())
+                shown += text("GalaxyMission_" + std::to_string(b) + "/Label") + ";";
+        return shown;
+    };
+    // Another player's planet: attack, and on the second panel pirate, recycle and espionage.
+    client.click("Position_7");
+    ASSERT_TRUE(answer(
+        "Search_Fetch",
+        R"({"results":[{"player_name":"Vexa","c1":"2","c2":"50","c3":"7","player_points":"219","alliance_name":"Iron",)"
+        R"("activity_status":"Active"}]})"));
+    EXPECT_EQ(text("infoText"), "Player: Vexa\nAlliance: Iron\nResources: 219\nActivity: Active\nCoords: 2 50 7\n");
+    client.click("moreMissionsButton");
+    EXPECT_EQ(shownButtons(), "Pirate;Recycle;Espion.;");
+    // A position with a scrap field only is empty: colonise, and nothing of the planet's missions.
+    client.click("closeObjectInfo");
+    client.click("Position_9");
+    ASSERT_TRUE(answer("Search_Fetch", R"({"error":"There are no results within the given criteria."})"));
+    ASSERT_TRUE(answer("Galaxy_Fetch", R"({"results":[{"c1":"2","c2":"50","c3":"9","type":"scrap","scrap":"40",)"
+                                       R"("last_change":"x","next_change":"y","leaving":"z"}]})"));
+    EXPECT_EQ(shownButtons(), "Colonize;");
+    EXPECT_EQ(text("infoText"), "");
+    // A renegade base beside a scrap field at its position: the base.
+    client.click("Position_9");
+    ASSERT_TRUE(answer("Search_Fetch", R"({"results":[]})"));
+    ASSERT_TRUE(answer("Galaxy_Fetch",
+                       R"({"results":[{"c1":"2","c2":"50","c3":"9","type":"renegade","scrap":"0","last_change":"x",)"
+                       R"("next_change":"y","leaving":"2026-05-02 10:00:00"},{"c1":"2","c2":"50","c3":"9","type":)"
+                       R"("scrap","scrap":"40","last_change":"x","next_change":"y","leaving":"z"}]})"));
+    EXPECT_EQ(shownButtons(), "Attack;Espion.;");
+    EXPECT_EQ(text("infoText"), "Type : renegade\nLeaving: 2026-05-02 10:00:00\n");
+}
+
+TEST_F(FleetViewsTest, ARecallOrDetailsReplyAfterItsRowWasRebuiltIsShownWithoutTheRow)
+{
+    if (!ready()) GTEST_SKIP();
+    const std::string fleets =
+        R"({"count":1,"groups":[[{"id":7,"fleetType":"attack","at_c1":"2","at_c2":"50","at_c3":"4","de_c1":"3",)"
+        R"("de_c2":"9","de_c3":"4","time1":7384,"time2":14768}],[]]})";
+    openFleetActivity();
+    EXPECT_EQ(lastSent("Dev_Fleets", "world_id"), "3");
+    ASSERT_TRUE(answer("Dev_Fleets", fleets, "showFleets"));
+    EXPECT_EQ(text("fleetActivityWindow/Fleet_7/Time1"), "Arrive: 2:3:4");
+    EXPECT_EQ(text("fleetActivityWindow/Fleet_7/Time2"), "Return: 4:6:8");
+    EXPECT_EQ(text("fleetActivityWindow/Fleet_7/From"), "From: 2:50:4");
+    tap("fleetActivityWindow/Fleet_7/Recall");
+    tap("fleetActivityWindow/Fleet_7/Details");
+    EXPECT_EQ(lastSent("Dev_Fleets", "action"), "fleetDetails");
+    EXPECT_EQ(lastSent("Dev_Fleets", "fleet_id"), "7");
+    // The next second's list keeps the row of a fleet still listed and drops the row the taps came
+    // from: that fleet has come home.
+    kv::NodeRef tapped(at("fleetActivityWindow/Fleet_7"));
+    client.advance(1.05);
+    ASSERT_TRUE(answer("Dev_Fleets", fleets, "showFleets")) << "the once-a-second list";
+    EXPECT_EQ(tapped.get(), at("fleetActivityWindow/Fleet_7")) << "still under way, same row";
+    std::string other = fleets;
+    other.replace(other.find("\"id\":7"), 6, "\"id\":8");
+    client.advance(1.05);
+    ASSERT_TRUE(answer("Dev_Fleets", other, "showFleets"));
+    EXPECT_EQ(tapped.get(), nullptr) << "its row is gone";
+    EXPECT_NE(at("fleetActivityWindow/Fleet_8"), nullptr);
+    auto pending = http.waitingFor("Dev_Fleets");
+    ASSERT_GE(pending.size(), 2u);
+    http.answer(pending[0], R"({"result":true})");
+    client.frame();
+    EXPECT_TRUE(shell->dynamicView->shown());
+    EXPECT_EQ(dialog->textUI->text(), DataObject_FleetActivity::kRecallOk);
+    http.answer(pending[1], R"({"fleet":{"id":7,"scrap_motivation":0},"fleetInfo":{"at_c1":2,"at_c2":50,"at_c3":4,)"
+                            R"("de_c1":3,"de_c2":9,"de_c3":4,"metal":1,"crystal":2,"gas":3,"scrap":0,"cargo":600,)"
+                            R"("arrives":"2026-05-01 12:00:00","home":"2026-05-01 13:00:00","pop":12},"ships":[]})");
+    client.frame();
+    EXPECT_EQ(text("dynamicBoxBoxView/Window/textObject")
+                  .rfind("From: 2:50:4\nTo: 3:9:4\nScrap Motivation: 0\n\n"
+                         "SHIPS:\n\nCARGO:\nMetal: 1\n",
+                         0),
+              0u)
+        << text("dynamicBoxBoxView/Window/textObject");
+
+    // Hidden, the list asks no more; a reply on its way when it was hidden is still handled.
+    client.advance(1.05);
+    shell->ChangeView(client.find("fleetActivityView"), shell->planetView);
+    client.frame();
+    ASSERT_TRUE(answer("Dev_Fleets", fleets, "showFleets"));
+    client.advance(3.0);
+    EXPECT_EQ(waiting("Dev_Fleets"), 0u);
+}
+
+TEST(FleetRecallTest, OnlyTheLiteralTrueIsARecallAccepted)
+{
+    const std::vector<std::pair<std::string, bool>> replies = {
+        {R"({"result":true})", true},
+        {R"({"result":false})", false},
+        {R"({"result":"true"})", false},
+        {R"({"result":1})", false},
+        {R"({})", false},
+        {R"([true])", false},
+        {R"({"other":true,"result":true})", true},
+    };
+    for (const auto& [reply, accepted] : replies) {
+        auto parsed = kv::JsonValue::parse(reply);
+        ASSERT_TRUE(parsed) << reply;
+        EXPECT_EQ(FleetReplies::recallAccepted(*parsed), accepted) << reply;
+    }
+}
+
+TEST_F(FleetViewsTest, ThePointsSearchBoundsComeFromTheResourcePoints)
+{
+    if (!ready()) GTEST_SKIP();
+    const struct {
+        std::string reply;
+        std::string up, down;
+    } cases[] = {
+        {R"({"resource_points":12345})", "24", "6"},
+        {R"({"resource_points":999})", "0", "0"},
+        {R"({"resource_points":"1999"})", "2", "0"},
+        {R"({"resource_points":2000})", "4", "1"},
+    };
+    shell->ChangeView(shell->planetView, shell->attackView);
+    client.frame();
+    for (const auto& c : cases) {
+        client.click("Mission_1");
+        ASSERT_TRUE(answer("Dev_Player", c.reply)) << c.reply;
+        EXPECT_EQ(text("inputUp"), c.up) << c.reply;
+        EXPECT_EQ(text("inputDown"), c.down) << c.reply;
+        client.click("targetClose");
+    }
+    // The search sends the bounds as they stand, and nothing when one is no whole number.
+    client.click("Mission_1");
+    ASSERT_TRUE(answer("Dev_Player", R"({"resource_points":12345})"));
+    client.find("inputUp")->inputField()->setText("30");
+    client.click("startSearch");
+    EXPECT_EQ(lastSent("Search_Fetch", "points_up"), "30");
+    EXPECT_EQ(lastSent("Search_Fetch", "points_down"), "6");
+    EXPECT_EQ(lastSent("Search_Fetch", "world_id"), "3");
+    client.click("targetClose");
+    client.click("Mission_1");
+    ASSERT_TRUE(answer("Dev_Player", R"({"resource_points":12345})"));
+    client.find("inputDown")->inputField()->setText("six");
+    client.click("startSearch");
+    EXPECT_EQ(waiting("Search_Fetch"), 1u) << "only the first search was sent";
+}
+
+}  // namespace
