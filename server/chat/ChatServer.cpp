@@ -51,6 +51,13 @@ int connectLoopback(int port) {
     return fd;
 }
 
+bool accepts(int port) {
+    int fd = connectLoopback(port);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
 std::optional<std::string> readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
@@ -104,11 +111,25 @@ std::string ChatServerOptions::defaultFilesDir() {
 
 ChatServer::~ChatServer() { stop(); }
 
-bool ChatServer::start() { return begin(false) && ready_.get(); }
+bool ChatServer::start() { return begin(false, true) && ready_.get(); }
 
-bool ChatServer::startInBackground() { return begin(true); }
+bool ChatServer::startInBackground() { return begin(true, true); }
 
-bool ChatServer::begin(bool portPromised) {
+bool ChatServer::reserve() { return begin(true, false); }
+
+void ChatServer::launch() {
+    if (!pending_) return;
+    keeper_ = std::thread([this, pending = std::move(*pending_)]() mutable {
+        keep(pending.program, pending.mayMove, std::move(pending.up));
+    });
+    pending_.reset();
+}
+
+bool ChatServer::begin(bool portPromised, bool launchNow) {
+    if (pending_) {
+        if (launchNow) launch();
+        return true;
+    }
     if (keeper_.joinable()) {
         // A start that failed is over, its thread ended: this one begins anew.
         bool failed = ready_.wait_for(std::chrono::seconds(0)) == std::future_status::ready && !ready_.get();
@@ -143,8 +164,8 @@ bool ChatServer::begin(bool portPromised) {
     ready_ = up.get_future().share();
     // A port nobody has been told of yet may move when someone else takes it first.
     bool mayMove = options_.port == 0 && !portPromised;
-    keeper_ = std::thread(
-        [this, program, mayMove, up = std::move(up)]() mutable { keep(program, mayMove, std::move(up)); });
+    pending_ = Pending{program, mayMove, std::move(up)};
+    if (launchNow) launch();
     return true;
 }
 
@@ -254,8 +275,10 @@ bool ChatServer::waitUntilAnswering() {
     while (secondsSince(start) < options_.startSeconds) {
         if (!childAlive()) return false;
         // Another server on the port would answer too: the listening socket must be our child's.
-        // Short tries, so that a stop meanwhile is not kept waiting.
-        if (pidFileValue() == pid_ && listensOn(pid_, port_) && streamAnswers(port_, options_.domain, 0.25))
+        // That look reads every socket of the machine, so it waits until something accepts at
+        // all. Short tries, so that a stop meanwhile is not kept waiting.
+        if (pidFileValue() == pid_ && accepts(port_) && listensOn(pid_, port_) &&
+            streamAnswers(port_, options_.domain, 0.25))
             return true;
         std::unique_lock lock(mutex_);
         if (wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; })) return false;
@@ -281,6 +304,12 @@ int ChatServer::pidFileValue() const {
 }
 
 void ChatServer::stop() {
+    if (pending_) {
+        pending_->up.set_value(false);
+        pending_.reset();
+        port_ = 0;
+        spdlog::info("chat server: stopped before it was launched");
+    }
     if (!keeper_.joinable()) return;
     {
         std::lock_guard lock(mutex_);

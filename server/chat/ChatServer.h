@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -32,6 +33,12 @@ class ChatServer {
     // meanwhile, on that port only; ready() tells whether it did. False when it cannot even begin
     // (no program, no folder, the port taken).
     bool startInBackground();
+    // As startInBackground(), but the server only starts at launch(): the port and ready() are
+    // there at once for whoever must be told, and the work of starting waits until the caller has
+    // time for it. A stop() before launch() ends it with ready() false.
+    bool reserve();
+    // Starts what reserve() prepared; nothing otherwise (also when called again).
+    void launch();
     // Set once the start has ended: whether the server answers. Invalid before a start.
     std::shared_future<bool> ready() const { return ready_; }
     // Ends the child, also while it is still starting. Nothing when not started.
@@ -54,7 +61,7 @@ class ChatServer {
     static bool listensOn(int pid, int port);
 
   private:
-    bool begin(bool portPromised);
+    bool begin(bool portPromised, bool launchNow);
     void keep(const std::string& program, bool mayMove, std::promise<bool> up);
     bool bringUp(const std::string& program, bool mayMove);
     bool writeConfig(int port, std::string& configFile);
@@ -69,6 +76,13 @@ class ChatServer {
     std::atomic<int> pid_{0};
     std::atomic<int> port_{0};
     std::shared_future<bool> ready_;
+    // What reserve() prepared for launch().
+    struct Pending {
+        std::string program;
+        bool mayMove = false;
+        std::promise<bool> up;
+    };
+    std::optional<Pending> pending_;
     std::thread keeper_;
     std::mutex mutex_;
     std::condition_variable wake_;

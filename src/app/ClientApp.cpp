@@ -203,8 +203,9 @@ void ClientApp::startDemoChat()
     options.stopSeconds = 0.25;
     m_demoChat = std::make_unique<kvs::ChatServer>(options);
     // Prosody takes a while to answer, and a player signs in to the chat long after the start: the
-    // port is chosen now, and only the chat's sign-in waits for the server.
-    if (!m_demoChat->startInBackground()) {
+    // port is chosen now, the server starts once the first frame is drawn (its start takes a core
+    // that the first frame needs), and only the chat's sign-in waits for it.
+    if (!m_demoChat->reserve()) {
         spdlog::warn("the demo universe has no chat server: the chat is unavailable");
         m_demoChat.reset();
     }
@@ -253,7 +254,10 @@ bool ClientApp::buildRenderer()
     m_loop = std::make_unique<kv::FrameLoop>(kv::FrameLoop::Parts{*m_scene, m_services->scheduler(), m_services->http(),
                                                                   *m_router, m_services->input(), m_services->system(),
                                                                   renderer, events});
-    m_loop->onDrawn([this] { m_startup.frameDrawn(*m_scene); });
+    m_loop->onDrawn([this] {
+        m_startup.frameDrawn(*m_scene);
+        if (m_demoChat) m_demoChat->launch();
+    });
     return true;
 }
 

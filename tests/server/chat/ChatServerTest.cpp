@@ -75,6 +75,40 @@ TEST(ChatServerTest, AStopWhileItStartsEndsTheChildAndNobodyWaitsForIt)
     EXPECT_TRUE(kvtest::ChildProcess::runningWith(dir + "/prosody.cfg.lua").empty()) << "no chat server left";
 }
 
+TEST(ChatServerTest, AReservedServerStartsOnlyAtLaunchOnThePortItToldBefore)
+{
+    std::string dir = std::filesystem::path(kvtest::makeTempDir("kv-chat-reserved")).lexically_normal().string();
+    ChatServer chat(optionsIn(dir));
+    ASSERT_TRUE(chat.reserve());
+    int port = chat.port();
+    EXPECT_GT(port, 0);
+    ASSERT_TRUE(chat.ready().valid());
+    EXPECT_EQ(chat.ready().wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+        << "nothing starts before launch()";
+    EXPECT_TRUE(kvtest::ChildProcess::runningWith(dir + "/prosody.cfg.lua").empty());
+    chat.launch();
+    chat.launch();  // a second launch changes nothing
+    ASSERT_TRUE(chat.ready().get());
+    EXPECT_EQ(chat.port(), port);
+    EXPECT_TRUE(ChatServer::streamAnswers(port, "karvost.localhost", 2));
+}
+
+TEST(ChatServerTest, AStopBeforeLaunchEndsTheWaitAndAStartAfterItBeginsAnew)
+{
+    std::string dir = std::filesystem::path(kvtest::makeTempDir("kv-chat-unlaunched")).lexically_normal().string();
+    ChatServer chat(optionsIn(dir));
+    ASSERT_TRUE(chat.reserve());
+    auto ready = chat.ready();
+    chat.stop();
+    ASSERT_EQ(ready.wait_for(std::chrono::seconds(0)), std::future_status::ready) << "whoever waits is told";
+    EXPECT_FALSE(ready.get());
+    EXPECT_EQ(chat.port(), 0);
+    chat.launch();
+    EXPECT_TRUE(kvtest::ChildProcess::runningWith(dir + "/prosody.cfg.lua").empty()) << "a stop forgets it";
+    ASSERT_TRUE(chat.start());
+    EXPECT_TRUE(ChatServer::streamAnswers(chat.port(), "karvost.localhost", 2));
+}
+
 TEST(ChatServerTest, WithoutTheProgramTheChatIsUnavailable)
 {
     auto options = optionsIn(kvtest::makeTempDir("kv-chat-missing"));
