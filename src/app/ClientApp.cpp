@@ -25,7 +25,9 @@
 #include "platform/InputRouter.h"
 #include "platform/LayoutLoader.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlLibraries.h"
 #include "platform/sdl/SdlOffscreenTarget.h"
 #include "platform/sdl/SdlWindow.h"
@@ -95,6 +97,11 @@ bool ClientApp::setUp()
     chooseMode();
     if (m_mode == Mode::Tour && !prepareTourData()) return false;
     if (!loadConfig()) return false;
+    // The first frame's images decode while everything else is set up; decoded when the first
+    // frame needs them, they would keep it waiting.
+    m_decoder = std::make_unique<kv::SdlImageDecoder>(kv::Resources(m_options.assetDir), [assets = m_options.assetDir] {
+        return ScreenLayout::spritesAtStart(kv::Resources(assets));
+    });
     // The demo universe starts while SDL and the stores do (connecting to a window system, making
     // the files of a first start): neither needs the other.
     std::future<bool> demo;
@@ -240,10 +247,13 @@ bool ClientApp::buildRenderer()
     kv::Renderer* renderer = nullptr;
     kv::EventSource* events = nullptr;
     if (m_headless) {
-        m_offscreen = kv::SdlOffscreenTarget::create(m_services->resources());
+        auto offscreen = kv::SdlOffscreenTarget::create(m_services->resources());
+        if (offscreen) offscreen->renderer().takeDecodedFrom(m_decoder.get());
+        m_offscreen = std::move(offscreen);
         renderer = m_offscreen.get();
     } else {
         m_window = kv::SdlWindow::create(m_services->resources());
+        if (m_window) m_window->renderer().takeDecodedFrom(m_decoder.get());
         renderer = m_window.get();
         events = m_window.get();
     }
@@ -324,6 +334,7 @@ void ClientApp::shutDown()
     m_loop.reset();
     m_offscreen.reset();
     m_window.reset();
+    m_decoder.reset();
     m_router.reset();
     m_scene.reset();
     m_loader.reset();

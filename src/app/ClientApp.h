@@ -16,6 +16,7 @@ class InputRouter;
 class LayoutLoader;
 class Renderer;
 class Scene;
+class SdlImageDecoder;
 class SdlLibraries;
 class SdlWindow;
 }  // namespace kv
@@ -76,6 +77,7 @@ private:
     std::unique_ptr<kvs::DemoServer> m_demo;
     std::unique_ptr<kvs::ChatServer> m_demoChat;
     std::unique_ptr<kv::SdlLibraries> m_sdl;
+    std::unique_ptr<kv::SdlImageDecoder> m_decoder;  // the renderer takes its images
     std::unique_ptr<ClientServices> m_services;
     kv::BehaviourRegistry m_registry;
     std::unique_ptr<kv::LayoutLoader> m_loader;

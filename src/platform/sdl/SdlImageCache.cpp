@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "platform/Image.h"
 #include "platform/Resources.h"
@@ -21,17 +19,6 @@ std::uint64_t nextSpriteId()
 {
     static std::atomic<std::uint64_t> next{1};
     return next++;
-}
-
-bool everyPixelOpaque(const SDL_Surface* surface)
-{
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                           static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
-    }
-    return true;
 }
 
 constexpr const char* kNoFile = "no such image (or a refused path)";
@@ -65,29 +52,8 @@ void SdlImageCache::release(SdlSprite& sprite)
     sprite = {};
 }
 
-// Takes `loaded` (any format) and gives it as ARGB8888.
-SdlImageCache::Decoded SdlImageCache::decodeSurface(SDL_Surface* loaded)
-{
-    Decoded decoded;
-    if (!loaded) {
-        decoded.error = IMG_GetError();
-        return decoded;
-    }
-    Uint32 format = loaded->format->format;
-    // A picture with no alpha channel (a JPEG) is opaque without looking at its pixels.
-    bool noAlpha = !SDL_ISPIXELFORMAT_INDEXED(format) && !SDL_ISPIXELFORMAT_ALPHA(format) && !SDL_HasColorKey(loaded);
-    decoded.surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!decoded.surface) {
-        decoded.error = SDL_GetError();
-        return decoded;
-    }
-    decoded.opaque = noAlpha || everyPixelOpaque(decoded.surface);
-    return decoded;
-}
-
 // Takes `surface` (any format): kept as ARGB8888 beside its texture.
-SdlSprite SdlImageCache::fromSurface(SDL_Surface* surface) { return upload(decodeSurface(surface)); }
+SdlSprite SdlImageCache::fromSurface(SDL_Surface* surface) { return upload(SdlImageDecoder::convert(surface)); }
 
 SdlSprite SdlImageCache::upload(Decoded decoded)
 {
@@ -123,9 +89,16 @@ SdlSprite SdlImageCache::keep(const std::string& path, Decoded decoded)
 SdlSprite SdlImageCache::sprite(const std::string& path)
 {
     if (auto found = m_sprites.find(path); found != m_sprites.end()) return found->second;
+    return keep(path, decodeFile(path));
+}
+
+SdlImageCache::Decoded SdlImageCache::decodeFile(const std::string& path)
+{
+    if (m_ahead)
+        if (auto decoded = m_ahead->take(path)) return std::move(*decoded);
     auto file = m_resources.image(path);
-    if (!file) return keep(path, {nullptr, false, kNoFile});
-    return keep(path, decodeSurface(IMG_Load(file->c_str())));
+    if (!file) return {nullptr, false, kNoFile};
+    return SdlImageDecoder::convert(IMG_Load(file->c_str()));
 }
 
 void SdlImageCache::preload(const std::vector<std::string>& paths)
@@ -134,26 +107,22 @@ void SdlImageCache::preload(const std::vector<std::string>& paths)
     for (const auto& path : paths)
         if (!m_sprites.count(path) && std::find(missing.begin(), missing.end(), path) == missing.end())
             missing.push_back(path);
-    if (missing.size() < 2) return;
-    // The image libraries start once, here, not from several threads at once; the files are
-    // found here too, since that may log.
-    static std::once_flag started;
-    std::call_once(started, [] { IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP | IMG_INIT_TIF); });
+    // What was decoded ahead is kept first; the rest, if more than one, is decoded side by side.
+    std::vector<std::string> left;
+    for (const auto& path : missing) {
+        std::optional<Decoded> ahead = m_ahead ? m_ahead->take(path) : std::nullopt;
+        if (ahead)
+            keep(path, std::move(*ahead));
+        else
+            left.push_back(path);
+    }
+    if (left.size() < 2) return;
+    // The files are found here, since that may log.
     std::vector<std::optional<std::string>> files;
-    for (const auto& path : missing) files.push_back(m_resources.image(path));
-    std::vector<Decoded> decoded(missing.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < missing.size(); i = next++)
-            decoded[i] = files[i] ? decodeSurface(IMG_Load(files[i]->c_str())) : Decoded{nullptr, false, kNoFile};
-    };
-    std::size_t helpers = std::min<std::size_t>({missing.size() - 1, std::thread::hardware_concurrency(), 7});
-    std::vector<std::thread> threads;
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-    work();
-    for (auto& thread : threads) thread.join();
+    for (const auto& path : left) files.push_back(m_resources.image(path));
+    std::vector<Decoded> decoded = SdlImageDecoder::decodeAll(files);
     // Textures belong to the renderer's thread.
-    for (std::size_t i = 0; i < missing.size(); ++i) keep(missing[i], std::move(decoded[i]));
+    for (std::size_t i = 0; i < left.size(); ++i) keep(left[i], std::move(decoded[i]));
 }
 
 SdlSprite SdlImageCache::texture(const std::shared_ptr<const Texture>& texture)

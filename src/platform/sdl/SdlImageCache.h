@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sdl/SdlImageDecoder.h"
+
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -46,6 +48,9 @@ public:
     // Loads those of `paths` not loaded yet, decoding them side by side: a frame that shows many
     // new images at once (the first one) waits for the slowest, not for all of them in turn.
     void preload(const std::vector<std::string>& paths);
+    // Images decoded ahead are taken from `decoder` (which must outlive this) instead of decoded
+    // again; null: none.
+    void takeDecodedFrom(SdlImageDecoder* decoder) { m_ahead = decoder; }
     SdlSprite texture(const std::shared_ptr<const Texture>& texture);
     SdlSprite placeholder();
 
@@ -62,13 +67,9 @@ private:
         SdlSprite sprite;
     };
 
-    // What decoding gives, before a texture is made of it; made on any thread.
-    struct Decoded {
-        SDL_Surface* surface = nullptr;  // ARGB8888; null when the image could not be read
-        bool opaque = false;
-        std::string error;
-    };
-    static Decoded decodeSurface(SDL_Surface* loaded);
+    using Decoded = SdlImageDecoder::Decoded;
+    // The decoded image of `path`: from the decoder ahead when it has it, else from its file.
+    Decoded decodeFile(const std::string& path);
     SdlSprite fromSurface(SDL_Surface* surface);
     SdlSprite upload(Decoded decoded);
     SdlSprite keep(const std::string& path, Decoded decoded);
@@ -80,6 +81,7 @@ private:
     std::unordered_map<std::string, SdlSprite> m_sprites;
     std::unordered_map<const Texture*, Downloaded> m_downloaded;
     SdlSprite m_placeholder;
+    SdlImageDecoder* m_ahead = nullptr;
     std::uint64_t m_decoded = 0;
 };
 

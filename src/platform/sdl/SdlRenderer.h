@@ -57,6 +57,8 @@ public:
     std::size_t cachedTextTextures() const { return m_texts.cachedTextures(); }
     const SdlTextCache& texts() const { return m_texts; }
     const SdlImageCache& images() const { return m_images; }
+    // Images decoded ahead are taken from `decoder`, which must outlive this.
+    void takeDecodedFrom(SdlImageDecoder* decoder) { m_images.takeDecodedFrom(decoder); }
     const SdlSpriteCopies& copies() const { return m_copies; }
 
 private:

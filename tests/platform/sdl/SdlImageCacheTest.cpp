@@ -100,4 +100,29 @@ TEST_F(SdlImageCacheTest, PreloadingSideBySideGivesWhatLoadingOneByOneGives)
     EXPECT_EQ(log.count("'images/nosuchpicture' cannot be shown"), 2) << "once per cache:\n" << log.text();
 }
 
+TEST_F(SdlImageCacheTest, ImagesDecodedAheadAreTakenInsteadOfDecodedAgain)
+{
+    std::vector<std::string> ahead = {"images/background", "images/solid", "images/nosuchpicture"};
+    kv::SdlImageDecoder decoder(resources, [&] { return ahead; });
+    EXPECT_FALSE(decoder.take("images/oneClearPixel")) << "not one of those decoded ahead (and now all are done)";
+    // Gone from the disk: only the decoder can give them now.
+    std::filesystem::remove(resources.assetDir() + "/images/background.jpg");
+    std::filesystem::remove(resources.assetDir() + "/images/solid.png");
+    kvtest::LogCapture log;
+    kv::SdlImageCache cache(renderer, resources);
+    cache.takeDecodedFrom(&decoder);
+    cache.preload({"images/background", "images/oneClearPixel", "images/nosuchpicture"});
+    for (const auto& picture : kPictures) {
+        kv::SdlSprite sprite = cache.sprite(picture.path);
+        ASSERT_NE(sprite.texture, nullptr) << picture.path;
+        EXPECT_FALSE(sprite.placeholder) << picture.path;
+        EXPECT_EQ(sprite.w, picture.w) << picture.path;
+        EXPECT_EQ(sprite.h, picture.h) << picture.path;
+        EXPECT_EQ(sprite.opaque, picture.opaque) << picture.path;
+    }
+    EXPECT_TRUE(cache.sprite("images/nosuchpicture").placeholder);
+    EXPECT_EQ(log.count("'images/nosuchpicture' cannot be shown"), 1) << log.text();
+    EXPECT_FALSE(decoder.take("images/solid")) << "each is given once";
+}
+
 }  // namespace
