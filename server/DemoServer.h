@@ -36,6 +36,10 @@ class DemoServer {
     // before the first API request is answered, which waits for it: a start costs no hash, nor
     // does a stop before anyone called.
     bool start();
+    // Binds the port now (0: a free one) and returns it, so that port() and baseUrl() are known
+    // before start(), which may then run on another thread: what connects meanwhile waits in the
+    // socket's queue until the server serves. 0, with the reason logged, when it cannot.
+    int reserve();
     // Stops serving, waits for requests in progress and closes the database. Nothing when stopped.
     void stop();
 
@@ -52,6 +56,7 @@ class DemoServer {
     MethodDispatcher& methods() { return methods_; }
 
   private:
+    int bind(HttpServer& http);
     bool serve(std::unique_ptr<HttpServer> http, int port);
     void followDemoPassword();
     void release();
@@ -68,9 +73,10 @@ class DemoServer {
     std::unique_ptr<PortalRoutes> portal_;
     std::unique_ptr<WebRoutes> web_;
     std::unique_ptr<HttpServer> http_;
+    std::unique_ptr<HttpServer> reserved_;  // bound by reserve(), served by start()
     std::thread thread_;
     std::atomic<bool> listenEnded_{false};
-    int port_ = 0;
+    std::atomic<int> port_{0};
 };
 
 }  // namespace kvs

@@ -60,6 +60,9 @@ bool ClientApp::displayAvailable()
 int ClientApp::run()
 {
     if (!setUp()) return 1;
+    // The first frame lays the screen out and lets behaviours start before anything else runs.
+    m_loop->runFrame();
+    if (!demoStarted()) return 1;
     int status = 0;
     switch (m_mode) {
         case Mode::Window:
@@ -102,17 +105,20 @@ bool ClientApp::setUp()
     m_decoder = std::make_unique<kv::SdlImageDecoder>(kv::Resources(m_options.assetDir), [assets = m_options.assetDir] {
         return ScreenLayout::spritesAtStart(kv::Resources(assets));
     });
-    // The demo universe starts while SDL and the stores do (connecting to a window system, making
-    // the files of a first start): neither needs the other.
-    std::future<bool> demo;
-    if (m_options.demo) demo = std::async(std::launch::async, [this] { return startDemo(); });
+    // The demo universe's port is bound now and its address told to everything; the universe
+    // itself (its database, made anew on a first start) starts meanwhile, on a thread of its own,
+    // and is waited for only once the first frame is drawn. What calls it before waits in its
+    // socket's queue.
+    if (m_options.demo) {
+        if (!reserveDemo()) return false;
+        m_demoStarted = std::async(std::launch::async, [this] { return startDemo(); });
+    }
     m_sdl = kv::SdlLibraries::open(m_headless);
     if (!m_sdl) {
         complain("SDL could not start (see the log)");
         return false;
     }
     m_services = ClientServices::create(m_dataDir, m_options.assetDir, &error);
-    if (demo.valid() && !demo.get()) return false;
     if (!m_services) {
         complain(error);
         return false;
@@ -176,7 +182,7 @@ bool ClientApp::loadConfig()
     return true;
 }
 
-bool ClientApp::startDemo()
+bool ClientApp::reserveDemo()
 {
     kvs::ServerOptions options;
     options.dbPath = (fs::path(m_dataDir) / "demo-universe.db").string();
@@ -186,14 +192,30 @@ bool ClientApp::startDemo()
     m_demoClock = std::make_shared<DemoClock>();
     options.clock = m_demoClock;
     m_demo = std::make_unique<kvs::DemoServer>(options);
-    if (!m_demo->start()) {
-        complain("the demo universe did not start (see the log in " + m_dataDir + ")");
+    if (m_demo->reserve() == 0) {
+        complain(demoFailure());
         return false;
     }
     spdlog::info("demo universe at {} (database {})", m_demo->baseUrl(), options.dbPath);
     m_config = m_config->withDemo(m_demo->baseUrl());
     startDemoChat();
     return true;
+}
+
+// On a thread of its own; nothing else touches the demo universe until it has ended.
+bool ClientApp::startDemo() { return m_demo->start(); }
+
+bool ClientApp::demoStarted()
+{
+    if (!m_demoStarted.valid()) return true;
+    if (m_demoStarted.get()) return true;
+    complain(demoFailure());
+    return false;
+}
+
+std::string ClientApp::demoFailure() const
+{
+    return "the demo universe did not start (see the log in " + m_dataDir + ")";
 }
 
 // The demo universe's chat server, when the configuration asks for it. Without it the chat is
@@ -291,8 +313,6 @@ ScriptDriver::Parts ClientApp::driverParts(const std::string& screenshotDir)
 int ClientApp::runScript(const std::string& file, const std::string& screenshotDir)
 {
     ScriptDriver driver(driverParts(screenshotDir));
-    // The first frame lays the screen out and lets behaviours start before the first command.
-    m_loop->runFrame();
     if (file == "-") {
         spdlog::info("reading commands from standard input");
         FdLines input(STDIN_FILENO);
@@ -321,7 +341,6 @@ int ClientApp::runTour()
     // The tour's dumps go to a file beside its screenshots, not onto the terminal.
     std::ofstream dumps(folder / "tour-dumps.jsonl");
     ScriptDriver driver(driverParts(folder.string()));
-    m_loop->runFrame();
     spdlog::info("running the tour {}", *script);
     int status = driver.runFile(in, *script, dumps, std::cerr);
     std::cout << (status == 0 ? "Tour finished. " : "Tour stopped with an error. ")
@@ -341,6 +360,7 @@ void ClientApp::shutDown()
     m_services.reset();
     m_sdl.reset();
     m_demoChat.reset();
+    if (m_demoStarted.valid()) m_demoStarted.wait();
     if (m_demo) {
         m_demo->stop();
         m_demo.reset();

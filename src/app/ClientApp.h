@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,7 +57,11 @@ private:
     void chooseMode();
     bool prepareTourData();
     bool loadConfig();
+    bool reserveDemo();
     bool startDemo();
+    // Waits for the demo universe's start, if any: false, said on standard error, when it failed.
+    bool demoStarted();
+    std::string demoFailure() const;
     void startDemoChat();
     bool buildScreen();
     bool buildRenderer();
@@ -75,6 +80,7 @@ private:
     // scene it may redraw, everything SDL before SDL itself).
     std::shared_ptr<DemoClock> m_demoClock;
     std::unique_ptr<kvs::DemoServer> m_demo;
+    std::future<bool> m_demoStarted;  // the demo universe's start, on a thread of its own
     std::unique_ptr<kvs::ChatServer> m_demoChat;
     std::unique_ptr<kv::SdlLibraries> m_sdl;
     std::unique_ptr<kv::SdlImageDecoder> m_decoder;  // the renderer takes its images
