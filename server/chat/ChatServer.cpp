@@ -303,7 +303,7 @@ int ChatServer::pidFileValue() const {
     return text ? std::atoi(text->c_str()) : 0;
 }
 
-void ChatServer::stop() {
+void ChatServer::requestStop() {
     if (pending_) {
         pending_->up.set_value(false);
         pending_.reset();
@@ -316,6 +316,11 @@ void ChatServer::stop() {
         stopping_ = true;
     }
     wake_.notify_all();
+}
+
+void ChatServer::stop() {
+    requestStop();
+    if (!keeper_.joinable()) return;
     keeper_.join();
     port_ = 0;
 }

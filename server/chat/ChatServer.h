@@ -43,6 +43,8 @@ class ChatServer {
     std::shared_future<bool> ready() const { return ready_; }
     // Ends the child, also while it is still starting. Nothing when not started.
     void stop();
+    // Asks the child to end and returns at once: it ends meanwhile, and stop() waits for the rest.
+    void requestStop();
 
     bool running() const { return pid_ > 0; }
     int port() const { return port_; }

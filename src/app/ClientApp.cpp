@@ -350,6 +350,8 @@ int ClientApp::runTour()
 
 void ClientApp::shutDown()
 {
+    // The chat server takes a few milliseconds to end: it ends while everything else is taken down.
+    if (m_demoChat) m_demoChat->requestStop();
     m_loop.reset();
     m_offscreen.reset();
     m_window.reset();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <thread>
 
 #include "server/chat/ChatServer.h"
 #include "support/ChildProcess.h"
@@ -71,6 +72,23 @@ TEST(ChatServerTest, AStopWhileItStartsEndsTheChildAndNobodyWaitsForIt)
     chat.stop();
     EXPECT_EQ(chat.ready().wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_FALSE(chat.running());
+    EXPECT_EQ(chat.port(), 0);
+    EXPECT_TRUE(kvtest::ChildProcess::runningWith(dir + "/prosody.cfg.lua").empty()) << "no chat server left";
+}
+
+TEST(ChatServerTest, AStopAskedForEndsTheChildWhileTheCallerGoesOn)
+{
+    std::string dir = std::filesystem::path(kvtest::makeTempDir("kv-chat-asked")).lexically_normal().string();
+    ChatServer chat(optionsIn(dir));
+    ASSERT_TRUE(chat.start());
+    int pid = chat.pid();
+    auto asked = std::chrono::steady_clock::now();
+    chat.requestStop();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(50)) << "nothing waited for";
+    for (int i = 0; i < 200 && ::kill(pid, 0) == 0 && chat.running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(chat.running()) << "the child ended without stop()";
+    chat.stop();
     EXPECT_EQ(chat.port(), 0);
     EXPECT_TRUE(kvtest::ChildProcess::runningWith(dir + "/prosody.cfg.lua").empty()) << "no chat server left";
 }
