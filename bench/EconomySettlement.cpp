@@ -19,6 +19,7 @@
 #include "server/methods/MethodContext.h"
 #include "server/rules/PlanetFounding.h"
 #include "server/rules/Settlement.h"
+#include "server/rules/SweepSchedule.h"
 #include "server/stores/AccountStore.h"
 #include "server/stores/EconomyStore.h"
 #include "server/stores/PlanetStore.h"
@@ -96,7 +97,8 @@ void BM_OrderSettlingFiftyProcesses(benchmark::State& state)
     if (!estate.db || estate.planets.size() != 3) return state.SkipWithError("no estate");
     kvs::Database& db = *estate.db;
     kvs::PasswordGate passwords(1, std::chrono::milliseconds(0));
-    const kvs::Services services{passwords, 3600};
+    kvs::SweepSchedule sweeps;
+    const kvs::Services services{passwords, sweeps, 3600};
     kvs::RequestParams params(
         kvs::RequestParams::Pairs{{"planet_id", std::to_string(estate.planets[0])}, {"building_id", "12"}});
     const kvs::Settlement::Scope scope{andromeda.key, 1, estate.account, now};

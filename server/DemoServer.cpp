@@ -26,6 +26,7 @@
 #include "server/routes/ApiRoutes.h"
 #include "server/routes/PortalRoutes.h"
 #include "server/routes/WebRoutes.h"
+#include "server/rules/SweepSchedule.h"
 #include "server/seed/DemoSeed.h"
 
 namespace kvs {
@@ -72,8 +73,9 @@ bool DemoServer::start() {
     auto http = reserved_ ? std::move(reserved_) : std::make_unique<HttpServer>(options_.limits);
     const ServerLimits& limits = options_.limits;
     passwords_ = std::make_unique<PasswordGate>(limits.concurrentHashes, limits.hashWait);
-    services_ =
-        std::make_unique<Services>(Services{*passwords_, limits.sessionIdle.count(), options_.purchaseToken});
+    sweeps_ = std::make_unique<SweepSchedule>();
+    services_ = std::make_unique<Services>(
+        Services{*passwords_, *sweeps_, limits.sessionIdle.count(), options_.purchaseToken});
     api_ =
         std::make_unique<ApiRoutes>(options_.universes, *connections_, methods_, *services_, *options_.clock);
     portal_ = std::make_unique<PortalRoutes>(options_.universes);
@@ -154,6 +156,7 @@ void DemoServer::release() {
     portal_.reset();
     web_.reset();
     services_.reset();
+    sweeps_.reset();
     passwords_.reset();
     connections_.reset();
     seeding_.reset();

@@ -16,6 +16,7 @@ class Connections;
 class Database;
 class HttpServer;
 class PasswordGate;
+class SweepSchedule;
 struct Services;
 class PortalRoutes;
 class WebRoutes;
@@ -68,6 +69,7 @@ class DemoServer {
     std::unique_ptr<Database> seeding_;
     std::unique_ptr<Connections> connections_;
     std::unique_ptr<PasswordGate> passwords_;
+    std::unique_ptr<SweepSchedule> sweeps_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<ApiRoutes> api_;
     std::unique_ptr<PortalRoutes> portal_;

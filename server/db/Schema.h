@@ -13,7 +13,8 @@ class Schema {
   public:
     // The version a fully updated database has: the number of steps.
     static int latestVersion();
-    // Brings the database up to latestVersion(), each step in its own transaction.
+    // Brings the database up to latestVersion(), each step in its own transaction, with foreign keys
+    // off while it runs and checked before it commits.
     static bool apply(Database& db);
     // The version the database records, or -1 when it cannot be read.
     static int currentVersion(sqlite3* db);

@@ -8,6 +8,7 @@
 #include "server/db/Database.h"
 #include "server/db/Transaction.h"
 #include "server/methods/MethodDispatcher.h"
+#include "server/rules/ExpiredRows.h"
 #include "server/rules/PlanetFounding.h"
 #include "server/rules/RegistrationRules.h"
 #include "server/rules/SessionLife.h"
@@ -141,11 +142,9 @@ Reply AccountMethods::login(MethodContext& ctx) {
     {
         Transaction write(ctx.db, Transaction::Kind::Write);
         if (!write.active()) return Reply::systemError();
-        SessionStore sessions(ctx.db);
-        // Sessions that have ended leave with each login.
-        if (!sessions.removeUnusedSince(SessionLife(ctx.services.sessionIdleSeconds).cutoff(ctx.now)))
-            return Reply::systemError();
-        token = sessions.create(stored->id, ctx.now);
+        SessionLife life(ctx.services.sessionIdleSeconds);
+        if (!ExpiredRows(ctx.db).sweepIfDue(ctx.services.sweeps, life, ctx.now)) return Reply::systemError();
+        token = SessionStore(ctx.db).create(stored->id, ctx.now);
         if (!token || !AccountStore(ctx.db).touchActive(stored->id, ctx.now) || !write.commit())
             return Reply::systemError();
     }

@@ -4,6 +4,7 @@
 #include "server/db/Database.h"
 #include "server/db/Transaction.h"
 #include "server/methods/MethodContext.h"
+#include "server/rules/ExpiredRows.h"
 #include "server/rules/SessionLife.h"
 #include "server/rules/Settlement.h"
 #include "server/rules/VacationMode.h"
@@ -42,7 +43,7 @@ MethodRunner::Admission MethodRunner::admit(const Call& call, Database& db) cons
     if (!call.token) return {0, 0, false, Reply::notLoggedIn()};
     auto account = SessionStore(db).accountFor(*call.token, call.universe.key, call.world);
     SessionLife life(services_.sessionIdleSeconds);
-    // An ended session's row goes with the next login's sweep.
+    // An ended session's row goes with the next sweep of expired rows.
     if (!account || life.ended(account->lastUsed, call.now)) return {0, 0, false, Reply::notLoggedIn()};
     return {account->id, account->world, life.touchDue(account->lastUsed, call.now), std::nullopt};
 }
@@ -85,6 +86,8 @@ Reply MethodRunner::runWrite(const Call& call, Database& db) const {
     Admission caller = admit(call, db);
     if (caller.refusal) return *caller.refusal;
     if (caller.touch && !SessionStore(db).touch(*call.token, call.now)) return Reply::systemError();
+    if (!ExpiredRows(db).sweepIfDue(services_.sweeps, SessionLife(services_.sessionIdleSeconds), call.now))
+        return Reply::systemError();
     if (call.method.rules.session && !Settlement(db).settle(scopeOf(call, caller.accountId, caller.world)))
         return Reply::systemError();
     Reply reply = invoke(call, db, caller);

@@ -20,8 +20,9 @@ class Database;
 //    settlement asked whether anything is due; a reading method with nothing due (the session's
 //    last use included, written once a minute) runs right there, in parallel with other requests;
 // 2. otherwise (a writing method, or something due) a write transaction: the session is checked
-//    again, the caller's world and account are settled up to `now`, the method runs, and all of it
-//    is committed together, or undone when the reply is a system error.
+//    again, the rows whose time is over are swept when a minute has passed since the last sweep
+//    (ExpiredRows), the caller's world and account are settled up to `now`, the method runs, and all
+//    of it is committed together, or undone when the reply is a system error.
 // Methods with Access::OwnTransactions run with no transaction open.
 class MethodRunner {
   public:

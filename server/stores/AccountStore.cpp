@@ -48,13 +48,14 @@ std::optional<std::int64_t> AccountStore::insert(const NewAccount& account, std:
 }
 
 bool AccountStore::insertRival(const NewRival& rival, std::int64_t now) {
-    // A rival's stored "hash" is no hash, so no password ever verifies against it.
+    // A rival's stored "hash" is no hash, so no password ever verifies against it. Added only when
+    // missing, and not with INSERT OR IGNORE, which would use up an id at every start.
     auto insert = db_.cached(
-        "INSERT OR IGNORE INTO accounts (universe_key, world, name, password_hash, race, credits, stars, "
-        "created, "
+        "INSERT INTO accounts (universe_key, world, name, password_hash, race, credits, stars, created, "
         "resource_points, battle_points, is_rival, alliance_id) "
-        "VALUES (?1, ?2, ?3, '!', ?4, 0, 0, ?5, ?6, ?7, 1, "
-        "(SELECT id FROM alliances WHERE universe_key = ?1 AND world = ?2 AND name = ?8))");
+        "SELECT ?1, ?2, ?3, '!', ?4, 0, 0, ?5, ?6, ?7, 1, "
+        "(SELECT id FROM alliances WHERE universe_key = ?1 AND world = ?2 AND name = ?8) "
+        "WHERE NOT EXISTS (SELECT 1 FROM accounts WHERE universe_key = ?1 AND world = ?2 AND name = ?3)");
     if (!insert) return false;
     insert->bind(1, rival.universeKey).bind(2, rival.world).bind(3, rival.name).bind(4, rival.race);
     insert->bind(5, now).bind(6, rival.resourcePoints).bind(7, rival.battlePoints);
@@ -67,7 +68,9 @@ bool AccountStore::insertRival(const NewRival& rival, std::int64_t now) {
 }
 
 bool AccountStore::insertAlliance(std::string_view universeKey, int world, std::string_view name) {
-    auto insert = db_.cached("INSERT OR IGNORE INTO alliances (universe_key, world, name) VALUES (?, ?, ?)");
+    auto insert = db_.cached(
+        "INSERT INTO alliances (universe_key, world, name) SELECT ?1, ?2, ?3 WHERE NOT EXISTS (SELECT 1 FROM "
+        "alliances WHERE universe_key = ?1 AND world = ?2 AND name = ?3)");
     return insert && insert->bind(1, universeKey).bind(2, world).bind(3, name).run();
 }
 

@@ -84,4 +84,12 @@ bool RecyclingStore::dropExpired(std::string_view universeKey, int world, std::i
     return remove && remove->bind(1, now).bind(2, universeKey).bind(3, world).run();
 }
 
+std::optional<int> RecyclingStore::dropAllExpired(std::int64_t now, int limit) {
+    auto remove = db_.cached(
+        "DELETE FROM recycling_batches WHERE id IN (SELECT id FROM recycling_batches WHERE drop_at <= ? "
+        "LIMIT ?)");
+    if (!remove || !remove->bind(1, now).bind(2, limit).run()) return std::nullopt;
+    return sqlite3_changes(db_.handle());
+}
+
 }  // namespace kvs

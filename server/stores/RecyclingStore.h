@@ -36,6 +36,9 @@ class RecyclingStore {
     // Batches of the world's accounts whose drop time has come.
     std::optional<bool> anyExpired(std::string_view universeKey, int world, std::int64_t now);
     bool dropExpired(std::string_view universeKey, int world, std::int64_t now);
+    // Up to `limit` of them in every world, for the sweep of rows whose time is over; how many it
+    // dropped.
+    std::optional<int> dropAllExpired(std::int64_t now, int limit);
 
   private:
     Database& db_;

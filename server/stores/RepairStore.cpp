@@ -80,4 +80,12 @@ bool RepairStore::removeExpired(std::string_view universeKey, int world, std::in
     return remove && remove->bind(1, now).bind(2, universeKey).bind(3, world).run();
 }
 
+std::optional<int> RepairStore::removeAllExpired(std::int64_t now, int limit) {
+    auto remove = db_.cached(
+        "DELETE FROM repair_batches WHERE id IN (SELECT id FROM repair_batches WHERE expires_at <= ? LIMIT "
+        "?)");
+    if (!remove || !remove->bind(1, now).bind(2, limit).run()) return std::nullopt;
+    return sqlite3_changes(db_.handle());
+}
+
 }  // namespace kvs

@@ -42,6 +42,9 @@ class RepairStore {
     bool remove(std::int64_t batchId);
     std::optional<bool> anyExpired(std::string_view universeKey, int world, std::int64_t now);
     bool removeExpired(std::string_view universeKey, int world, std::int64_t now);
+    // Up to `limit` of them in every world, for the sweep of rows whose time is over; how many it
+    // removed.
+    std::optional<int> removeAllExpired(std::int64_t now, int limit);
 
   private:
     Database& db_;

@@ -4,6 +4,7 @@
 
 #include <sodium.h>
 #include <spdlog/spdlog.h>
+#include <sqlite3.h>
 
 #include "server/db/Database.h"
 
@@ -62,9 +63,11 @@ bool SessionStore::touch(std::string_view token, std::int64_t now) {
     return update && update->bind(1, now).bind(2, tokenHash(token)).run();
 }
 
-bool SessionStore::removeUnusedSince(std::int64_t cutoff) {
-    auto remove = db_.cached("DELETE FROM sessions WHERE last_used <= ?");
-    return remove && remove->bind(1, cutoff).run();
+std::optional<int> SessionStore::removeUnusedSince(std::int64_t cutoff, int limit) {
+    auto remove = db_.cached(
+        "DELETE FROM sessions WHERE rowid IN (SELECT rowid FROM sessions WHERE last_used <= ? LIMIT ?)");
+    if (!remove || !remove->bind(1, cutoff).bind(2, limit).run()) return std::nullopt;
+    return sqlite3_changes(db_.handle());
 }
 
 std::string SessionStore::tokenHash(std::string_view token) {

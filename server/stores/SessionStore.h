@@ -29,8 +29,8 @@ class SessionStore {
     // in this universe and world; world 0 accepts any world of the universe.
     std::optional<Account> accountFor(std::string_view token, std::string_view universeKey, int world);
     bool touch(std::string_view token, std::int64_t now);
-    // Deletes the sessions last used at or before `cutoff`.
-    bool removeUnusedSince(std::int64_t cutoff);
+    // Deletes up to `limit` of the sessions last used at or before `cutoff`; how many it deleted.
+    std::optional<int> removeUnusedSince(std::int64_t cutoff, int limit);
 
     static constexpr std::size_t tokenLength = 64;
 

@@ -6,9 +6,11 @@
 #include "chat/ChatScreens.h"
 #include "platform/InputField.h"
 #include "platform/Node.h"
+#include "platform/OneColumnGrid.h"
 #include "platform/Platform.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "platform/Text.h"
 #include "platform/XmlText.h"
 #include "shell/GameManager.h"
@@ -24,6 +26,7 @@ void ChatManager::onCreate()
 
     iField = requireInScene<kv::InputField>("iField");
     Chat_Template = requireInScene("Chat_Template");
+    m_scroll = requireInScene<kv::ScrollView>("ChatScroll");
     BtnCon = requireInScene("BtnCon");
     JoinRoom = requireInScene("JoinRoom");
     m_disconnect = requireInScene("Disconnect");
@@ -191,14 +194,46 @@ std::string ChatManager::senderName(const std::string& senderId) const
 void ChatManager::AddEntry(const std::string& name, const std::string& msg)
 {
     kv::Node* parent = Chat_Template->parent();
+    // Read before the list grows: only a player who was at the newest line is taken along.
+    bool followNewest = m_scroll->atBottom();
     kv::Node* entry = parent ? scene().instantiate(kEntryTemplate, *parent) : nullptr;
     if (!entry) return;
-    entry->setName("ChatEntry_" + std::to_string(m_entries.size() + 1));
+    entry->setName("ChatEntry_" + std::to_string(++m_entriesMade));
     entry->setScale({1, 1, 1});
     entry->setActive(true);
     if (auto* button = entry->behaviour<Tutorial_Button>())
         button->SetName(ChatMessage::clipped(name, kLongestName), ChatMessage::clipped(msg, kLongestText));
     m_entries.push_back(entry);
+    dropOldestEntries();
+    layOutEntries(followNewest);
+}
+
+void ChatManager::dropOldestEntries()
+{
+    if (m_entries.size() <= kMostEntries) return;
+    auto dropped = m_entries.begin() + static_cast<std::ptrdiff_t>(m_entries.size() - kMostEntries);
+    for (auto it = m_entries.begin(); it != dropped; ++it) scene().destroy(*it);
+    m_entries.erase(m_entries.begin(), dropped);
+}
+
+// The grid would place the new entry and size the content only at the frame's layout pass, after
+// this frame is drawn; laid out now, the scroll below works on the real height and the first frame
+// that shows the entry is already at the right place.
+void ChatManager::layOutEntries(bool followNewest)
+{
+    kv::Node* content = Chat_Template->parent();
+    kv::OneColumnGrid* grid = content ? content->grid() : nullptr;
+    if (!grid || m_entries.empty()) return;
+    kv::Node* oldest = m_entries.front();
+    float oldestBefore = oldest->anchoredPosition().y;
+    grid->layout();
+    if (followNewest) {
+        m_scroll->setVerticalPosition(0);
+        return;
+    }
+    // Entries dropped above move the rest up: the content follows them down, so the lines the
+    // player is reading stay where they were.
+    m_scroll->scrollBy({0, oldestBefore - oldest->anchoredPosition().y});
 }
 
 void ChatManager::send(const std::string& message)

@@ -10,6 +10,7 @@
 
 namespace kv {
 class InputField;
+class ScrollView;
 class Text;
 }  // namespace kv
 
@@ -21,8 +22,10 @@ class Text;
 //
 // Its nodes: the prompt `InvitationPrompt` with `InvitationPromptText` and the buttons
 // `AcceptInvitation`, `DeclineInvitation` below its own node; in the chat window the field
-// `iField`, the hidden entry `Chat_Template`, `BtnCon`, `JoinRoom` (holding `OnJOinRoomClick`,
-// `OnInviteFriend`, `InboxBtn`, `UpdateInvitation`), `SendMsg`, `Disconnect` and `ChatUnavailable`.
+// `iField`, the list `ChatScroll` whose content holds the hidden entry `Chat_Template`, `BtnCon`,
+// `JoinRoom` (holding `OnJOinRoomClick`, `OnInviteFriend`, `InboxBtn`, `UpdateInvitation`),
+// `SendMsg`, `Disconnect` and `ChatUnavailable`. The list follows the newest entry unless the
+// player has scrolled up, and keeps the newest `kMostEntries`.
 class ChatManager : public kv::Behaviour, public kv::GamesServiceListener, public kv::SingleInstance<ChatManager> {
 public:
     static constexpr int minPlayers = 1;
@@ -38,6 +41,8 @@ public:
     // What an entry shows of a peer's name and text at most; the rest is cut.
     static constexpr std::size_t kLongestName = 40;
     static constexpr std::size_t kLongestText = 500;
+    // The newest entries kept; older ones are destroyed so a long session does not grow for ever.
+    static constexpr std::size_t kMostEntries = 200;
 
     // Without a chat server (none configured, or the demo's could not start) the window says so.
     explicit ChatManager(bool chatAvailable = true) : m_available(chatAvailable) {}
@@ -78,12 +83,14 @@ public:
     void OnRealTimeMessageReceived(bool isReliable, const std::string& senderId,
                                    const std::vector<std::uint8_t>& data) override;
 
-    // The entries made so far, oldest first.
+    // The entries kept, oldest first.
     std::vector<kv::Node*> entries() const { return m_entries; }
 
 private:
     kv::GamesService& games() const;
     void AddEntry(const std::string& name, const std::string& msg);
+    void dropOldestEntries();
+    void layOutEntries(bool followNewest);
     void send(const std::string& message);
     std::string senderName(const std::string& senderId) const;
     void showSignedIn(bool signedIn);
@@ -100,5 +107,8 @@ private:
     kv::Text* m_promptText = nullptr;
     kv::Node* m_disconnect = nullptr;
     kv::Node* m_unavailable = nullptr;
+    kv::ScrollView* m_scroll = nullptr;
     std::vector<kv::Node*> m_entries;
+    // Entries made in this run: names go on counting past dropped ones, so none is used twice.
+    std::size_t m_entriesMade = 0;
 };

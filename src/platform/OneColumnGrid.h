@@ -7,7 +7,7 @@ namespace kv {
 
 // Lays the node's shown children out in one column from the top, each `cellSize` big (a width of
 // 0 takes the node's width), `spacing` apart; with `fitHeight` the node's height grows to hold
-// them. Layout runs before drawing and whenever a test asks.
+// them. Layout runs before drawing, and whenever a test or a list that needs its size at once asks.
 class OneColumnGrid : public Component {
 public:
     using Component::Component;

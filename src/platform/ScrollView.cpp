@@ -47,6 +47,14 @@ void ScrollView::setVerticalPosition(float position)
     c->setAnchoredPosition(pos);
 }
 
+bool ScrollView::atBottom(float tolerance) const
+{
+    Node* c = content();
+    if (!c) return true;
+    float overflow = c->size().y - node().size().y;
+    return overflow <= 0 || c->anchoredPosition().y >= overflow - tolerance;
+}
+
 namespace {
 
 // The lowest bottom edge (canvas y) of `node`'s shown, living descendants; `lowest` unchanged if none.

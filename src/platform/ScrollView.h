@@ -22,6 +22,8 @@ public:
     // 1 at the top, 0 at the bottom.
     float verticalPosition() const;
     void setVerticalPosition(float position);
+    // The content's lowest part is in view (within `tolerance` canvas units), or it all fits.
+    bool atBottom(float tolerance = 1) const;
     // Makes the content tall enough to scroll to the lowest of its shown descendants, `padding`
     // below it, and never shorter than the view itself. Lists call it after adding rows.
     void fitContentHeight(float padding = 0);

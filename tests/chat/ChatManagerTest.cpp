@@ -2,12 +2,15 @@
 // it sends, and the entries, prompt and controls the player sees.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "chat/ChatManager.h"
 #include "chat/ChatScreens.h"
+#include "platform/InputEvent.h"
+#include "platform/InputRouter.h"
 #include "platform/Node.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Text.h"
@@ -48,6 +51,40 @@ protected:
     void receive(const std::string& sender, const std::string& text)
     {
         chat().OnRealTimeMessageReceived(true, sender, std::vector<std::uint8_t>(text.begin(), text.end()));
+    }
+    // Lines "line <from>" to "line <to>" from bob, a frame after every ten.
+    void receiveLines(int from, int to)
+    {
+        for (int n = from; n <= to; ++n) {
+            receive("bob", "1,Bob,line " + std::to_string(n));
+            if (n % 10 == 0) frame();
+        }
+    }
+    kv::Node& chatList() const { return *find("chatView/Window/ChatScroll"); }
+    kv::Node& newest() { return *chat().entries().back(); }
+    // All of the entry lies inside the list, which clips the rest (half a unit of slack for rounding).
+    bool wholeInList(const kv::Node& entry) const
+    {
+        kv::Rect list = chatList().screenRect();
+        return kv::Rect{list.x - 0.5f, list.y - 0.5f, list.w + 1, list.h + 1}.covers(entry.screenRect());
+    }
+    // The oldest entry wholly in view: the one a player reading back has his eyes on.
+    kv::Node* readEntry()
+    {
+        for (kv::Node* entry : chat().entries())
+            if (wholeInList(*entry)) return entry;
+        return nullptr;
+    }
+    // The mouse wheel over the list; positive steps show older entries.
+    void wheel(float steps)
+    {
+        kv::Rect list = chatList().screenRect();
+        kv::InputEvent event;
+        event.type = kv::InputEvent::Type::Wheel;
+        event.position = {list.x + list.w / 2, list.y + list.h / 2};
+        event.delta = {0, steps};
+        client->router->handle(event);
+        frame();
     }
     std::vector<Entry> entries()
     {
@@ -185,6 +222,78 @@ TEST_F(ChatManagerTest, SendingAddsTheLineAndSendsItEvenEmpty)
         EXPECT_EQ(entries().back(), Entry("Ana", c.shown));
         EXPECT_EQ(textOf("iField"), "");
     }
+}
+
+TEST_F(ChatManagerTest, TheListFollowsTheNewestEntryFromTheFrameItAppears)
+{
+    if (!ready()) GTEST_SKIP();
+    joinRoom();
+    for (int n = 2; n <= 20; ++n) {
+        receive("bob", "1,Bob,line " + std::to_string(n));
+        EXPECT_TRUE(wholeInList(newest())) << "entry " << n << " before the layout pass";
+        frame();
+        EXPECT_TRUE(wholeInList(newest())) << "entry " << n << " after it";
+    }
+    EXPECT_FALSE(wholeInList(*chat().entries().front())) << "the list overflows the window";
+
+    type("iField", "my own line");
+    click("SendMsg");
+    EXPECT_TRUE(wholeInList(newest()));
+    EXPECT_EQ(entries().back(), Entry("Ana", "my own line"));
+    kv::Rect field = find("iField")->screenRect();
+    EXPECT_GE(newest().screenRect().y, field.y + field.h) << "no part of it under the message field";
+}
+
+TEST_F(ChatManagerTest, APlayerReadingOlderLinesKeepsHisPlaceUntilHeScrollsBackDown)
+{
+    if (!ready()) GTEST_SKIP();
+    receiveLines(1, 20);
+    frame();
+    wheel(3);
+    kv::Node* read = readEntry();
+    ASSERT_TRUE(read);
+    ASSERT_FALSE(wholeInList(newest())) << "scrolled up, the newest is out of view";
+    float readAt = read->screenRect().y;
+
+    receiveLines(21, 23);
+    EXPECT_FLOAT_EQ(read->screenRect().y, readAt) << "before the layout pass";
+    frame();
+    EXPECT_FLOAT_EQ(read->screenRect().y, readAt) << "after it";
+    EXPECT_FALSE(wholeInList(newest()));
+
+    wheel(-100);
+    receive("bob", "1,Bob,back at the bottom");
+    EXPECT_TRUE(wholeInList(newest())) << "at the bottom again, the list follows";
+}
+
+TEST_F(ChatManagerTest, PastTheBoundTheOldestEntriesGoWithoutTheirNamesComingBack)
+{
+    if (!ready()) GTEST_SKIP();
+    const int bound = static_cast<int>(ChatManager::kMostEntries);
+    receiveLines(1, bound + 5);
+    frame();
+    auto kept = chat().entries();
+    ASSERT_EQ(kept.size(), ChatManager::kMostEntries);
+    EXPECT_EQ(kept.front()->name(), "ChatEntry_6");
+    EXPECT_EQ(entries().front(), Entry("bob", "line 6"));
+    EXPECT_EQ(newest().name(), "ChatEntry_" + std::to_string(bound + 5));
+    EXPECT_TRUE(wholeInList(newest()));
+    kv::Node& content = *find("chatView/Window/ChatScroll/Content");
+    std::set<std::string> names;
+    for (const auto& child : content.children()) names.insert(child->name());
+    EXPECT_EQ(content.childCount(), ChatManager::kMostEntries + 1) << "the hidden template and the kept entries";
+    EXPECT_EQ(names.size(), content.childCount()) << "no name twice";
+    EXPECT_FALSE(names.count("ChatEntry_5"));
+
+    // Dropping the oldest moves the rest up: a player reading them sees them stay put.
+    wheel(5);
+    kv::Node* read = readEntry();
+    ASSERT_TRUE(read);
+    float readAt = read->screenRect().y;
+    receiveLines(bound + 6, bound + 8);
+    frame();
+    EXPECT_EQ(chat().entries().front()->name(), "ChatEntry_9");
+    EXPECT_FLOAT_EQ(read->screenRect().y, readAt);
 }
 
 TEST_F(ChatManagerTest, AMethodNameGoesWithTheStoredPlayerPosition)

@@ -62,4 +62,20 @@ TEST_F(ScrollViewTest, TheContentReachesTheLowestShownRowAndNeverShrinksBelowThe
     EXPECT_FLOAT_EQ(content.anchoredPosition().y, 10);
 }
 
+TEST_F(ScrollViewTest, AtTheBottomWhenTheLowestPartIsShownOrEverythingFits)
+{
+    kv::ScrollView& scroll = *view.scrollView();
+    EXPECT_TRUE(scroll.atBottom()) << "as tall as the view";
+    content.setSizeDelta({0, 800});
+    struct Case {
+        float scrolled;
+        bool atBottom;
+    };
+    const Case cases[] = {{0, false}, {495, false}, {499.5f, true}, {500, true}};
+    for (const auto& c : cases) {
+        content.setAnchoredPosition({0, c.scrolled});
+        EXPECT_EQ(scroll.atBottom(), c.atBottom) << c.scrolled;
+    }
+}
+
 }  // namespace

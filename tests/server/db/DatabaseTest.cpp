@@ -78,6 +78,10 @@ TEST_F(DatabaseTest, SeedsEveryWorldWithOneDemoPlayerAtEveryStart)
         EXPECT_EQ(count(*db, "SELECT COUNT(*) FROM planets"),
                   count(*db, "SELECT COUNT(*) FROM accounts") + 14 * (kvs::DemoEstate::planets - 1))
             << "one each, the demo players three, however often the seed runs";
+        for (const char* table : {"accounts", "alliances"})
+            EXPECT_EQ(count(*db, std::string("SELECT seq FROM sqlite_sequence WHERE name = '") + table + "'"),
+                      count(*db, std::string("SELECT MAX(id) FROM ") + table))
+                << "a start that adds no " << table << " uses up no id";
     }
 }
 

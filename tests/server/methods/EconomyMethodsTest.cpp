@@ -152,6 +152,27 @@ TEST_F(EconomyMethodsTest, CancellingRefundsWhatIsUndeliveredAndMovesTheLaterPro
     EXPECT_EQ(fleet["ships"]["3"].value("available", -1), 2);
 }
 
+TEST_F(EconomyMethodsTest, ACancelledProcesssIdNeverNamesALaterProcess)
+{
+    setStock(100000, 100000, 100000);
+    auto construct = [&] {
+        auto reply = ordered_json::parse(call("Building_Construct", {{"planet_id", planet()}, {"building_id", "4"}}));
+        return reply["process"].value("id", std::int64_t{0});
+    };
+    std::int64_t first = construct();
+    ASSERT_EQ(queryInt("SELECT MAX(id) FROM processes"), first) << "the newest process";
+    EXPECT_EQ(call("Building_Cancel", {{"process_id", std::to_string(first)}}), R"({"success":true})");
+
+    std::int64_t second = construct();
+    EXPECT_GT(second, first);
+    EXPECT_EQ(call("Building_Cancel", {{"process_id", std::to_string(first)}}),
+              R"({"success":false,"message":"Not your process."})")
+        << "a late second cancel of the first";
+    auto queue = ordered_json::parse(call("Process_Queue", {{"process_type", "buildings"}}))["processes"];
+    ASSERT_EQ(queue.size(), 1u) << "the later process goes on";
+    EXPECT_EQ(queue[0].value("id", std::int64_t{0}), second);
+}
+
 TEST_F(EconomyMethodsTest, TheBoostCostsACreditPerStartedTenMinutesAndFinishesTheProcess)
 {
     struct Case {

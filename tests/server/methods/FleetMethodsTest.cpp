@@ -82,6 +82,25 @@ TEST_F(FleetMethodsTest, RecallTurnsOutboundAndHoldingFleetsButNotReturningOnes)
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM battle_reports"), reports) << "the recalled attack never fought";
 }
 
+TEST_F(FleetMethodsTest, AFleetBackHomeLeavesItsIdToNoLaterFleet)
+{
+    auto first = sent(order("station", shipsField({{1, 1}}), positionOf(forge_))).first;
+    ASSERT_EQ(queryInt("SELECT MAX(id) FROM fleets"), first) << "the newest fleet";
+    clock_->advance(10);
+    EXPECT_EQ(devFleets("returnFleet", first).dump(), R"({"result":true})");
+    settleAfter(10);
+    ASSERT_EQ(queryInt("SELECT COUNT(*) FROM fleets WHERE id = " + std::to_string(first)), 0) << "home, its row gone";
+
+    auto second = sent(order("station", shipsField({{1, 1}}), positionOf(forge_))).first;
+    EXPECT_GT(second, first);
+    EXPECT_EQ(devFleets("returnFleet", first).dump(), R"({"isSystemError":false,"message":"Not your fleet."})")
+        << "a late second recall of the first fleet";
+    EXPECT_EQ(devFleets("fleetDetails", first).dump(), R"({"isSystemError":false,"message":"Not your fleet."})");
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM fleets WHERE id = " + std::to_string(second) + " AND state = 'outbound'"),
+              1)
+        << "the later fleet flies on";
+}
+
 TEST_F(FleetMethodsTest, DetailsTellWhereAFleetGoesWhatItCarriesAndWhenItIsHome)
 {
     Position from = positionOf(home_), to = positionOf(forge_);

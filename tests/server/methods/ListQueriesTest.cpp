@@ -14,6 +14,7 @@
 #include "server/methods/PlanetMethods.h"
 #include "server/methods/RankingMethods.h"
 #include "server/rules/PlanetFounding.h"
+#include "server/rules/SweepSchedule.h"
 #include "server/stores/AccountStore.h"
 #include "server/stores/PlanetStore.h"
 #include "server/stores/UniverseStore.h"
@@ -68,7 +69,8 @@ TEST(ListQueries, ListMethodsReadWithAFixedNumberOfQueriesHoweverManyPlanets)
         {"Dev_Ranking", {}, &kvs::RankingMethods::ranking},
     };
     kvs::PasswordGate passwords(1, std::chrono::milliseconds(0));
-    const kvs::Services services{passwords, 3600};
+    kvs::SweepSchedule sweeps;
+    const kvs::Services services{passwords, sweeps, 3600};
     db->countStatements();
     for (const auto& test : cases) {
         kvs::RequestParams params(test.params);

@@ -129,6 +129,25 @@ TEST_F(RecyclingMethodsTest, TheResourcesGoToTheBatchsPlanetWhicheverPlanetIsNam
     EXPECT_EQ(stock("crystal", second), crystalSecond);
 }
 
+TEST_F(RecyclingMethodsTest, ACollectedBatchsIdNeverNamesALaterBatch)
+{
+    auto collect = [&](std::int64_t id) {
+        return recycling({{"type", "get"}, {"id", std::to_string(id)}, {"planet_id", home()}});
+    };
+    std::int64_t first = add(home(), "100", "100", "0", "0").at("id");
+    ASSERT_EQ(queryInt("SELECT MAX(id) FROM recycling_batches"), first) << "the newest batch";
+    later(3601);
+    EXPECT_EQ(collect(first), ordered_json::parse(R"({"success":true})"));
+
+    std::int64_t second = add(home(), "100", "100", "0", "0").at("id");
+    EXPECT_GT(second, first);
+    later(3601);
+    EXPECT_EQ(collect(first).value("message", ""), "Not your batch.") << "a late second collect of the first";
+    auto table = recycling({{"type", "getProcessesTable"}});
+    ASSERT_EQ(table.size(), 1u) << "the later batch waits to be collected";
+    EXPECT_EQ(table[0].at("id"), second);
+}
+
 TEST_F(RecyclingMethodsTest, ABatchLeftADayAfterItWasReadyIsDropped)
 {
     std::int64_t id = add(home(), "200", "100", "0", "0").at("id");

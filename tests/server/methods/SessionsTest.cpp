@@ -44,9 +44,9 @@ TEST_F(SessionsTest, ASessionLivesWhileUsedAndEndsWhenLeftAlone)
     clock_->advance(idle);
     EXPECT_EQ(getText("andromeda", "Player_Planets_Fetch", world, ace, 401),
               R"({"success":false,"message":"Not logged in"})");
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM sessions"), 1) << "until the next login";
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM sessions"), 1) << "until the next sweep";
     std::string again = demoToken();
-    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM sessions"), 1) << "the ended session's row is gone";
+    EXPECT_EQ(queryInt("SELECT COUNT(*) FROM sessions"), 1) << "the login swept the ended session's row";
     getText("andromeda", "Player_Planets_Fetch", world, again, 200);
 }
 

@@ -57,10 +57,14 @@ protected:
     {
         options_.dbPath = kvtest::makeTempDir("kvs-game") + "/demo.sqlite";
         options_.clock = clock_;
+        prepareDatabase();
         server_ = std::make_unique<kvs::DemoServer>(options_);
         ASSERT_TRUE(server_->start());
         client_ = std::make_unique<httplib::Client>(server_->baseUrl());
     }
+    // Before the server starts: a test that wants it on a database of its own writes it at
+    // options_.dbPath here.
+    virtual void prepareDatabase() {}
 
     struct Account {
         std::int64_t id = 0;

@@ -1,0 +1,29 @@
+#include "server/rules/ExpiredRows.h"
+
+#include <optional>
+
+#include "server/rules/SessionLife.h"
+#include "server/rules/SweepSchedule.h"
+#include "server/stores/RecyclingStore.h"
+#include "server/stores/RepairStore.h"
+#include "server/stores/SessionStore.h"
+
+namespace kvs {
+
+bool ExpiredRows::sweepIfDue(SweepSchedule& schedule, const SessionLife& sessions, std::int64_t now) {
+    if (!schedule.claim(now)) return true;
+    std::optional<int> removed[] = {
+        SessionStore(db_).removeUnusedSince(sessions.cutoff(now), rowsPerSweep),
+        RecyclingStore(db_).dropAllExpired(now, rowsPerSweep),
+        RepairStore(db_).removeAllExpired(now, rowsPerSweep),
+    };
+    bool backlog = false;
+    for (const auto& count : removed) {
+        if (!count) return false;
+        backlog = backlog || *count >= rowsPerSweep;
+    }
+    if (backlog) schedule.dueAgain();
+    return true;
+}
+
+}  // namespace kvs
