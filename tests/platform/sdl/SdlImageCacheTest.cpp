@@ -37,6 +37,17 @@ const std::vector<Picture> kPictures = {
     {"images/background", 1080, 1920, true},
 };
 
+// The cache gives `picture` as it is, not the placeholder.
+void expectPicture(kv::SdlImageCache& cache, const Picture& picture)
+{
+    kv::SdlSprite sprite = cache.sprite(picture.path);
+    ASSERT_NE(sprite.texture, nullptr) << picture.path;
+    EXPECT_FALSE(sprite.placeholder) << picture.path;
+    EXPECT_EQ(sprite.w, picture.w) << picture.path;
+    EXPECT_EQ(sprite.h, picture.h) << picture.path;
+    EXPECT_EQ(sprite.opaque, picture.opaque) << picture.path;
+}
+
 class SdlImageCacheTest : public ::testing::Test {
 protected:
     static std::string makeAssets()
@@ -85,14 +96,7 @@ TEST_F(SdlImageCacheTest, PreloadingSideBySideGivesWhatLoadingOneByOneGives)
         together.preload(paths);
         EXPECT_EQ(together.spriteCount(), kPictures.size() + 1) << "each path loaded once, the missing one too";
         for (const auto& picture : kPictures) {
-            for (kv::SdlImageCache* cache : {&together, &oneByOne}) {
-                kv::SdlSprite sprite = cache->sprite(picture.path);
-                ASSERT_NE(sprite.texture, nullptr) << picture.path;
-                EXPECT_FALSE(sprite.placeholder) << picture.path;
-                EXPECT_EQ(sprite.w, picture.w) << picture.path;
-                EXPECT_EQ(sprite.h, picture.h) << picture.path;
-                EXPECT_EQ(sprite.opaque, picture.opaque) << picture.path;
-            }
+            for (kv::SdlImageCache* cache : {&together, &oneByOne}) expectPicture(*cache, picture);
         }
         EXPECT_TRUE(together.sprite("images/nosuchpicture").placeholder);
         EXPECT_TRUE(oneByOne.sprite("images/nosuchpicture").placeholder);
@@ -112,14 +116,7 @@ TEST_F(SdlImageCacheTest, ImagesDecodedAheadAreTakenInsteadOfDecodedAgain)
     kv::SdlImageCache cache(renderer, resources);
     cache.takeDecodedFrom(&decoder);
     cache.preload({"images/background", "images/oneClearPixel", "images/nosuchpicture"});
-    for (const auto& picture : kPictures) {
-        kv::SdlSprite sprite = cache.sprite(picture.path);
-        ASSERT_NE(sprite.texture, nullptr) << picture.path;
-        EXPECT_FALSE(sprite.placeholder) << picture.path;
-        EXPECT_EQ(sprite.w, picture.w) << picture.path;
-        EXPECT_EQ(sprite.h, picture.h) << picture.path;
-        EXPECT_EQ(sprite.opaque, picture.opaque) << picture.path;
-    }
+    for (const auto& picture : kPictures) expectPicture(cache, picture);
     EXPECT_TRUE(cache.sprite("images/nosuchpicture").placeholder);
     EXPECT_EQ(log.count("'images/nosuchpicture' cannot be shown"), 1) << log.text();
     EXPECT_FALSE(decoder.take("images/solid")) << "each is given once";
