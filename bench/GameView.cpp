@@ -1,7 +1,7 @@
 // The home screen on the real screen layout and behaviours, drawn offscreen in software at
-// 1080 x 1920: the work of one poll reply alone; a poll reply to the screen (handling, the frame,
-// the draw of what it changed); a frame in which nothing changed; a list of 500 planets scrolled
-// continuously. Prints each figure against its goal.
+// 1080 x 1920: the work of one poll reply alone; the first poll reply and a later one to the
+// screen (handling, the frame, the draw of what it changed); a frame in which nothing changed; a
+// list of 500 planets scrolled continuously. Prints each figure against its goal.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -153,6 +153,42 @@ void FirstPollReply(benchmark::State& state)
     }
 }
 
+// The first complete reply after the login to the screen: on the home screen drawn before it came,
+// the 50 rows are made and started, the frame runs and the rows are drawn.
+void FirstPollReplyToScreen(benchmark::State& state)
+{
+    const std::string planets = planetsText(50);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto client = std::make_unique<Client>();
+        client->frame();
+        state.ResumeTiming();
+        client->reply(planets);
+        client->frame();
+        state.PauseTiming();
+        client.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The same after a log-out and a new login in the same run: the pictures and labels of the rows
+// were drawn before, so what is measured is the making, starting and drawing of 50 new rows.
+void NewRowsPollReplyToScreen(benchmark::State& state)
+{
+    Client client;
+    const std::string planets = planetsText(50);
+    client.settleOn(planets);
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameManager::instance->DropPlanetRows();
+        client.frame();
+        state.ResumeTiming();
+        client.reply(planets);
+        client.frame();
+    }
+    state.counters["rows"] = static_cast<double>(client.view->planets.size());
+}
+
 // A poll reply to the screen: every planet's figures moved since the last poll; the reply is
 // handled, the frame runs and what changed is drawn.
 void PollReplyToScreen(benchmark::State& state)
@@ -209,7 +245,15 @@ void ListScroll(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(PollReply)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(FirstPollReply)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Iterations(20)->ReportAggregatesOnly(true);
+BENCHMARK(FirstPollReply)
+    ->Apply([](auto* b) { kvbench::withSpread(b); }) -> Unit(benchmark::kMicrosecond) -> Repetitions(5)
+        -> Iterations(20) -> ReportAggregatesOnly(true);
+BENCHMARK(FirstPollReplyToScreen)
+    ->Apply([](auto* b) { kvbench::withSpread(b); }) -> Unit(benchmark::kMillisecond) -> Repetitions(5)
+        -> Iterations(20) -> ReportAggregatesOnly(true);
+BENCHMARK(NewRowsPollReplyToScreen)->Apply([](auto* b) {
+                                       kvbench::withSpread(b);
+                                   }) -> Unit(benchmark::kMillisecond) -> Repetitions(9) -> ReportAggregatesOnly(true);
 BENCHMARK(PollReplyToScreen)->Apply([](auto* b) {
                                 kvbench::withSpread(b);
                             }) -> Unit(benchmark::kMillisecond) -> Repetitions(9) -> ReportAggregatesOnly(true);
@@ -223,6 +267,9 @@ BENCHMARK(ListScroll)->Apply([](auto* b) {
 int main(int argc, char** argv)
 {
     auto spreads = kvbench::runAndKeepSpreads(&argc, argv);
+    kvbench::printAgainstGoal(spreads, "FirstPollReplyToScreen", "first 50-planet poll reply to screen", 1, "ms");
+    kvbench::printAgainstGoal(spreads, "NewRowsPollReplyToScreen", "50-planet poll reply making new rows to screen", 1,
+                              "ms");
     kvbench::printAgainstGoal(spreads, "PollReplyToScreen", "50-planet poll reply to screen", 1, "ms");
     kvbench::printAgainstGoal(spreads, "UnchangedFrame", "frame with nothing changed", 0.1, "ms", true);
     kvbench::printAgainstGoal(spreads, "ListScroll", "500-row list scrolled, per frame", 8, "ms");

@@ -51,12 +51,40 @@ Scene& Behaviour::scene() const { return *m_node->scene(); }
 
 Platform& Behaviour::platform() const { return scene().platform(); }
 
-std::string Behaviour::typeName() const { return m_typeName.empty() ? demangled(typeid(*this).name()) : m_typeName; }
+std::string Behaviour::typeName() const
+{
+    if (!m_typeName.empty()) return m_typeName;
+    if (m_class) return m_class->name;
+    return demangled(typeid(*this).name());
+}
+
+std::unique_ptr<Behaviour> Behaviour::freshCopy() const
+{
+    if (!m_class || !m_class->make) return nullptr;
+    std::unique_ptr<Behaviour> copy = m_class->make();
+    if (!copy) return nullptr;
+    copy->m_class = m_class;
+    copy->m_typeName = m_typeName;
+    copy->m_params = m_params;
+    return copy;
+}
+
+const std::map<std::string, std::string>& Behaviour::params() const
+{
+    static const std::map<std::string, std::string> none;
+    return m_params ? *m_params : none;
+}
+
+void Behaviour::setParams(std::map<std::string, std::string> params)
+{
+    m_params = std::make_shared<const std::map<std::string, std::string>>(std::move(params));
+}
 
 std::string Behaviour::param(const std::string& key, const std::string& fallback) const
 {
-    auto it = m_params.find(key);
-    return it == m_params.end() ? fallback : it->second;
+    if (!m_params) return fallback;
+    auto it = m_params->find(key);
+    return it == m_params->end() ? fallback : it->second;
 }
 
 bool Behaviour::isAlive(const LifeToken& token)

@@ -16,8 +16,15 @@
 
 namespace kv {
 
+class Behaviour;
 class Scene;
 struct Platform;
+
+// A behaviour class as a registry knows it: the name layouts give it and how to make one.
+struct BehaviourClass {
+    std::string name;
+    std::function<std::unique_ptr<Behaviour>()> make;
+};
 
 // A controller attached to a node. Lifecycle calls, each once per moment:
 // - onCreate: the behaviour is in the scene and so is the whole layout file or template it came
@@ -51,11 +58,18 @@ public:
     // The name the layout gives the class ("LoginViewController"), or its C++ name.
     std::string typeName() const;
     void setTypeName(std::string name) { m_typeName = std::move(name); }
+    // The registered class it was made as (the registry sets it); null for one made directly.
+    const std::shared_ptr<const BehaviourClass>& behaviourClass() const { return m_class; }
+    void setBehaviourClass(std::shared_ptr<const BehaviourClass> type) { m_class = std::move(type); }
+    // A new behaviour of the same registered class with the same layout parameters, attached to
+    // nothing and not created: what a layout says of this one, none of what it did since. Null
+    // for a behaviour made without a registry. Node::clone copies behaviours this way.
+    std::unique_ptr<Behaviour> freshCopy() const;
 
     // Parameters given in the layout (attributes of its <behaviour> element besides "type").
-    const std::map<std::string, std::string>& params() const { return m_params; }
+    const std::map<std::string, std::string>& params() const;
     std::string param(const std::string& key, const std::string& fallback = "") const;
-    void setParams(std::map<std::string, std::string> params) { m_params = std::move(params); }
+    void setParams(std::map<std::string, std::string> params);
 
     // Binding, once, in onCreate. require<T>(name) finds the one node called `name` below this
     // behaviour's node and returns its T: kv::Node itself or one of its components (Text, Button,
@@ -131,7 +145,9 @@ private:
     bool m_created = false;
     bool m_started = false;
     std::string m_typeName;
-    std::map<std::string, std::string> m_params;
+    std::shared_ptr<const BehaviourClass> m_class;
+    // Never changed in place, so that copies of a template's behaviour share one map.
+    std::shared_ptr<const std::map<std::string, std::string>> m_params;
     TaskRunner m_tasks;
     std::vector<Connection> m_connections;
     std::vector<std::unique_ptr<Node>> m_standIns;

@@ -9,6 +9,7 @@
 namespace kv {
 
 class Behaviour;
+struct BehaviourClass;
 
 // Which behaviour class a layout's <behaviour type="..."> names.
 class BehaviourRegistry {
@@ -21,12 +22,12 @@ public:
     {
         add(type, [] { return std::make_unique<T>(); });
     }
-    bool has(const std::string& type) const { return m_factories.count(type) > 0; }
+    bool has(const std::string& type) const { return m_classes.count(type) > 0; }
     std::unique_ptr<Behaviour> create(const std::string& type) const;
     std::vector<std::string> types() const;
 
 private:
-    std::map<std::string, Factory> m_factories;
+    std::map<std::string, std::shared_ptr<const BehaviourClass>> m_classes;
 };
 
 }  // namespace kv

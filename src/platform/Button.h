@@ -16,6 +16,8 @@ public:
     void click() const;
 
 private:
+    friend class Node;
+    Button(const Button&) = default;
     bool m_interactable = true;
 };
 

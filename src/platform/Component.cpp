@@ -4,6 +4,6 @@
 
 namespace kv {
 
-void Component::changed() const { m_node.changed(); }
+void Component::changed() const { m_node->changed(); }
 
 }  // namespace kv

@@ -8,18 +8,21 @@ class Node;
 // one node for its whole life; setters tell the scene that the picture changed.
 class Component {
 public:
-    explicit Component(Node& node) : m_node(node) {}
+    explicit Component(Node& node) : m_node(&node) {}
     virtual ~Component() = default;
-    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
 
-    Node& node() const { return m_node; }
+    Node& node() const { return *m_node; }
 
 protected:
+    // Only Node::clone copies components (each kind's copy is private to it), and it hands the
+    // copy to its own node at once. A copy has the settings and none of the listeners.
+    Component(const Component&) = default;
     void changed() const;
 
 private:
-    Node& m_node;
+    friend class Node;
+    Node* m_node;
 };
 
 }  // namespace kv

@@ -33,6 +33,8 @@ public:
     Listeners<int> onValueChanged;
 
 private:
+    friend class Node;
+    Dropdown(const Dropdown&) = default;
     std::vector<std::string> m_options;
     int m_value = 0;
     bool m_interactable = true;

@@ -43,6 +43,8 @@ public:
     void setRaycastTarget(bool on) { m_raycastTarget = on; }
 
 private:
+    friend class Node;
+    Image(const Image&) = default;
     std::string m_sprite;
     std::shared_ptr<const Texture> m_texture;
     Color m_color{1, 1, 1, 1};

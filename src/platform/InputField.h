@@ -46,6 +46,8 @@ public:
     Listeners<const std::string&> onEndEdit;
 
 private:
+    friend class Node;
+    InputField(const InputField&) = default;
     std::string m_text;
     std::string m_placeholder;
     bool m_password = false;

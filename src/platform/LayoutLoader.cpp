@@ -461,8 +461,9 @@ std::unique_ptr<Node> LayoutLoader::buildFrom(const ParsedFile& parsed, const st
     }
 }
 
-Node* LayoutLoader::instantiate(const std::string& prefabPath, Node& parent) const
+const Node* LayoutLoader::prototype(const std::string& prefabPath) const
 {
+    if (auto built = m_prototypes.find(prefabPath); built != m_prototypes.end()) return built->second.get();
     auto path = Resources::isSafePath(prefabPath) ? m_resources.prefab(prefabPath) : std::nullopt;
     if (!path) {
         spdlog::error("No template at '{}'", prefabPath);
@@ -474,7 +475,13 @@ Node* LayoutLoader::instantiate(const std::string& prefabPath, Node& parent) con
         spdlog::error("Template '{}' does not build: {}", prefabPath, error.describe());
         return nullptr;
     }
-    return &parent.addChild(std::move(node));
+    return m_prototypes.emplace(prefabPath, std::move(node)).first->second.get();
+}
+
+Node* LayoutLoader::instantiate(const std::string& prefabPath, Node& parent) const
+{
+    const Node* built = prototype(prefabPath);
+    return built ? &parent.addChild(built->clone()) : nullptr;
 }
 
 bool LayoutLoader::loadScreen(Scene& scene, const std::string& file, LayoutError* error) const

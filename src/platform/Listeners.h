@@ -27,7 +27,9 @@ public:
     using Fn = std::function<void(Args...)>;
 
     Listeners() = default;
-    Listeners(const Listeners&) = delete;
+    // A copy (a control of a cloned template) starts with no listeners: each listener belongs to
+    // the control it was added to.
+    Listeners(const Listeners&) {}
     Listeners& operator=(const Listeners&) = delete;
 
     Connection add(Fn fn)

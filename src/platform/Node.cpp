@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <spdlog/spdlog.h>
+
 #include "platform/Behaviour.h"
 #include "platform/Scene.h"
 
@@ -84,6 +86,53 @@ Node& Node::addChild(std::unique_ptr<Node> node)
     changed();
     if (m_scene) m_scene->nodeAdded(added);
     return added;
+}
+
+template <typename T>
+void Node::copyComponent(const std::unique_ptr<T>& from, std::unique_ptr<T>& to, Node& owner)
+{
+    if (!from) return;
+    to.reset(new T(*from));
+    to->m_node = &owner;
+}
+
+std::unique_ptr<Node> Node::clone() const
+{
+    auto copy = std::make_unique<Node>(m_name);
+    copy->m_tag = m_tag;
+    copy->m_groups = m_groups;
+    copy->m_active = m_active;
+    copy->m_overlay = m_overlay;
+    copy->m_rect = m_rect;
+    copyComponent(m_text, copy->m_text, *copy);
+    copyComponent(m_image, copy->m_image, *copy);
+    copyComponent(m_button, copy->m_button, *copy);
+    copyComponent(m_input, copy->m_input, *copy);
+    if (copy->m_input) copy->m_input->setFocused(false);
+    copyComponent(m_toggle, copy->m_toggle, *copy);
+    copyComponent(m_dropdown, copy->m_dropdown, *copy);
+    copyComponent(m_slider, copy->m_slider, *copy);
+    copyComponent(m_scroll, copy->m_scroll, *copy);
+    copyComponent(m_grid, copy->m_grid, *copy);
+    copy->m_behaviours.reserve(m_behaviours.size());
+    for (const auto& behaviour : m_behaviours) {
+        std::unique_ptr<Behaviour> fresh = behaviour->freshCopy();
+        if (!fresh) {
+            spdlog::error("Clone of '{}': {} was not made by a registry and stays behind", m_name,
+                          behaviour->typeName());
+            continue;
+        }
+        fresh->m_node = copy.get();
+        copy->m_behaviours.push_back(std::move(fresh));
+    }
+    copy->m_children.reserve(m_children.size());
+    for (const auto& child : m_children) {
+        if (child->m_destroyQueued) continue;
+        std::unique_ptr<Node> childCopy = child->clone();
+        childCopy->m_parent = copy.get();
+        copy->m_children.push_back(std::move(childCopy));
+    }
+    return copy;
 }
 
 void Node::setParent(Node& newParent, bool keepScreenPlace)

@@ -77,6 +77,13 @@ public:
     Node& createChild(std::string name = "");
     // Takes `node` (with its subtree and behaviours) as the last child.
     Node& addChild(std::unique_ptr<Node> node);
+    // A detached copy of this subtree, as a layout file would have built it: names, tags, groups,
+    // active flags, rects, the components' settings, and for each behaviour a fresh one of the
+    // same class with the same parameters (Behaviour::freshCopy), not created yet. Listeners,
+    // behaviours' state, focus and children queued for destruction stay behind. Meant for a tree
+    // that was never in a scene (the loader's built templates): of one that was, nodes that code
+    // added at run time would come along too.
+    std::unique_ptr<Node> clone() const;
     // Moves this node under `newParent` as its last child; with `keepScreenPlace` its anchored
     // position changes so that it stays where it is on the screen.
     void setParent(Node& newParent, bool keepScreenPlace = true);
@@ -189,6 +196,8 @@ private:
     // Pivot relative to the parent's pivot, in the parent's units.
     Vec2 localPivotPosition(Vec2 parentSize) const;
     void attachTo(Scene* scene);
+    template <typename T>
+    static void copyComponent(const std::unique_ptr<T>& from, std::unique_ptr<T>& to, Node& owner);
     void collectShown(bool parentShown, std::vector<std::pair<Node*, bool>>& states);
 
     std::string m_name;

@@ -18,6 +18,10 @@ public:
     bool fitHeight = true;
 
     void layout();
+
+private:
+    friend class Node;
+    OneColumnGrid(const OneColumnGrid&) = default;
 };
 
 }  // namespace kv

@@ -29,6 +29,9 @@ public:
     void fitContentHeight(float padding = 0);
 
 private:
+    friend class Node;
+    // A copy finds its content anew (its own "Content" child), never the original's.
+    ScrollView(const ScrollView& from) : Component(from), vertical(from.vertical), horizontal(from.horizontal) {}
     Node* m_content = nullptr;
 };
 

@@ -28,6 +28,8 @@ public:
     Listeners<float> onValueChanged;
 
 private:
+    friend class Node;
+    Slider(const Slider&) = default;
     float clamp(float value) const;
     float m_min = 0;
     float m_max = 1;

@@ -43,6 +43,8 @@ public:
     void setRaycastTarget(bool on) { m_raycastTarget = on; }
 
 private:
+    friend class Node;
+    Text(const Text&) = default;
     std::string m_text;
     std::string m_font = "Fonts/PlayRegular";
     int m_fontSize = 36;

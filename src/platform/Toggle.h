@@ -21,6 +21,8 @@ public:
     Listeners<bool> onValueChanged;
 
 private:
+    friend class Node;
+    Toggle(const Toggle&) = default;
     bool m_on = false;
     bool m_interactable = true;
 };

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/GameRegistry.h"
+#include "app/NodeDump.h"
 #include "app/ScreenLayout.h"
 #include "platform/Behaviour.h"
 #include "platform/BehaviourRegistry.h"
 #include "platform/Image.h"
 #include "platform/LayoutLoader.h"
 #include "platform/Scene.h"
+#include "platform/sdl/SdlOffscreenTarget.h"
 #include "support/TestPaths.h"
 #include "support/TestPlatform.h"
 
@@ -72,6 +78,64 @@ TEST_F(ScreenLayoutTest, ScreenAndEveryTemplateBuildAndFindTheirNodes)
     scene.update(0);
     EXPECT_EQ(kv::Behaviour::missingNodes(), std::vector<std::string>{})
         << "every node a controller asks for exists (" << templates << " templates)";
+}
+
+// A row is a copy of its template built once; it must be what building the file anew gives, down
+// to the dump and the pixels, with its behaviours created on it.
+TEST_F(ScreenLayoutTest, EveryTemplatesRowDumpsAndDrawsAsTheFileBuiltAnew)
+{
+    loadScreen();
+    auto target = kv::SdlOffscreenTarget::create(test.resources);
+    ASSERT_NE(target, nullptr);
+    for (const auto& view : scene.root().children()) view->setActive(false);
+    kv::Node& stage = scene.root().createChild("stage");
+    stage.stretchToParent();
+    struct Shot {
+        nlohmann::ordered_json dump;
+        std::vector<std::uint32_t> pixels;
+    };
+    auto shoot = [&](kv::Node& row) {
+        scene.update(0);
+        target->invalidate();
+        target->draw(scene);
+        Shot shot{kvapp::NodeDump::toJson(row), {}};
+        shot.pixels.reserve(static_cast<std::size_t>(target->width() * target->height()));
+        for (int y = 0; y < target->height(); y++)
+            for (int x = 0; x < target->width(); x++) shot.pixels.push_back(target->pixel(x, y));
+        scene.destroy(&row);
+        scene.flushDestroyed();
+        return shot;
+    };
+    kv::Node& empty = stage.createChild("nothing");
+    const std::vector<std::uint32_t> blank = shoot(empty).pixels;
+
+    std::vector<std::string> drawnBlank;
+    std::size_t templates = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(kvtest::assetDir() + "/Prefabs", ec)) {
+        if (entry.path().extension() != ".xml") continue;
+        std::string path = "Prefabs/" + entry.path().stem().string();
+        templates++;
+        kv::Node* cloned = scene.instantiate(path, stage);
+        ASSERT_NE(cloned, nullptr) << path;
+        Shot fromTemplate = shoot(*cloned);
+        kv::LayoutError error;
+        auto built = loader.build(entry.path().string(), &error);
+        ASSERT_NE(built, nullptr) << error.describe();
+        Shot fromFile = shoot(stage.addChild(std::move(built)));
+
+        EXPECT_EQ(fromTemplate.dump, fromFile.dump) << path;
+        if (fromFile.pixels == blank) drawnBlank.push_back(path);
+        std::size_t differ = 0;
+        for (std::size_t i = 0; i < blank.size(); i++) differ += fromTemplate.pixels[i] != fromFile.pixels[i];
+        EXPECT_EQ(differ, 0u) << path << ": pixels that differ";
+    }
+    EXPECT_GT(templates, 2u);
+    // The pixels compared are real ones but for a planet row, which hides itself until it has its
+    // planet, and the welcome popup, which starts squeezed to nothing.
+    std::sort(drawnBlank.begin(), drawnBlank.end());
+    EXPECT_EQ(drawnBlank, (std::vector<std::string>{"Prefabs/Planet", "Prefabs/StartingPopup"}));
+    EXPECT_EQ(kv::Behaviour::missingNodes(), std::vector<std::string>{});
 }
 
 TEST_F(ScreenLayoutTest, EveryViewSitsAtTheTopAndOnlyLoginIsShown)

@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/Behaviour.h"
 #include "platform/BehaviourRegistry.h"
+#include "platform/InputRouter.h"
 #include "platform/LayoutLoader.h"
 #include "platform/Scene.h"
+#include "support/HeldHttpClient.h"
 #include "support/TestPaths.h"
 #include "support/TestPlatform.h"
 
@@ -26,12 +30,54 @@ public:
     bool createdWithSibling = false;
 };
 
+// A list row as the game's rows are: it binds its label and its button, asks the server for
+// something, and writes down what reaches it under its node's name at that moment (the list
+// renames its rows after their items).
+class RowProbe : public kv::Behaviour {
+public:
+    explicit RowProbe(std::vector<std::string>& events) : m_events(events) {}
+    void onCreate() override
+    {
+        label = require<kv::Text>("Name");
+        wire("Order", [this] { m_events.push_back("click " + node().name()); });
+        platform().http.send({}, whileAlive([this](const kv::HttpResponse&) {
+                                 m_events.push_back("reply " + node().name() + " " + label->text());
+                             }));
+    }
+    kv::Text* label = nullptr;
+
+private:
+    std::vector<std::string>& m_events;
+};
+
 class LayoutLoaderTest : public ::testing::Test {
 protected:
-    LayoutLoaderTest() : assets(kvtest::makeTempDir("karvost-layout")), test(nullptr, assets)
+    LayoutLoaderTest() : assets(kvtest::makeTempDir("karvost-layout")), test(&http, assets)
     {
         registry.add<Probe>("Probe");
+        registry.add("RowProbe", [this] { return std::make_unique<RowProbe>(events); });
         scene.setLayoutLoader(&loader);
+    }
+
+    // A row template: a label, a button beside it and the row's behaviour, 120 high.
+    void writeRowTemplate()
+    {
+        write("Prefabs/Row.xml", R"(<layout><node name="Row" size="0 120" anchor="stretch-top">
+          <node name="Name" anchor="left" size="600 100"><text value="?"/></node>
+          <node name="Order" anchor="right" size="300 100"><image/><button/></node>
+          <behaviour type="RowProbe" kind="building"/>
+        </node></layout>)");
+    }
+    // A row of that template at the end of `list`, named after its item as the game's lists do.
+    kv::Node* addRow(kv::Node& list, const std::string& name)
+    {
+        kv::Node* row = scene.instantiate("Prefabs/Row", list);
+        if (!row) {
+            ADD_FAILURE() << "no row " << name;
+            return nullptr;
+        }
+        row->setName(name);
+        return row;
     }
 
     void write(const std::string& relative, const std::string& text)
@@ -48,10 +94,12 @@ protected:
     }
 
     std::string assets;
+    kvtest::HeldHttpClient http;
     kvtest::TestPlatform test;
     kv::BehaviourRegistry registry;
     kv::LayoutLoader loader{test.resources, registry};
     kv::Scene scene{test.platform};
+    std::vector<std::string> events;
 };
 
 TEST_F(LayoutLoaderTest, ScreenBuildsNodesComponentsAndBehaviours)
@@ -109,6 +157,76 @@ TEST_F(LayoutLoaderTest, TemplatesInstantiateUnderTheirParent)
     EXPECT_EQ(scene.instantiate("Prefabs/Missing", list), nullptr);
     EXPECT_EQ(scene.instantiate("Prefabs/../Row", list), nullptr);
     EXPECT_EQ(list.childCount(), 2u);
+}
+
+TEST_F(LayoutLoaderTest, EachRowOfATemplateIsBoundToItselfAndTakesItsOwnTaps)
+{
+    writeRowTemplate();
+    kv::Node& list = scene.root().createChild("list");
+    list.stretchToParent();
+    kv::Node* a = addRow(list, "Row_5");
+    kv::Node* b = addRow(list, "Row_6");
+    ASSERT_TRUE(a && b);
+    b->setAnchoredPosition({0, -200});
+    auto* probeA = a->behaviour<RowProbe>();
+    auto* probeB = b->behaviour<RowProbe>();
+    ASSERT_NE(probeA, nullptr);
+    ASSERT_NE(probeB, nullptr);
+    EXPECT_NE(probeA, probeB);
+    EXPECT_EQ(&probeA->node(), a);
+    EXPECT_EQ(probeA->label, a->find("Name")->text()) << "bound to its own label, not the template's";
+    EXPECT_EQ(probeB->label, b->find("Name")->text());
+    EXPECT_EQ(probeB->typeName(), "RowProbe");
+    EXPECT_EQ(probeB->param("kind"), "building");
+    EXPECT_EQ(http.sent().size(), 2u) << "one request a row; the template itself is never created";
+
+    // Taps by position, as a finger gives them: each reaches the row under it.
+    kv::InputRouter router(scene, test.input);
+    auto tapAt = [&](kv::Node& node) {
+        kv::Rect r = node.screenRect();
+        kv::Vec2 at{r.x + r.w / 2, r.y + r.h / 2};
+        router.handle({kv::InputEvent::Type::PointerDown, at});
+        router.handle({kv::InputEvent::Type::PointerUp, at});
+    };
+    tapAt(*b->find("Order"));
+    tapAt(*a->find("Order"));
+    EXPECT_EQ(events, (std::vector<std::string>{"click Row_6", "click Row_5"}));
+
+    // What a row changed since it was made is its own: the next row starts as the template says.
+    probeA->label->setText("Mine 3");
+    a->find("Order")->setActive(false);
+    kv::Connection extra = a->find("Order")->button()->onClick.add([] {});
+    kv::Node* c = addRow(list, "Row_7");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->find("Name")->text()->text(), "?");
+    EXPECT_TRUE(c->find("Order")->active());
+    EXPECT_EQ(c->find("Order")->button()->onClick.size(), 1u) << "only its own handler";
+    EXPECT_EQ(a->find("Order")->button()->onClick.size(), 2u);
+}
+
+TEST_F(LayoutLoaderTest, ARowDestroyedWhileItsReplyIsOnTheWayGetsNothing)
+{
+    writeRowTemplate();
+    kv::Node& list = scene.root().createChild("list");
+    kv::Node* gone = addRow(list, "Row_1");
+    kv::Node* kept = addRow(list, "Row_2");
+    ASSERT_TRUE(gone && kept);
+    kept->behaviour<RowProbe>()->label->setText("Mine");
+    ASSERT_EQ(http.sent().size(), 2u);
+    scene.destroy(gone);
+    scene.flushDestroyed();
+    http.answer(0, "{}");
+    http.answer(1, "{}");
+    http.poll();
+    EXPECT_EQ(events, std::vector<std::string>{"reply Row_2 Mine"});
+
+    // The template outlives its rows: one made after the others went is whole and bound.
+    scene.destroy(kept);
+    scene.flushDestroyed();
+    ASSERT_NE(addRow(list, "Row_3"), nullptr);
+    http.answer(2, "{}");
+    http.poll();
+    EXPECT_EQ(events.back(), "reply Row_3 ?");
 }
 
 TEST_F(LayoutLoaderTest, MissingRequiredNodeIsRecorded)
