@@ -269,6 +269,9 @@ TEST_F(ClientBinaryTest, WithoutADisplayItTakesTheTourAgainAndAgain)
     EXPECT_NE(run.out.find(shots), std::string::npos) << "says where the screenshots are:\n" << run.out;
     int width = 0, height = 0;
     EXPECT_GT(distinctColours(shots + "/login.png", 100, &width, &height), 99);
+    // It goes on to the mail and the store.
+    for (const char* shot : {"/messages.png", "/reports.png", "/store.png"})
+        EXPECT_GT(distinctColours(shots + shot, 100, &width, &height), 99) << shot;
     std::ifstream dumps(shots + "/tour-dumps.jsonl");
     std::string line;
     ASSERT_TRUE(std::getline(dumps, line));

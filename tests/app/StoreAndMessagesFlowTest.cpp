@@ -115,6 +115,8 @@ TEST_F(StoreAndMessagesFlowTest, ScrapIsRecycledAndCollectedAndABatchRepaired)
     for (const char* field : {"inScrap 500", "inMetal 50", "inCrystal 30", "inGas 20"})
         ASSERT_EQ(ask(std::string("type ") + field), "ok");
     ASSERT_EQ(ask("click makeBatch"), "ok");
+    // The message of the collection said the same and keeps its text once closed: this one shown.
+    ASSERT_EQ(ask(std::string("waitfor ") + kOk + " visible 30"), "ok");
     ASSERT_EQ(ask("waitfor dynamicView/Window/textUI text=\"Order successfully sent!\" 30"), "ok");
     ASSERT_EQ(ask(std::string("click ") + kOk), "ok");
     ASSERT_EQ(ask("waitfor " + rows + "RecycleBatch[2]/batchInfo text~=\"Recycling: 500\" 30"), "ok");

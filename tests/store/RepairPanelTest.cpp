@@ -192,6 +192,8 @@ TEST_F(RepairPanelTest, RepliesOfAnEarlierRoundAddNoRows)
     holdFirstRound = true;
     openPanel();
     client->frame();
+    // The whole first round waits at the server, so none of the second round is taken for it.
+    ASSERT_TRUE(client->runUntil([&] { return listingsSeen >= kPlanets.size(); }));
     // Closed and opened again while the first round is still on its way.
     click("closeRepairPanel");
     openPanel();
