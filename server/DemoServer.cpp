@@ -59,17 +59,18 @@ bool DemoServer::start() {
         return false;
     }
     DemoSeed::Result seeded;
-    if (auto db = Database::open(options_.dbPath)) {
-        seeded = DemoSeed::apply(*db, options_.universes, options_.demoUser, options_.demoPassword,
+    seeding_ = Database::open(options_.dbPath);
+    if (seeding_)
+        seeded = DemoSeed::apply(*seeding_, options_.universes, options_.demoUser, options_.demoPassword,
                                  options_.clock->now());
-    }
     if (!seeded) {
         spdlog::error("demo universe: cannot prepare the database {}", options_.dbPath);
         release();
         return false;
     }
     connections_ = std::make_unique<Connections>(options_.dbPath);
-    auto http = std::make_unique<HttpServer>(options_.limits);
+    int port = reserved_ ? port_.load() : 0;
+    auto http = reserved_ ? std::move(reserved_) : std::make_unique<HttpServer>(options_.limits);
     const ServerLimits& limits = options_.limits;
     passwords_ = std::make_unique<PasswordGate>(limits.concurrentHashes, limits.hashWait);
     sweeps_ = std::make_unique<SweepSchedule>();
@@ -83,17 +84,35 @@ bool DemoServer::start() {
     api_->install(*http);
     portal_->install(*http);
     web_->install(*http);
-    int port = http->bindAndListen(ServerOptions::bindAddress, options_.port);
+    if (port == 0) port = bind(*http);
     if (port == 0) {
-        spdlog::error("demo universe: cannot listen on {}:{}: {}", ServerOptions::bindAddress, options_.port,
-                      std::strerror(errno));
         release();
         return false;
     }
-    if (seeded.demoPasswordUnchecked) api_->holdRequests();
-    if (!serve(std::move(http), port)) return false;
-    if (seeded.demoPasswordUnchecked) passwordCheck_ = std::thread([this] { followDemoPassword(); });
-    return true;
+    if (seeded.demoPasswordUnchecked) api_->beforeFirstRequest([this] { followDemoPassword(); });
+    return serve(std::move(http), port);
+}
+
+int DemoServer::reserve() {
+    if (running() || reserved_) return port_;
+    if (options_.port < 0 || options_.port > 65535) {
+        spdlog::error("demo universe: port {} is out of range", options_.port);
+        return 0;
+    }
+    auto http = std::make_unique<HttpServer>(options_.limits);
+    int port = bind(*http);
+    if (port == 0) return 0;
+    reserved_ = std::move(http);
+    port_ = port;
+    return port;
+}
+
+int DemoServer::bind(HttpServer& http) {
+    int port = http.bindAndListen(ServerOptions::bindAddress, options_.port);
+    if (port == 0)
+        spdlog::error("demo universe: cannot listen on {}:{}: {}", ServerOptions::bindAddress, options_.port,
+                      std::strerror(errno));
+    return port;
 }
 
 void DemoServer::followDemoPassword() {
@@ -101,7 +120,6 @@ void DemoServer::followDemoPassword() {
     if (!db || !DemoSeed::followPassword(*db, options_.universes, options_.demoUser, options_.demoPassword))
         spdlog::error(
             "demo universe: the demo player's password could not be brought in line with the setting");
-    api_->releaseRequests();
 }
 
 bool DemoServer::serve(std::unique_ptr<HttpServer> http, int port) {
@@ -127,13 +145,13 @@ bool DemoServer::serve(std::unique_ptr<HttpServer> http, int port) {
 void DemoServer::stop() {
     if (http_) http_->stopServing();
     if (thread_.joinable()) thread_.join();
-    if (passwordCheck_.joinable()) passwordCheck_.join();
-    if (port_ != 0) spdlog::info("demo universe on port {} stopped", port_);
+    if (port_ != 0) spdlog::info("demo universe on port {} stopped", port_.load());
     release();
 }
 
 void DemoServer::release() {
     http_.reset();
+    reserved_.reset();
     api_.reset();
     portal_.reset();
     web_.reset();
@@ -141,11 +159,12 @@ void DemoServer::release() {
     sweeps_.reset();
     passwords_.reset();
     connections_.reset();
+    seeding_.reset();
     port_ = 0;
 }
 
 std::string DemoServer::baseUrl() const {
-    return std::string("http://") + ServerOptions::bindAddress + ":" + std::to_string(port_);
+    return std::string("http://") + ServerOptions::bindAddress + ":" + std::to_string(port_.load());
 }
 
 std::string DemoServer::endpoint(std::string_view universeKey) const {

@@ -13,6 +13,7 @@ namespace kvs {
 
 class ApiRoutes;
 class Connections;
+class Database;
 class HttpServer;
 class PasswordGate;
 class SweepSchedule;
@@ -32,10 +33,14 @@ class DemoServer {
 
     // Opens and seeds the database, binds the port and serves on background threads. Returns once
     // the port accepts connections; false, with the reason logged, when it cannot. True when running.
-    // When the database already had the demo player, whether its stored password hash matches the
-    // setting is checked (a hash's worth of time) after start() has returned; API requests wait
-    // for that check.
+    // The demo player's stored password hash is made to match the setting (a hash's worth of time)
+    // before the first API request is answered, which waits for it: a start costs no hash, nor
+    // does a stop before anyone called.
     bool start();
+    // Binds the port now (0: a free one) and returns it, so that port() and baseUrl() are known
+    // before start(), which may then run on another thread: what connects meanwhile waits in the
+    // socket's queue until the server serves. 0, with the reason logged, when it cannot.
+    int reserve();
     // Stops serving, waits for requests in progress and closes the database. Nothing when stopped.
     void stop();
 
@@ -52,12 +57,16 @@ class DemoServer {
     MethodDispatcher& methods() { return methods_; }
 
   private:
+    int bind(HttpServer& http);
     bool serve(std::unique_ptr<HttpServer> http, int port);
     void followDemoPassword();
     void release();
 
     ServerOptions options_;
     MethodDispatcher methods_;
+    // The seeding connection, kept open while serving: closing the file's last connection would
+    // checkpoint it and remove its log, on the caller's thread, at every start.
+    std::unique_ptr<Database> seeding_;
     std::unique_ptr<Connections> connections_;
     std::unique_ptr<PasswordGate> passwords_;
     std::unique_ptr<SweepSchedule> sweeps_;
@@ -66,10 +75,10 @@ class DemoServer {
     std::unique_ptr<PortalRoutes> portal_;
     std::unique_ptr<WebRoutes> web_;
     std::unique_ptr<HttpServer> http_;
+    std::unique_ptr<HttpServer> reserved_;  // bound by reserve(), served by start()
     std::thread thread_;
-    std::thread passwordCheck_;
     std::atomic<bool> listenEnded_{false};
-    int port_ = 0;
+    std::atomic<int> port_{0};
 };
 
 }  // namespace kvs

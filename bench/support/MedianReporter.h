@@ -70,14 +70,18 @@ inline std::map<std::string, double> runAndKeepMedians(int* argc, char** argv)
     return medians;
 }
 
+// The lowest, the median and the highest of some measurements.
+inline Spread spreadOf(std::vector<double> values)
+{
+    if (values.empty()) return {};
+    std::sort(values.begin(), values.end());
+    return {values.front(), values[values.size() / 2], values.back()};
+}
+
 // One figure against its goal (a most, or with `below` a strict bound): "what: min / median / max
 // unit (goal <= N unit): met" or "missed by X%".
-inline void printAgainstGoal(const std::map<std::string, Spread>& spreads, const std::string& name, const char* what,
-                             double goal, const char* unit, bool below = false)
+inline void printAgainstGoal(const Spread& s, const char* what, double goal, const char* unit, bool below = false)
 {
-    auto found = spreads.find(name);
-    if (found == spreads.end()) return;
-    const Spread& s = found->second;
     bool met = below ? s.median < goal : s.median <= goal;
     std::printf("%s: min %.3g / median %.3g / max %.3g %s (goal %s %g %s): ", what, s.min, s.median, s.max, unit,
                 below ? "<" : "<=", goal, unit);
@@ -85,6 +89,13 @@ inline void printAgainstGoal(const std::map<std::string, Spread>& spreads, const
         std::printf("met\n");
     else
         std::printf("missed by %.0f%%\n", (s.median / goal - 1) * 100);
+}
+
+inline void printAgainstGoal(const std::map<std::string, Spread>& spreads, const std::string& name, const char* what,
+                             double goal, const char* unit, bool below = false)
+{
+    auto found = spreads.find(name);
+    if (found != spreads.end()) printAgainstGoal(found->second, what, goal, unit, below);
 }
 
 }  // namespace kvbench

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -31,7 +32,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int startAttempts = 3;
-constexpr double stopSeconds = 5;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -49,6 +49,13 @@ int connectLoopback(int port) {
         return -1;
     }
     return fd;
+}
+
+bool accepts(int port) {
+    int fd = connectLoopback(port);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
 }
 
 std::optional<std::string> readFile(const fs::path& path) {
@@ -104,15 +111,40 @@ std::string ChatServerOptions::defaultFilesDir() {
 
 ChatServer::~ChatServer() { stop(); }
 
-bool ChatServer::start() {
-    if (running()) return true;
+bool ChatServer::start() { return begin(false, true) && ready_.get(); }
+
+bool ChatServer::startInBackground() { return begin(true, true); }
+
+bool ChatServer::reserve() { return begin(true, false); }
+
+void ChatServer::launch() {
+    if (!pending_) return;
+    keeper_ = std::thread([this, pending = std::move(*pending_)]() mutable {
+        keep(pending.program, pending.mayMove, std::move(pending.up));
+    });
+    pending_.reset();
+}
+
+bool ChatServer::begin(bool portPromised, bool launchNow) {
+    if (pending_) {
+        if (launchNow) launch();
+        return true;
+    }
+    if (keeper_.joinable()) {
+        // A start that failed is over, its thread ended: this one begins anew.
+        bool failed = ready_.wait_for(std::chrono::seconds(0)) == std::future_status::ready && !ready_.get();
+        if (!failed) return true;
+        keeper_.join();
+    }
     std::string program = findProgram(options_.program);
     if (program.empty()) {
         spdlog::warn("chat server: {} is not installed; the chat is unavailable", options_.program);
         return false;
     }
     std::error_code ec;
-    fs::create_directories(fs::path(options_.dataDir) / "data", ec);
+    // Prosody takes relative paths in its configuration from its data folder, not from ours.
+    options_.dataDir = fs::absolute(options_.dataDir, ec).lexically_normal().string();
+    if (!ec) fs::create_directories(fs::path(options_.dataDir) / "data", ec);
     if (ec) {
         spdlog::error("chat server: cannot make the folder {}: {}", options_.dataDir, ec.message());
         return false;
@@ -121,22 +153,59 @@ bool ChatServer::start() {
         spdlog::error("chat server: port {} is taken", options_.port);
         return false;
     }
-    // A port picked free may be taken again before the server binds it: then try another.
-    for (int attempt = 0; attempt < startAttempts; attempt++) {
-        int port = options_.port != 0 ? options_.port : freePort();
+    int port = options_.port != 0 ? options_.port : freePort();
+    if (port == 0) {
+        spdlog::error("chat server: no free port");
+        return false;
+    }
+    port_ = port;
+    stopping_ = false;
+    std::promise<bool> up;
+    ready_ = up.get_future().share();
+    // A port nobody has been told of yet may move when someone else takes it first.
+    bool mayMove = options_.port == 0 && !portPromised;
+    pending_ = Pending{program, mayMove, std::move(up)};
+    if (launchNow) launch();
+    return true;
+}
+
+void ChatServer::keep(const std::string& program, bool mayMove, std::promise<bool> up) {
+    bool ok = bringUp(program, mayMove);
+    up.set_value(ok);
+    if (!ok) return;
+    {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_; });
+    }
+    endChild(SIGTERM);
+}
+
+bool ChatServer::bringUp(const std::string& program, bool mayMove) {
+    for (int attempt = 0; attempt < startAttempts && !stopAsked(); attempt++) {
+        if (attempt > 0) port_ = freePort();
         std::string configFile;
-        if (port == 0 || !writeConfig(port, configFile) || !spawn(program, configFile)) return false;
-        port_ = port;
+        if (port_ == 0 || !writeConfig(port_, configFile) || !spawn(program, configFile)) break;
         if (waitUntilAnswering()) {
-            spdlog::info("chat server (pid {}) on 127.0.0.1:{} for {}", pid_, port_, options_.domain);
+            spdlog::info("chat server (pid {}) on 127.0.0.1:{} for {}", pid_.load(), port_.load(),
+                         options_.domain);
             return true;
         }
-        stop();
-        if (options_.port != 0) break;
+        // One that is still starting keeps nothing yet: it need not be asked nicely.
+        endChild(stopAsked() ? SIGKILL : SIGTERM);
+        if (!mayMove) break;
     }
-    spdlog::error("chat server: did not start; see {}",
-                  (fs::path(options_.dataDir) / "prosody.log").string());
+    port_ = 0;
+    if (stopAsked())
+        spdlog::info("chat server: stopped before it answered");
+    else
+        spdlog::error("chat server: did not start; see {}",
+                      (fs::path(options_.dataDir) / "prosody.log").string());
     return false;
+}
+
+bool ChatServer::stopAsked() {
+    std::lock_guard lock(mutex_);
+    return stopping_;
 }
 
 bool ChatServer::writeConfig(int port, std::string& configFile) {
@@ -206,18 +275,22 @@ bool ChatServer::waitUntilAnswering() {
     while (secondsSince(start) < options_.startSeconds) {
         if (!childAlive()) return false;
         // Another server on the port would answer too: the listening socket must be our child's.
-        if (pidFileValue() == pid_ && listensOn(pid_, port_) && streamAnswers(port_, options_.domain, 1.0))
+        // That look reads every socket of the machine, so it waits until something accepts at
+        // all. Short tries, so that a stop meanwhile is not kept waiting.
+        if (pidFileValue() == pid_ && accepts(port_) && listensOn(pid_, port_) &&
+            streamAnswers(port_, options_.domain, 0.25))
             return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::milliseconds(10), [this] { return stopping_; })) return false;
     }
-    spdlog::warn("chat server: no answer on port {} after {} s", port_, options_.startSeconds);
+    spdlog::warn("chat server: no answer on port {} after {} s", port_.load(), options_.startSeconds);
     return false;
 }
 
 bool ChatServer::childAlive() {
     if (pid_ <= 0) return false;
     int status = 0;
-    pid_t done = waitpid(pid_, &status, WNOHANG);
+    pid_t done = waitpid(pid_.load(), &status, WNOHANG);
     if (done == 0) return true;
     spdlog::warn("chat server: {} ended at start (status {})", options_.program,
                  WIFEXITED(status) ? WEXITSTATUS(status) : -1);
@@ -230,23 +303,51 @@ int ChatServer::pidFileValue() const {
     return text ? std::atoi(text->c_str()) : 0;
 }
 
+void ChatServer::requestStop() {
+    if (pending_) {
+        pending_->up.set_value(false);
+        pending_.reset();
+        port_ = 0;
+        spdlog::info("chat server: stopped before it was launched");
+    }
+    if (!keeper_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+}
+
 void ChatServer::stop() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
+    requestStop();
+    if (!keeper_.joinable()) return;
+    keeper_.join();
+    port_ = 0;
+}
+
+void ChatServer::endChild(int signal) {
+    int pid = pid_;
+    if (pid <= 0) return;
+    ::kill(pid, signal);
     auto start = Clock::now();
     int status = 0;
-    while (waitpid(pid_, &status, WNOHANG) == 0) {
-        if (secondsSince(start) > stopSeconds) {
-            spdlog::warn("chat server (pid {}) did not stop; killing it", pid_);
-            ::kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
+    for (int look = 0; waitpid(pid, &status, WNOHANG) == 0; ++look) {
+        if (secondsSince(start) > options_.stopSeconds) {
+            spdlog::warn("chat server (pid {}) did not stop within {} s; killing it", pid,
+                         options_.stopSeconds);
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        // Prosody reads a signal when its event loop wakes, which an idle one does once a second:
+        // a connection wakes it now, and again while it has not ended.
+        if (look % 50 == 0 && port_ > 0)
+            if (int fd = connectLoopback(port_); fd >= 0) close(fd);
+        // Whoever quits waits for this: look often.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    spdlog::info("chat server (pid {}) stopped", pid_);
+    spdlog::info("chat server (pid {}) stopped", pid);
     pid_ = 0;
-    port_ = 0;
 }
 
 std::string ChatServer::findProgram(const std::string& program) {

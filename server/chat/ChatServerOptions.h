@@ -25,6 +25,9 @@ struct ChatServerOptions {
     int maxOccupants = 3;
     // How long the server may take to answer after it was started.
     double startSeconds = 20;
+    // How long a stop waits for the server to end before it kills it. Prosody reads a stop signal
+    // only after its start has settled, up to a second after it first answers.
+    double stopSeconds = 5;
 };
 
 }  // namespace kvs

@@ -62,6 +62,11 @@ HttpServer::HttpServer(const ServerLimits& limits) : limits_(limits) {
     });
 }
 
+HttpServer::~HttpServer() {
+    socket_t socket = svr_sock_.exchange(INVALID_SOCKET);
+    if (socket != INVALID_SOCKET) ::close(socket);
+}
+
 int HttpServer::bindAndListen(const std::string& address, int port) {
     if (port == 0) {
         port = bind_to_any_port(address);

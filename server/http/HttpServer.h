@@ -26,6 +26,8 @@ namespace kvs {
 class HttpServer : public httplib::Server {
   public:
     explicit HttpServer(const ServerLimits& limits);
+    // A socket bound but never served is closed too (the library closes only one it served).
+    ~HttpServer() override;
 
     // Binds the address and port (0: any free port) and listens; the port, or 0 (errno set) when it
     // cannot.

@@ -37,16 +37,9 @@ void ApiRoutes::install(httplib::Server& server) {
     server.Post(R"(/api/([^/]+)/?)", handler);
 }
 
-void ApiRoutes::holdRequests() { open_ = false; }
-
-void ApiRoutes::releaseRequests() {
-    open_ = true;
-    open_.notify_all();
-}
-
 Reply ApiRoutes::answer(std::string_view universeKey, const RequestParams& params,
                         std::string_view authorization) {
-    open_.wait(false);
+    if (firstJob_) std::call_once(firstJobOnce_, firstJob_);
     const Universe* universe = universes_.find(universeKey);
     auto methodName = params.requiredText("method");
     const MethodDispatcher::Method* method = methodName ? methods_.find(*methodName) : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <atomic>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -33,10 +34,10 @@ class ApiRoutes {
               const Services& services, const Clock& clock);
 
     void install(httplib::Server& server);
-    // While held, requests wait before they are answered (the server holds them while it checks the
-    // demo player's password after a start).
-    void holdRequests();
-    void releaseRequests();
+    // Runs `job` once, before the first request is answered; requests that come meanwhile wait for
+    // it (the server checks the demo player's password there: a start that nobody calls costs
+    // nothing). Set before serving.
+    void beforeFirstRequest(std::function<void()> job) { firstJob_ = std::move(job); }
     // One request without the HTTP around it.
     Reply answer(std::string_view universeKey, const RequestParams& params, std::string_view authorization);
 
@@ -48,7 +49,8 @@ class ApiRoutes {
     const MethodDispatcher& methods_;
     const Clock& clock_;
     MethodRunner runner_;
-    std::atomic<bool> open_{true};
+    std::function<void()> firstJob_;
+    std::once_flag firstJobOnce_;
 };
 
 }  // namespace kvs

@@ -133,30 +133,31 @@ bool seedHomePlanets(Database& db, std::int64_t now) {
     return true;
 }
 
-// `kept` tells whether demo players were there already; their password is left to followPassword().
-bool seedDemoPlayer(Database& db, const UniverseTable& universes, const std::string& user,
-                    DemoPassword& password, std::int64_t now, bool& kept) {
+// Hashing costs tens of milliseconds, so a demo player is written without a hash, which verifies
+// against no password; followPassword() gives it one before anyone can log in.
+constexpr const char* noHashYet = "";
+
+// `unchecked` tells whether there are demo players whose hash followPassword() must look at.
+bool seedDemoPlayer(Database& db, const UniverseTable& universes, const std::string& user, std::int64_t now,
+                    bool& unchecked) {
     AccountStore accounts(db);
     for (const auto& universe : universes.all()) {
         for (int world : universe.worlds) {
             auto found = accounts.findLogin(universe.key, world, user);
             if (!found) return false;
             const auto& existing = *found;
-            if (existing && !existing->rival) {
-                kept = true;
-                continue;
-            }
-            if (!password.fresh()) return false;
+            unchecked = true;
+            if (existing && !existing->rival) continue;
             if (existing) {
                 // A demo player named like a rival takes that account over.
-                if (!accounts.claim(existing->id, *password.fresh())) return false;
+                if (!accounts.claim(existing->id, noHashYet)) return false;
                 continue;
             }
             AccountStore::NewAccount account;
             account.universeKey = universe.key;
             account.world = world;
             account.name = user;
-            account.passwordHash = *password.fresh();
+            account.passwordHash = noHashYet;
             account.race = DemoSeed::demoRace;
             account.credits = DemoSeed::demoCredits;
             account.stars = DemoSeed::demoStars;
@@ -185,9 +186,7 @@ DemoSeed::Result DemoSeed::apply(Database& db, const UniverseTable& universes, c
     if (demoUser.empty()) {
         spdlog::info("demo universe: no demo player configured");
     } else {
-        DemoPassword password(demoPassword);
-        if (!seedDemoPlayer(db, universes, demoUser, password, now, result.demoPasswordUnchecked))
-            return result;
+        if (!seedDemoPlayer(db, universes, demoUser, now, result.demoPasswordUnchecked)) return result;
     }
     if (!seedRivals(db, universes, now) || !seedHomePlanets(db, now)) return result;
     result.ok = transaction.commit();

@@ -20,20 +20,23 @@ class DemoSeed {
     struct Result {
         // False when the database failed (logged).
         bool ok = false;
-        // Demo players were there already: their stored password hash may be of another setting.
+        // There are demo players, whose stored password hash may be of another setting or, for
+        // those just made, not there yet: followPassword() must run before anyone logs in.
         bool demoPasswordUnchecked = false;
         explicit operator bool() const { return ok; }
     };
 
-    // Runs in a transaction of its own. A password is hashed only for a demo player it creates.
+    // Runs in a transaction of its own. No password is hashed here: a demo player it creates has
+    // no hash until followPassword() gives it one.
     static Result apply(Database& db, const UniverseTable& universes, const std::string& demoUser,
                         const std::string& demoPassword, std::int64_t now);
     // As above at the system clock's time.
     static Result apply(Database& db, const UniverseTable& universes, const std::string& demoUser,
                         const std::string& demoPassword);
     // Stores a new hash for the demo players whose stored one does not verify against
-    // `demoPassword`: a hash's worth of time when nothing changed (the players share one hash),
-    // two when the setting changed. False (logged) on a database failure.
+    // `demoPassword` (or who have none yet): a hash's worth of time when nothing changed (the
+    // players share one hash), two when the setting changed, one after a first start. False
+    // (logged) on a database failure.
     static bool followPassword(Database& db, const UniverseTable& universes, const std::string& demoUser,
                                const std::string& demoPassword);
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <thread>
 
@@ -24,7 +25,9 @@
 #include "platform/InputRouter.h"
 #include "platform/LayoutLoader.h"
 #include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlLibraries.h"
 #include "platform/sdl/SdlOffscreenTarget.h"
 #include "platform/sdl/SdlWindow.h"
@@ -57,6 +60,9 @@ bool ClientApp::displayAvailable()
 int ClientApp::run()
 {
     if (!setUp()) return 1;
+    // The first frame lays the screen out and lets behaviours start before anything else runs.
+    m_loop->runFrame();
+    if (!demoStarted()) return 1;
     int status = 0;
     switch (m_mode) {
         case Mode::Window:
@@ -93,17 +99,33 @@ bool ClientApp::setUp()
     }
     chooseMode();
     if (m_mode == Mode::Tour && !prepareTourData()) return false;
-    if (!loadConfig() || (m_options.demo && !startDemo())) return false;
+    if (!loadConfig()) return false;
+    // The first frame's images decode while everything else is set up; decoded when the first
+    // frame needs them, they would keep it waiting.
+    m_decoder = std::make_unique<kv::SdlImageDecoder>(kv::Resources(m_options.assetDir), [assets = m_options.assetDir] {
+        return ScreenLayout::spritesAtStart(kv::Resources(assets));
+    });
+    // The demo universe's port is bound now and its address told to everything; the universe
+    // itself (its database, made anew on a first start) starts meanwhile, on a thread of its own,
+    // and is waited for only once the first frame is drawn. What calls it before waits in its
+    // socket's queue.
+    if (m_options.demo) {
+        if (!reserveDemo()) return false;
+        m_demoStarted = std::async(std::launch::async, [this] { return startDemo(); });
+    }
     m_sdl = kv::SdlLibraries::open(m_headless);
     if (!m_sdl) {
         complain("SDL could not start (see the log)");
         return false;
     }
-    m_services = ClientServices::create(m_dataDir, m_options.assetDir, chatSettings(*m_config), &error);
+    m_services = ClientServices::create(m_dataDir, m_options.assetDir, &error);
     if (!m_services) {
         complain(error);
         return false;
     }
+    kv::XmppSettings chat = chatSettings(*m_config);
+    if (m_demoChat) chat.serverReady = m_demoChat->ready();
+    m_services->finish(chat);
     wireGamesService(m_services->games());
     return buildScreen() && buildRenderer();
 }
@@ -160,7 +182,7 @@ bool ClientApp::loadConfig()
     return true;
 }
 
-bool ClientApp::startDemo()
+bool ClientApp::reserveDemo()
 {
     kvs::ServerOptions options;
     options.dbPath = (fs::path(m_dataDir) / "demo-universe.db").string();
@@ -170,14 +192,30 @@ bool ClientApp::startDemo()
     m_demoClock = std::make_shared<DemoClock>();
     options.clock = m_demoClock;
     m_demo = std::make_unique<kvs::DemoServer>(options);
-    if (!m_demo->start()) {
-        complain("the demo universe did not start (see the log in " + m_dataDir + ")");
+    if (m_demo->reserve() == 0) {
+        complain(demoFailure());
         return false;
     }
     spdlog::info("demo universe at {} (database {})", m_demo->baseUrl(), options.dbPath);
     m_config = m_config->withDemo(m_demo->baseUrl());
     startDemoChat();
     return true;
+}
+
+// On a thread of its own; nothing else touches the demo universe until it has ended.
+bool ClientApp::startDemo() { return m_demo->start(); }
+
+bool ClientApp::demoStarted()
+{
+    if (!m_demoStarted.valid()) return true;
+    if (m_demoStarted.get()) return true;
+    complain(demoFailure());
+    return false;
+}
+
+std::string ClientApp::demoFailure() const
+{
+    return "the demo universe did not start (see the log in " + m_dataDir + ")";
 }
 
 // The demo universe's chat server, when the configuration asks for it. Without it the chat is
@@ -190,8 +228,13 @@ void ClientApp::startDemoChat()
     options.domain = m_config->chat->domain;
     options.roomsDomain = m_config->chat->roomsDomain;
     options.verifyUrl = m_demo->baseUrl() + "/api/";
+    // It keeps everything in memory, for the run only: a quit need not wait long for it.
+    options.stopSeconds = 0.25;
     m_demoChat = std::make_unique<kvs::ChatServer>(options);
-    if (!m_demoChat->start()) {
+    // Prosody takes a while to answer, and a player signs in to the chat long after the start: the
+    // port is chosen now, the server starts once the first frame is drawn (its start takes a core
+    // that the first frame needs), and only the chat's sign-in waits for it.
+    if (!m_demoChat->reserve()) {
         spdlog::warn("the demo universe has no chat server: the chat is unavailable");
         m_demoChat.reset();
     }
@@ -226,10 +269,13 @@ bool ClientApp::buildRenderer()
     kv::Renderer* renderer = nullptr;
     kv::EventSource* events = nullptr;
     if (m_headless) {
-        m_offscreen = kv::SdlOffscreenTarget::create(m_services->resources());
+        auto offscreen = kv::SdlOffscreenTarget::create(m_services->resources());
+        if (offscreen) offscreen->renderer().takeDecodedFrom(m_decoder.get());
+        m_offscreen = std::move(offscreen);
         renderer = m_offscreen.get();
     } else {
         m_window = kv::SdlWindow::create(m_services->resources());
+        if (m_window) m_window->renderer().takeDecodedFrom(m_decoder.get());
         renderer = m_window.get();
         events = m_window.get();
     }
@@ -240,6 +286,10 @@ bool ClientApp::buildRenderer()
     m_loop = std::make_unique<kv::FrameLoop>(kv::FrameLoop::Parts{*m_scene, m_services->scheduler(), m_services->http(),
                                                                   *m_router, m_services->input(), m_services->system(),
                                                                   renderer, events});
+    m_loop->onDrawn([this] {
+        m_startup.frameDrawn(*m_scene);
+        if (m_demoChat) m_demoChat->launch();
+    });
     return true;
 }
 
@@ -263,8 +313,6 @@ ScriptDriver::Parts ClientApp::driverParts(const std::string& screenshotDir)
 int ClientApp::runScript(const std::string& file, const std::string& screenshotDir)
 {
     ScriptDriver driver(driverParts(screenshotDir));
-    // The first frame lays the screen out and lets behaviours start before the first command.
-    m_loop->runFrame();
     if (file == "-") {
         spdlog::info("reading commands from standard input");
         FdLines input(STDIN_FILENO);
@@ -293,7 +341,6 @@ int ClientApp::runTour()
     // The tour's dumps go to a file beside its screenshots, not onto the terminal.
     std::ofstream dumps(folder / "tour-dumps.jsonl");
     ScriptDriver driver(driverParts(folder.string()));
-    m_loop->runFrame();
     spdlog::info("running the tour {}", *script);
     int status = driver.runFile(in, *script, dumps, std::cerr);
     std::cout << (status == 0 ? "Tour finished. " : "Tour stopped with an error. ")
@@ -303,15 +350,19 @@ int ClientApp::runTour()
 
 void ClientApp::shutDown()
 {
+    // The chat server takes a few milliseconds to end: it ends while everything else is taken down.
+    if (m_demoChat) m_demoChat->requestStop();
     m_loop.reset();
     m_offscreen.reset();
     m_window.reset();
+    m_decoder.reset();
     m_router.reset();
     m_scene.reset();
     m_loader.reset();
     m_services.reset();
     m_sdl.reset();
     m_demoChat.reset();
+    if (m_demoStarted.valid()) m_demoStarted.wait();
     if (m_demo) {
         m_demo->stop();
         m_demo.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "api/ClientConfig.h"
 #include "app/ClientOptions.h"
 #include "app/ScriptDriver.h"
+#include "app/StartupTimer.h"
 #include "platform/BehaviourRegistry.h"
 
 namespace kv {
@@ -15,6 +17,7 @@ class InputRouter;
 class LayoutLoader;
 class Renderer;
 class Scene;
+class SdlImageDecoder;
 class SdlLibraries;
 class SdlWindow;
 }  // namespace kv
@@ -54,7 +57,11 @@ private:
     void chooseMode();
     bool prepareTourData();
     bool loadConfig();
+    bool reserveDemo();
     bool startDemo();
+    // Waits for the demo universe's start, if any: false, said on standard error, when it failed.
+    bool demoStarted();
+    std::string demoFailure() const;
     void startDemoChat();
     bool buildScreen();
     bool buildRenderer();
@@ -64,6 +71,7 @@ private:
     void shutDown();
 
     ClientOptions m_options;
+    StartupTimer m_startup{m_options.mainBegan};
     Mode m_mode = Mode::Window;
     bool m_headless = false;
     std::string m_dataDir;
@@ -72,8 +80,10 @@ private:
     // scene it may redraw, everything SDL before SDL itself).
     std::shared_ptr<DemoClock> m_demoClock;
     std::unique_ptr<kvs::DemoServer> m_demo;
+    std::future<bool> m_demoStarted;  // the demo universe's start, on a thread of its own
     std::unique_ptr<kvs::ChatServer> m_demoChat;
     std::unique_ptr<kv::SdlLibraries> m_sdl;
+    std::unique_ptr<kv::SdlImageDecoder> m_decoder;  // the renderer takes its images
     std::unique_ptr<ClientServices> m_services;
     kv::BehaviourRegistry m_registry;
     std::unique_ptr<kv::LayoutLoader> m_loader;

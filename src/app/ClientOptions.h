@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace kvapp {
@@ -14,6 +15,8 @@ struct ClientOptions {
     bool tour = false;       // run the built-in tour script
     std::string assetDir;
     bool verbose = false;
+    // When the program began (main() makes its options first): the start-up figure counts from it.
+    std::chrono::steady_clock::time_point mainBegan = std::chrono::steady_clock::now();
 };
 
 }  // namespace kvapp

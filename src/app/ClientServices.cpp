@@ -3,8 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include <spdlog/spdlog.h>
-
 #include "platform/CredentialStore.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/PreferenceStore.h"
@@ -28,7 +26,7 @@ ClientServices::ClientServices(const std::string& assetDir) : m_resources(assetD
 ClientServices::~ClientServices() = default;
 
 std::unique_ptr<ClientServices> ClientServices::create(const std::string& dataDir, const std::string& assetDir,
-                                                       const kv::XmppSettings& chat, std::string* error)
+                                                       std::string* error)
 {
     std::unique_ptr<ClientServices> services(new ClientServices(assetDir));
     services->m_http = std::make_unique<kv::CurlHttpClient>();
@@ -43,17 +41,16 @@ std::unique_ptr<ClientServices> ClientServices::create(const std::string& dataDi
         if (error) *error = "cannot open a credential store in " + dataDir;
         return nullptr;
     }
-    services->m_sound = kv::SdlSoundPlayer::open(services->m_resources);
-    if (!services->m_sound) {
-        spdlog::warn("no audio: sound effects stay silent");
-        services->m_sound = std::make_unique<kv::RecordingSoundPlayer>();
-    }
-    services->m_games = std::make_unique<kv::XmppGamesService>(services->m_scheduler, chat);
-    auto& s = *services;
-    s.m_platform = std::make_unique<kv::Platform>(kv::Platform{s.m_clock, s.m_scheduler, *s.m_http, *s.m_preferences,
-                                                               *s.m_credentials, *s.m_sound, s.m_system, s.m_resources,
-                                                               s.m_input, *s.m_games});
+    services->m_sound = std::make_unique<kv::SdlSoundPlayer>(services->m_resources);
     return services;
+}
+
+void ClientServices::finish(const kv::XmppSettings& chat)
+{
+    m_games = std::make_unique<kv::XmppGamesService>(m_scheduler, chat);
+    m_platform =
+        std::make_unique<kv::Platform>(kv::Platform{m_clock, m_scheduler, *m_http, *m_preferences, *m_credentials,
+                                                    *m_sound, m_system, m_resources, m_input, *m_games});
 }
 
 }  // namespace kvapp

@@ -25,10 +25,13 @@ namespace kvapp {
 // that hands them to the scene. Sound needs SDL started (SdlLibraries) before this is built.
 class ClientServices {
 public:
-    // Null with the reason when a store cannot be opened.
-    // `chat` is where the games service finds its chat server (incomplete: no chat).
+    // Null with the reason when a store cannot be opened. Built without the games service, whose
+    // chat server the demo universe may still be choosing: finish() adds it.
     static std::unique_ptr<ClientServices> create(const std::string& dataDir, const std::string& assetDir,
-                                                  const kv::XmppSettings& chat, std::string* error);
+                                                  std::string* error);
+    // Adds the games service, with `chat` where it finds its chat server (incomplete: no chat), and
+    // the Platform struct; platform() and games() are there from then on.
+    void finish(const kv::XmppSettings& chat);
     ~ClientServices();
     ClientServices(const ClientServices&) = delete;
     ClientServices& operator=(const ClientServices&) = delete;

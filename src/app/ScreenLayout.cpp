@@ -1,8 +1,12 @@
 #include "app/ScreenLayout.h"
 
+#include <map>
+
 #include <spdlog/spdlog.h>
 
+#include "platform/LayoutSprites.h"
 #include "platform/Node.h"
+#include "platform/Resources.h"
 #include "platform/Scene.h"
 
 namespace kvapp {
@@ -27,6 +31,15 @@ void ScreenLayout::showFirstView(kv::Scene& scene)
         }
         view->setActive(name == kFirstView);
     }
+}
+
+std::vector<std::string> ScreenLayout::spritesAtStart(const kv::Resources& resources)
+{
+    auto file = resources.file(kFile);
+    if (!file) return {};
+    std::map<std::string, bool> shown;
+    for (const auto& name : views()) shown[name] = name == kFirstView;
+    return kv::LayoutSprites::shown(resources, *file, shown);
 }
 
 }  // namespace kvapp

@@ -4,8 +4,9 @@
 #include <vector>
 
 namespace kv {
+class Resources;
 class Scene;
-}
+}  // namespace kv
 
 namespace kvapp {
 
@@ -21,6 +22,9 @@ public:
     static const std::vector<std::string>& views();
     // Shows the first view and hides every other view; the background stays as it is.
     static void showFirstView(kv::Scene& scene);
+    // The sprites the screen shows at start, read from its files before it is built (the images
+    // to decode ahead).
+    static std::vector<std::string> spritesAtStart(const kv::Resources& resources);
 };
 
 }  // namespace kvapp

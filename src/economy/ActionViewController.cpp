@@ -1,5 +1,7 @@
 #include "economy/ActionViewController.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <map>
 
@@ -308,30 +310,35 @@ void ActionViewController::pushedRefresh()
 
 void ActionViewController::update(double dt)
 {
-    countDown(dt);
     if (doRetry && retryTimer <= 0) {
         spdlog::info("RETRYING INFORMATION");
         GetInfo();
     }
     if (retryTimer > 0) retryTimer -= dt;
+    // Last: a list it asks for gets its whole retry time.
+    countDown(dt);
 }
 
 void ActionViewController::countDown(double dt)
 {
     if (!showTimer) return;
-    if (timeRemainingTimer > 0) {
-        timeRemainingTimer -= dt;
-        return;
-    }
+    timeRemainingTimer -= dt;
+    if (timeRemainingTimer > 0) return;
+    // Every whole second that passed counts, also when a frame came late (a stall, a paused app).
+    double seconds = std::floor(-timeRemainingTimer) + 1;
+    timeRemainingTimer += seconds;
     GameManager* shell = GameManager::instance;
     if (!shell) return;
     RemainingTime::Parts total{shell->totalHr, shell->totalMin, shell->totalSec};
-    RemainingTime::step(total);
+    bool wasRunning = total.hours > 0 || total.minutes > 0 || total.seconds > 0;
+    RemainingTime::subtract(total, seconds);
     shell->totalHr = total.hours;
     shell->totalMin = total.minutes;
     shell->totalSec = total.seconds;
     timeRemaining->setText(RemainingTime::text(total));
-    timeRemainingTimer = 1;
+    // The queue is done: the rows show what it built instead of a speed-up and a cancel for it.
+    bool done = total.hours == 0 && total.minutes == 0 && total.seconds == 0;
+    if (wasRunning && done) pushedRefresh();
 }
 
 void ActionViewController::addRemainingTime(int hours, int minutes, int seconds)
@@ -345,6 +352,8 @@ void ActionViewController::addRemainingTime(int hours, int minutes, int seconds)
     shell->totalSec = total.seconds;
     timeRemaining->setText(RemainingTime::text(total));
     showTimer = true;
+    // The time just read holds for the coming second.
+    timeRemainingTimer = 1;
 }
 
 void ActionViewController::callGetBuildingTime()

@@ -514,6 +514,8 @@ void CreateActionElement::levelOrdered(const kv::JsonValue& response, std::vecto
         record.Level = level;
     });
     SetElement();
+    // The order took resources: the header shows what is left.
+    if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
 }
 
 void CreateActionElement::OnScienceUpgradeResponse(const kv::JsonValue& response)
@@ -535,6 +537,7 @@ void CreateActionElement::OnShipTrainResponse(const kv::JsonValue& response)
         forEachRecord(PlayerManager::instance->ships, id, [&](Ship& s) { s.QueueId = processId; });
     SetElement();
     show(numBuyOptions == 3 ? upg3 : upg, true);
+    if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
 }
 
 void CreateActionElement::OnDefenceTrainResponse(const kv::JsonValue& response)
@@ -629,6 +632,8 @@ void CreateActionElement::OnCancelResponse(const kv::JsonValue& response)
             d.InProgress = false;
         });
     SetElement();
+    // What the order took comes back: the header shows it.
+    if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
 }
 
 void CreateActionElement::OnDemolishClick()

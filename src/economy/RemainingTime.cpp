@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -38,20 +39,13 @@ void RemainingTime::add(Parts& total, const Parts& more)
     total.seconds %= 60;
 }
 
-void RemainingTime::step(Parts& total)
+void RemainingTime::subtract(Parts& total, double seconds)
 {
-    total.seconds -= 1;
-    if (total.seconds < 0) {
-        total.seconds = total.hours > 0 || total.minutes > 0 ? 59 : 0;
-        total.minutes -= 1;
-    }
-    if (total.minutes < 0 && total.hours > 0) {
-        total.minutes = 59;
-        total.hours -= 1;
-    }
-    total.hours = std::max(total.hours, 0);
-    total.minutes = std::max(total.minutes, 0);
-    total.seconds = std::max(total.seconds, 0);
+    double left = static_cast<double>(total.hours) * 3600 + total.minutes * 60 + total.seconds - seconds;
+    auto whole = static_cast<long long>(std::clamp(left, 0.0, 1e12));
+    total.hours = static_cast<int>(std::min<long long>(whole / 3600, std::numeric_limits<int>::max()));
+    total.minutes = static_cast<int>(whole / 60 % 60);
+    total.seconds = static_cast<int>(whole % 60);
 }
 
 std::string RemainingTime::text(const Parts& total)

@@ -4,7 +4,7 @@
 #include <string>
 
 // The remaining-time display of the action view: hours, minutes and seconds, filled from the
-// boost question of each row's process and counted down once a second. Plain arithmetic; the
+// boost question of each row's process and counted down by the seconds that pass. Plain arithmetic; the
 // view keeps the values in GameManager's totalHr, totalMin and totalSec.
 class RemainingTime {
 public:
@@ -18,8 +18,8 @@ public:
     static std::optional<Parts> fromBoostMessage(const std::string& message);
     // Adds `more` to `total`, carrying seconds into minutes and minutes into hours.
     static void add(Parts& total, const Parts& more);
-    // One step down: 01:00:00 to 00:59:59; it rests at 00:00:00.
-    static void step(Parts& total);
+    // `seconds` down (01:00:00 less one is 00:59:59); it rests at 00:00:00.
+    static void subtract(Parts& total, double seconds);
     // HH:MM:SS, each at least two digits.
     static std::string text(const Parts& total);
 };

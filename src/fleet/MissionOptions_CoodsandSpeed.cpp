@@ -10,6 +10,7 @@
 #include "platform/InputField.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "platform/Text.h"
 #include "shell/GameManager.h"
 #include "shell/PlayerManager.h"
@@ -20,6 +21,7 @@ namespace {
 constexpr float kRowX = 0;
 constexpr float kFirstRowY = -90;
 constexpr float kRowStep = 200;
+constexpr float kBottomPadding = 20;
 
 std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
 
@@ -32,6 +34,10 @@ void MissionOptions_CoodsandSpeed::onCreate()
     specificCordsPanel = require("specificCordsPanel");
     manualCoordsButton = require("manualCoordsButton");
     scrollContent = require("targetContent");
+    // The rows' node is what scrolls: it is made as tall as its rows reach.
+    targetScroll = require<kv::ScrollView>("targetScroll");
+    noTargets = require("noTargets");
+    targetScroll->setContent(scrollContent);
     inputUp = require<kv::InputField>("inputUp");
     inputDown = require<kv::InputField>("inputDown");
     c1In = require<kv::InputField>("c1In");
@@ -148,7 +154,10 @@ void MissionOptions_CoodsandSpeed::clearLists()
 void MissionOptions_CoodsandSpeed::OnOpponentsInfo(const kv::JsonValue& response)
 {
     clearLists();
-    if (response.has("error")) return;
+    if (response.has("error")) {
+        showWhetherFound();
+        return;
+    }
     opponents.clear();
     for (const kv::JsonValue& result : response["results"].elements()) opponents.emplace_back(result);
     for (const Opponent& o : opponents) {
@@ -169,6 +178,7 @@ void MissionOptions_CoodsandSpeed::OnOpponentsInfo(const kv::JsonValue& response
         row->planetCoords->setText(c1[i] + ":" + c2[i] + ":" + c3[i]);
         row->setCoords(c1[i], c2[i], c3[i]);
     }
+    showWhetherFound();
     manualCoordsButton->setActive(true);
 }
 
@@ -190,7 +200,10 @@ std::optional<MissionOptions_CoodsandSpeed::Wanted> MissionOptions_CoodsandSpeed
 void MissionOptions_CoodsandSpeed::getGalaxyInfo(const kv::JsonValue& response)
 {
     clearLists();
-    if (response.has("error")) return;
+    if (response.has("error")) {
+        showWhetherFound();
+        return;
+    }
     auto wanted = wantedObjects(mission());
     if (!wanted) return;
     std::vector<FleetReplies::Target> targets = FleetReplies::galaxyTargets(response, wanted->type, wanted->leastScrap);
@@ -204,6 +217,7 @@ void MissionOptions_CoodsandSpeed::getGalaxyInfo(const kv::JsonValue& response)
         row->planetCoords->setText(target.c1 + ":" + target.c2 + ":" + target.c3);
         row->setCoords(target.c1, target.c2, target.c3);
     }
+    showWhetherFound();
 }
 
 void MissionOptions_CoodsandSpeed::listOwnPlanets()
@@ -211,8 +225,11 @@ void MissionOptions_CoodsandSpeed::listOwnPlanets()
     destroyRows();
     if (!PlayerManager::instance) return;
     const auto& planets = PlayerManager::instance->planets;
+    // The planet the fleet leaves from is no target: it would fly out and land where it started.
+    int from = GameManager::instance ? GameManager::instance->chosenPlanetID : -1;
     for (std::size_t i = 0; i < planets.size(); ++i) {
-        MissionOptions_ItemPlanet* row = addRow(i);
+        if (static_cast<int>(i) == from) continue;
+        MissionOptions_ItemPlanet* row = addRow(resultObjects.size());
         if (!row) return;
         const Planet& planet = planets[i];
         std::string x = PlanetText::shortest(planet.coordinates[0]);
@@ -224,6 +241,7 @@ void MissionOptions_CoodsandSpeed::listOwnPlanets()
         row->planetCoords->setText(x + ":" + y + ":" + z);
         row->setCoords(x, y, z);
     }
+    showWhetherFound();
     manualCoordsButton->setActive(true);
 }
 
@@ -239,12 +257,16 @@ MissionOptions_ItemPlanet* MissionOptions_CoodsandSpeed::addRow(std::size_t inde
 
 void MissionOptions_CoodsandSpeed::fitRows()
 {
-    float height = kRowStep * static_cast<float>(resultObjects.size()) + 20;
-    scrollContent->setSizeDelta({scrollContent->sizeDelta().x, height});
+    targetScroll->fitContentHeight(kBottomPadding);
+    // A new list starts at its first row.
+    if (resultObjects.empty()) targetScroll->setVerticalPosition(1);
 }
+
+void MissionOptions_CoodsandSpeed::showWhetherFound() { noTargets->setActive(resultObjects.empty()); }
 
 void MissionOptions_CoodsandSpeed::destroyRows()
 {
+    noTargets->setActive(false);
     for (const kv::NodeRef& row : resultObjects) scene().destroy(row.get());
     resultObjects.clear();
     fitRows();

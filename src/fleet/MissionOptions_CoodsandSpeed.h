@@ -11,7 +11,8 @@
 
 namespace kv {
 class InputField;
-}
+class ScrollView;
+}  // namespace kv
 class MissionOptions_ItemPlanet;
 
 // The wizard's target screen: a player search by points (attack, espionage, pirate), a ready list
@@ -26,9 +27,11 @@ public:
 
     kv::Node* searchPanel = nullptr;
     kv::Node* resultsPanel = nullptr;
+    kv::Node* noTargets = nullptr;
     kv::Node* specificCordsPanel = nullptr;
     kv::Node* manualCoordsButton = nullptr;
     kv::Node* scrollContent = nullptr;
+    kv::ScrollView* targetScroll = nullptr;
     std::vector<kv::NodeRef> resultObjects;
     kv::InputField* inputUp = nullptr;
     kv::InputField* inputDown = nullptr;
@@ -62,4 +65,6 @@ private:
     void clearLists();
     void loadSaved();
     void fitRows();
+    // After a search's answer: says so when it found nothing.
+    void showWhetherFound();
 };

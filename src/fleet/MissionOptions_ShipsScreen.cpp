@@ -9,6 +9,7 @@
 #include "fleet/ShipMissionChooserPanel.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/ScrollView.h"
 #include "platform/Text.h"
 #include "shell/GameManager.h"
 #include "shell/PlayerManager.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-constexpr float kFirstRowY = -90;
+constexpr float kFirstRowY = -10;
+constexpr float kBottomPadding = 20;
 constexpr float kRowStep = 200;
 
 MissionType chosenMission()
@@ -34,6 +36,9 @@ void closeOptions()
 void MissionOptions_ShipsScreen::onCreate()
 {
     scrollContent = require("shipContent");
+    // The rows' node is what scrolls: it is made as tall as its rows reach.
+    scroll = require<kv::ScrollView>("shipScroll");
+    scroll->setContent(scrollContent);
     wire("shipsNext", [this] { setShips(); });
     wire("shipsAll", [this] { setAllShips(); });
     wire("shipsClose", [] { closeOptions(); });
@@ -73,7 +78,8 @@ void MissionOptions_ShipsScreen::onShow()
         }
         if (ship->Available > 0) thereAreShips = true;
     }
-    scrollContent->setSizeDelta({scrollContent->sizeDelta().x, 20 + kRowStep * static_cast<float>(shipItems.size())});
+    scroll->fitContentHeight(kBottomPadding);
+    scroll->setVerticalPosition(1);
     if (GameManager* shell = GameManager::instance) {
         shell->speed = "100";
         shell->chosenSpeedMot = "0";

@@ -8,6 +8,9 @@
 #include "platform/NodeRef.h"
 
 struct Ship;
+namespace kv {
+class ScrollView;
+}
 
 // The wizard's ships screen: one row per ship kind the mission offers, how many of each fly.
 class MissionOptions_ShipsScreen : public kv::Behaviour {
@@ -19,6 +22,7 @@ public:
     void onShow() override;
 
     kv::Node* scrollContent = nullptr;
+    kv::ScrollView* scroll = nullptr;
     std::vector<kv::NodeRef> shipItems;
     std::vector<std::shared_ptr<Ship>> ships;
     bool thereAreShips = false;

@@ -388,7 +388,9 @@ void SearchWindow_Parent::otherObjectCallback(unsigned request, const kv::JsonVa
     if (p.empty()) {
         spdlog::info("GETTING PLAYER PLANET INFO");
         if (const PlayerManager* player = PlayerManager::instance) {
-            for (const Planet& planet : player->planets) {
+            int from = GameManager::instance ? GameManager::instance->chosenPlanetID : -1;
+            for (std::size_t k = 0; k < player->planets.size(); ++k) {
+                const Planet& planet = player->planets[k];
                 if (PlanetText::shortest(planet.coordinates[0]) != galaxy ||
                     PlanetText::shortest(planet.coordinates[1]) != system ||
                     PlanetText::shortest(planet.coordinates[2]) != infoC3)
@@ -400,10 +402,12 @@ void SearchWindow_Parent::otherObjectCallback(unsigned request, const kv::JsonVa
                 p += "Crystal: " + std::to_string(planet.crystal) + "\n";
                 p += "Energy: " + std::to_string(planet.energy) + "\n";
                 p += "Ozone: " + std::to_string(planet.ozone) + "\n";
+                objectType = planetPlayer;
+                // The planet a fleet would leave from: no mission flies from it to itself.
+                if (static_cast<int>(k) == from) continue;
                 ChosenMission = station;
                 showMissionButton(MissionButtonOne, "Station");
                 moreMissionsButton->setActive(true);
-                objectType = planetPlayer;
             }
         }
     }

@@ -40,6 +40,7 @@ void FrameLoop::runFrame()
         m_lastDrawnRevision = m_parts.scene.revision();
         m_forceDraw = false;
         m_drawn++;
+        if (m_onDrawn) m_onDrawn();
     }
     m_frames++;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/InputEvent.h"
@@ -43,6 +44,8 @@ public:
     void run(double maxFps = 60);
     // Draws the whole of the next frame even if nothing changed (a screenshot wants a fresh frame).
     void forceRedraw() { m_forceDraw = true; }
+    // Called after each frame that was drawn.
+    void onDrawn(std::function<void()> callback) { m_onDrawn = std::move(callback); }
     std::uint64_t framesRun() const { return m_frames; }
     std::uint64_t framesDrawn() const { return m_drawn; }
 
@@ -55,6 +58,7 @@ private:
     bool m_forceDraw = true;
     std::uint64_t m_frames = 0;
     std::uint64_t m_drawn = 0;
+    std::function<void()> m_onDrawn;
 };
 
 }  // namespace kv

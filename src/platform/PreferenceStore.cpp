@@ -112,6 +112,11 @@ sqlite3* openDatabase(const std::string& path, int& rc)
         sqlite3_busy_timeout(db, 2000);
         rc = prepareSchema(db);
     }
+    // Values are written on the main thread, as the player goes: with a write-ahead log synced only
+    // at checkpoints a write waits for no disk, and the file stays whole after a crash (its last
+    // writes may be lost). Where the log cannot be had the default journal serves.
+    if (rc == SQLITE_OK)
+        sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <regex>
 #include <set>
 
 #include <signal.h>
@@ -114,7 +116,11 @@ TEST_F(ClientBinaryTest, ScriptShowsTheLoginViewAndDrawsIt)
 
     EXPECT_TRUE(fs::exists(dataDir + "/demo-universe.db")) << "the demo universe keeps its progress there";
     EXPECT_TRUE(fs::exists(dataDir + "/preferences.db"));
-    EXPECT_TRUE(fs::exists(dataDir + "/karvost.log"));
+    std::ifstream log(dataDir + "/karvost.log");
+    std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    std::regex figure(R"(loginView drawn [0-9.]+ ms after the process started, [0-9.]+ ms after main began)");
+    auto figures = std::distance(std::sregex_iterator(text.begin(), text.end(), figure), std::sregex_iterator());
+    EXPECT_EQ(figures, 1) << "the start-up figure, once:\n" << text;
 }
 
 TEST_F(ClientBinaryTest, FirstFailingCommandEndsTheRun)
@@ -173,14 +179,29 @@ TEST_F(ClientBinaryTest, TheDemoRunsItsChatServerAndStopsItAtTheEnd)
     ASSERT_TRUE(child);
     ASSERT_TRUE(child->writeLine("wait 0"));
     ASSERT_EQ(child->readLine(kRunLimit), std::optional<std::string>("ok")) << child->errors();
+    // It comes up in the background, while the client goes on.
     int pid = 0;
-    std::ifstream(dataDir + "/demo-chat/prosody.pid") >> pid;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         pid <= 0 && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::ifstream(dataDir + "/demo-chat/prosody.pid") >> pid;
+    }
     ASSERT_GT(pid, 0) << "is prosody installed? scripts/setup installs it";
     EXPECT_EQ(::kill(pid, 0), 0) << "the chat server runs while the client does";
 
     ASSERT_TRUE(child->writeLine("quit"));
     EXPECT_EQ(child->wait(kRunLimit), 0) << child->errors();
     EXPECT_NE(::kill(pid, 0), 0) << "the chat server ended with the client";
+}
+
+TEST_F(ClientBinaryTest, AQuitAtOnceLeavesNoChatServerBehind)
+{
+    // Most often the chat server is still starting then.
+    std::string script = writeFile(dir + "/quit.txt", "quit\n");
+    ClientRun run = runClient({"--headless", "--demo", "--data-dir", dataDir, "--script", script});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string config = (fs::path(dataDir) / "demo-chat" / "prosody.cfg.lua").lexically_normal().string();
+    EXPECT_TRUE(kvtest::ChildProcess::runningWith(config).empty());
 }
 
 TEST_F(ClientBinaryTest, BetweenCommandsFromStandardInputRepliesAreApplied)
@@ -254,6 +275,9 @@ TEST_F(ClientBinaryTest, WithoutADisplayItTakesTheTourAgainAndAgain)
     EXPECT_NE(run.out.find(shots), std::string::npos) << "says where the screenshots are:\n" << run.out;
     int width = 0, height = 0;
     EXPECT_GT(distinctColours(shots + "/login.png", 100, &width, &height), 99);
+    // It goes on to the mail and the store.
+    for (const char* shot : {"/messages.png", "/reports.png", "/store.png"})
+        EXPECT_GT(distinctColours(shots + shot, 100, &width, &height), 99) << shot;
     std::ifstream dumps(shots + "/tour-dumps.jsonl");
     std::string line;
     ASSERT_TRUE(std::getline(dumps, line));

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -38,6 +39,32 @@ protected:
     {
         ASSERT_EQ(waitForDialog("text=\"" + message + "\""), "ok") << client->errors();
         run("click dynamicView/Window/leftBtnUI");
+    }
+    // The metal the list's header shows; -1 when it shows no number.
+    long metalShown()
+    {
+        std::string shown = text("actionView/Header/Stocks/MetalStock/metal");
+        if (shown.empty() || shown.find_first_not_of("0123456789") != std::string::npos) return -1;
+        return std::stol(shown);
+    }
+    // Whether the header's metal comes to stand below (or above) `limit`, polled on the running
+    // client.
+    bool metalFallsBelow(long limit)
+    {
+        return metalBecomes([limit](long metal) { return metal < limit; });
+    }
+    bool metalRisesAbove(long limit)
+    {
+        return metalBecomes([limit](long metal) { return metal > limit; });
+    }
+    bool metalBecomes(const std::function<bool(long)>& wanted)
+    {
+        for (int tries = 0; tries < 300; ++tries) {
+            long metal = metalShown();
+            if (metal >= 0 && wanted(metal)) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
     }
     // The control's enabled state once it changes to `enabled`, polled on the running client.
     bool becomes(const std::string& path, bool enabled)
@@ -93,20 +120,35 @@ TEST_F(EconomyFlowTest, TheDemoPlayerBuildsBoostsCancelsTrainsShipsAndACommander
 
     // The Hangars under way since the start: cancelled after the question, back on the level built.
     EXPECT_EQ(text(kRows + "Buildings_10/Info/Level"), "Level 3");
+    long metal = metalShown();
     run("click " + kRows + "Buildings_10/Delete/Cancel");
     confirm("Are you sure you want to cancel?");
     run("waitfor " + kRows + "Buildings_10/Info/Level text=\"Level 2\" 30");
+    // The third level of the Hangars cost 900 metal.
+    EXPECT_TRUE(metalRisesAbove(metal + 800)) << "the refund: still " << metalShown();
 
-    // Ships: fifteen fighters through the chooser.
+    // Research: physics; the header shows the metal it took.
+    run("click OnBackButtonClick");
+    run("waitfor planetView visible 10");
+    run("click OnResearchesClicked");
+    run("waitfor " + kRows + "Sciences_1/Upgrade/Upg visible 30");
+    metal = metalShown();
+    run("click " + kRows + "Sciences_1/Upgrade/Upg");
+    confirm("Success!");
+    EXPECT_TRUE(metalFallsBelow(metal)) << "research: still " << metalShown();
+
+    // Ships: fifteen fighters through the chooser, 45,000 metal.
     run("click OnBackButtonClick");
     run("waitfor planetView visible 10");
     run("click OnShipsClicked");
     run("waitfor " + kRows + "CommanderShips_12 visible 30");
     EXPECT_EQ(text(kRows + "Ships_3/Info/Level").rfind("Available:  ", 0), 0u);
+    metal = metalShown();
     run("click " + kRows + "Ships_3/Upgrade/Upg");
     run("type chosenAmount 15");
     run("click selectAmount");
     confirm("Success!");
+    EXPECT_TRUE(metalFallsBelow(metal - 40000)) << "ships: still " << metalShown();
     run("waitfor " + kRows + "Ships_3/Upgrade/SpeedUp visible 30");
 
     // A commander ship: trained from the popup's first button.

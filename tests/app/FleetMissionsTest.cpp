@@ -139,8 +139,11 @@ TEST_F(FleetMissionsTest, AnAttackOnAnotherPlayersPlanetIsFoughtAndBothReadTheRe
 TEST_F(FleetMissionsTest, ATransportCarriesMetalToAnotherOwnPlanet)
 {
     ASSERT_EQ(run({"click OnAttackClicked", "waitfor attackView visible 10", "click Mission_2",
-                   "waitfor targetContent/Target[3] visible 30"}),
+                   "waitfor targetContent/Target[2] visible 30"}),
               "");
+    // The two other planets; the homeworld the fleet leaves from is none of them.
+    EXPECT_EQ(dump("targetContent")["children"].size(), 2u);
+    EXPECT_EQ(rowShowing("targetContent", "playerName", "Homeworld"), "");
     std::string row = rowShowing("targetContent", "playerName", "Tidewater");
     ASSERT_FALSE(row.empty()) << dump("targetContent").dump(1);
     ASSERT_EQ(

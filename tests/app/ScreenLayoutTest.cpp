@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/ScreenLayout.h"
 #include "platform/Behaviour.h"
 #include "platform/BehaviourRegistry.h"
+#include "platform/Image.h"
 #include "platform/LayoutLoader.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlOffscreenTarget.h"
@@ -152,6 +154,23 @@ TEST_F(ScreenLayoutTest, EveryViewSitsAtTheTopAndOnlyLoginIsShown)
     ScreenLayout::showFirstView(scene);
     for (const auto& name : ScreenLayout::views()) EXPECT_EQ(root.find(name)->shown(), name == "loginView") << name;
     EXPECT_TRUE(root.find(ScreenLayout::kBackground)->shown());
+}
+
+// The images decoded ahead at start are read from the files alone: they must be those the built
+// screen shows at start, or the first frame decodes them itself (or decodes some for nothing).
+TEST_F(ScreenLayoutTest, TheSpritesForeseenFromTheFilesAreThoseTheBuiltScreenShowsAtStart)
+{
+    loadScreen();
+    ScreenLayout::showFirstView(scene);
+    std::set<std::string> shown;
+    forEachBelow(scene.root(), [&](kv::Node& node) {
+        if (const kv::Image* image = node.image(); image && node.shown() && !image->sprite().empty())
+            shown.insert(image->sprite());
+    });
+    auto foreseen = ScreenLayout::spritesAtStart(test.resources);
+    EXPECT_EQ(std::set<std::string>(foreseen.begin(), foreseen.end()), shown);
+    EXPECT_EQ(std::set<std::string>(foreseen.begin(), foreseen.end()).size(), foreseen.size()) << "each once";
+    EXPECT_TRUE(shown.count("images/Backgrounds/normal")) << "the background is among them";
 }
 
 TEST_F(ScreenLayoutTest, NamedPartsLiveInTheirViews)

@@ -125,7 +125,7 @@ TEST_F(ActionViewControllerTest, QueueEntriesMatchTheListThatAskedOnItsPlanetAnd
     EXPECT_EQ(player->ships[0]->QueueId, "p1");
 }
 
-TEST_F(ActionViewControllerTest, TheRemainingTimeSumsTheRowsAndCountsDownOnceASecond)
+TEST_F(ActionViewControllerTest, TheRemainingTimeSumsTheRowsAndCountsDownTheSecondsThatPass)
 {
     if (!ready()) GTEST_SKIP();
     script.set("player_buildings_fetch",
@@ -143,6 +143,18 @@ TEST_F(ActionViewControllerTest, TheRemainingTimeSumsTheRowsAndCountsDownOnceASe
     EXPECT_EQ(textOf("timeRemaining"), "01:11:14");
     client->advance(2.05, 0.05);
     EXPECT_EQ(textOf("timeRemaining"), "01:11:12");
+    // One late frame (the app paused, a stall): the ten minutes it missed count all the same.
+    client->advance(600, 600);
+    EXPECT_EQ(textOf("timeRemaining"), "01:01:12");
+    settle();
+    server.clearRequests();
+    client->advance(5000, 5000);
+    EXPECT_EQ(textOf("timeRemaining"), "00:00:00");
+    // The queue is through: the list is asked for again, once.
+    settle();
+    client->advance(3, 0.5);
+    settle();
+    EXPECT_EQ(callsTo("player_buildings_fetch").size(), 1u);
 }
 
 TEST_F(ActionViewControllerTest, TheHelpWindowShowsTheListsTextAndTheCommonNote)

@@ -25,14 +25,17 @@ TEST(RemainingTimeTest, AddsWithCarriesAndStepsDownToRest)
 
     struct Case {
         RemainingTime::Parts from;
+        double seconds;
         const char* after;
     };
-    const Case cases[] = {{{1, 1, 0}, "01:00:59"}, {{1, 0, 0}, "00:59:59"}, {{0, 0, 0}, "00:00:00"},
-                          {{0, 0, 1}, "00:00:00"}, {{0, 1, 0}, "00:00:59"}, {{12, 0, 5}, "12:00:04"}};
+    const Case cases[] = {{{1, 1, 0}, 1, "01:00:59"},     {{1, 0, 0}, 1, "00:59:59"},    {{0, 0, 0}, 1, "00:00:00"},
+                          {{0, 0, 1}, 1, "00:00:00"},     {{0, 1, 0}, 1, "00:00:59"},    {{12, 0, 5}, 1, "12:00:04"},
+                          {{0, 41, 40}, 600, "00:31:40"}, {{2, 0, 0}, 3661, "00:58:59"}, {{0, 10, 0}, 5000, "00:00:00"},
+                          {{0, 0, 30}, 1e300, "00:00:00"}};
     for (const Case& c : cases) {
         RemainingTime::Parts t = c.from;
-        RemainingTime::step(t);
-        EXPECT_EQ(RemainingTime::text(t), c.after);
+        RemainingTime::subtract(t, c.seconds);
+        EXPECT_EQ(RemainingTime::text(t), c.after) << c.seconds;
     }
 }
 

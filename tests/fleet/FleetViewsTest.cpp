@@ -14,12 +14,15 @@
 #include "fleet/SearchWindow_Parent.h"
 #include "fleet/ShipMissionChooserPanel.h"
 #include "platform/Image.h"
+#include "platform/InputEvent.h"
 #include "platform/InputField.h"
 #include "platform/Node.h"
 #include "platform/NodeRef.h"
 #include "platform/Text.h"
 #include "shell/GameManager.h"
+#include "shell/Planet.h"
 #include "shell/PlayerManager.h"
+#include "shell/Ship.h"
 #include "support/HeadlessClient.h"
 #include "support/HeldHttpClient.h"
 #include "ui/DynamicViewController.h"
@@ -144,6 +147,24 @@ protected:
         shell->ChangeView(shell->planetView, client.find("fleetActivityView"));
         client.frame();
     }
+    // Turns the wheel over the middle of `scroll` by `notches` (negative: further down).
+    void wheelOver(const std::string& scroll, float notches)
+    {
+        kv::Rect area = client.find(scroll)->screenRect();
+        kv::InputEvent wheel;
+        wheel.type = kv::InputEvent::Type::Wheel;
+        wheel.position = {area.x + area.w / 2, area.y + area.h / 2};
+        wheel.delta = {0, notches};
+        client.router->handle(wheel);
+        client.frame();
+    }
+    // Whether `row` lies wholly inside `scroll`'s shown area.
+    bool inside(const std::string& row, const std::string& scroll) const
+    {
+        kv::Rect r = at(row)->screenRect();
+        kv::Rect area = client.find(scroll)->screenRect();
+        return r.y >= area.y - 0.5f && r.y + r.h <= area.y + area.h + 0.5f;
+    }
 
     kvtest::HeldHttpClient http;
     kvtest::HeadlessClient client{http, "http://127.0.0.1:9"};
@@ -261,6 +282,26 @@ TEST_F(FleetViewsTest, APositionsInformationOffersTheMissionsOfWhatIsThereAndNoS
                        R"("scrap","scrap":"40","last_change":"x","next_change":"y","leaving":"z"}]})"));
     EXPECT_EQ(shownButtons(), "Attack;Espion.;");
     EXPECT_EQ(text("infoText"), "Type : renegade\nLeaving: 2026-05-02 10:00:00\n");
+
+    // Own planets: another one takes a station (and a transport), the one the fleet would leave
+    // from nothing.
+    Planet second = player->planets[0];
+    second.name = "Outpost";
+    second.coordinates[2] = 12;
+    player->planets.push_back(second);
+    const struct {
+        const char* position;
+        const char* buttons;
+        bool more;
+    } own[] = {{"Position_12", "Station;", true}, {"Position_4", "", false}};
+    for (const auto& o : own) {
+        client.click(o.position);
+        ASSERT_TRUE(answer("Search_Fetch", R"({"results":[]})"));
+        ASSERT_TRUE(answer("Galaxy_Fetch", R"({"results":[]})"));
+        EXPECT_EQ(text("infoText").rfind("This is your planet.", 0), 0u) << o.position;
+        EXPECT_EQ(shownButtons(), o.buttons) << o.position;
+        EXPECT_EQ(client.find("moreMissionsButton")->shown(), o.more) << o.position;
+    }
 }
 
 TEST_F(FleetViewsTest, ARecallOrDetailsReplyAfterItsRowWasRebuiltIsShownWithoutTheRow)
@@ -370,6 +411,99 @@ TEST_F(FleetViewsTest, ThePointsSearchBoundsComeFromTheResourcePoints)
     client.find("inputDown")->inputField()->setText("six");
     client.click("startSearch");
     EXPECT_EQ(waiting("Search_Fetch"), 1u) << "only the first search was sent";
+}
+
+TEST_F(FleetViewsTest, LongTargetAndShipListsScrollToTheirLastRowAndANewListStartsAtTheTop)
+{
+    if (!ready()) GTEST_SKIP();
+    nlohmann::json opponents = nlohmann::json::array();
+    for (int k = 1; k <= 12; ++k)
+        opponents.push_back({{"player_name", "Rival " + std::to_string(k)},
+                             {"player_points", "100"},
+                             {"c1", "1"},
+                             {"c2", std::to_string(k)},
+                             {"c3", "3"}});
+    const std::string results = nlohmann::json{{"results", opponents}}.dump();
+    player->ships.clear();
+    for (int id = 1; id <= 13; ++id) {
+        auto ship = std::make_shared<Ship>();
+        ship->Id = id;
+        ship->Name = "Kind " + std::to_string(id);
+        ship->Available = 2;
+        player->ships.push_back(ship);
+    }
+    // An attack's points search that finds the twelve.
+    auto search = [&] {
+        client.click("Mission_1");
+        if (!answer("Dev_Player", R"({"resource_points":12345})")) return false;
+        client.click("startSearch");
+        return answer("Search_Fetch", results);
+    };
+    shell->ChangeView(shell->planetView, shell->attackView);
+    client.frame();
+    ASSERT_TRUE(search());
+    ASSERT_NE(at("targetContent/Target[12]"), nullptr);
+    EXPECT_FALSE(inside("targetContent/Target[12]", "targetScroll")) << "twelve rows do not fit at once";
+    for (int turn = 0; turn < 40; ++turn) wheelOver("targetScroll", -1);
+    EXPECT_TRUE(inside("targetContent/Target[12]", "targetScroll")) << "the last target can be reached";
+
+    // Searched again, the list shows its first row, not the place the last one was scrolled to.
+    client.click("targetClose");
+    ASSERT_TRUE(search());
+    EXPECT_TRUE(inside("targetContent/Target[1]", "targetScroll"));
+
+    tap("targetContent/Target[1]");
+    ASSERT_NE(at("shipContent/Ship_13"), nullptr);
+    EXPECT_TRUE(inside("shipContent/Ship_1", "shipScroll"));
+    EXPECT_FALSE(inside("shipContent/Ship_13", "shipScroll"));
+    for (int turn = 0; turn < 40; ++turn) wheelOver("shipScroll", -1);
+    EXPECT_TRUE(inside("shipContent/Ship_13", "shipScroll")) << "the last ship kind can be reached";
+    client.click("shipsClose");
+    ASSERT_TRUE(search());
+    tap("targetContent/Target[2]");
+    EXPECT_TRUE(inside("shipContent/Ship_1", "shipScroll")) << "the ships open at the top again";
+}
+
+TEST_F(FleetViewsTest, ASearchThatFindsNothingSaysSoAndANewSearchTakesTheWordsAway)
+{
+    if (!ready()) GTEST_SKIP();
+    const std::string asteroidOnly =
+        R"({"objects":[{"type":"asteroid","scrap":"25000","leaving":"","next_change":"","c1":"1","c2":"2","c3":"13"}]})";
+    const std::string oneField =
+        R"({"objects":[{"type":"scrap","scrap":"900","leaving":"","next_change":"","c1":"2","c2":"50","c3":"9"}]})";
+    auto said = [&] { return client.find("noTargets")->shown(); };
+    shell->ChangeView(shell->planetView, shell->attackView);
+    client.frame();
+    client.click("Mission_8");
+    EXPECT_FALSE(said()) << "not before the answer";
+    ASSERT_TRUE(answer("Galaxy_Fetch", asteroidOnly));
+    EXPECT_TRUE(said()) << "no scrap field to recycle";
+    EXPECT_EQ(text("noTargets"), "No targets found.");
+    client.click("targetClose");
+    client.click("Mission_8");
+    EXPECT_FALSE(said());
+    ASSERT_TRUE(answer("Galaxy_Fetch", oneField));
+    EXPECT_FALSE(said());
+    EXPECT_NE(at("targetContent/Target[1]"), nullptr);
+    client.click("targetClose");
+
+    // A points search: the server's "no results" and an empty list say it; a found rival does not.
+    const struct {
+        std::string reply;
+        bool nothing;
+    } searches[] = {
+        {R"({"error":"There are no results within the given criteria."})", true},
+        {R"({"results":[]})", true},
+        {R"({"results":[{"player_name":"Vexa","player_points":"219","c1":"2","c2":"50","c3":"7"}]})", false},
+    };
+    for (const auto& search : searches) {
+        client.click("Mission_1");
+        ASSERT_TRUE(answer("Dev_Player", R"({"resource_points":12345})"));
+        client.click("startSearch");
+        ASSERT_TRUE(answer("Search_Fetch", search.reply));
+        EXPECT_EQ(said(), search.nothing) << search.reply;
+        client.click("targetClose");
+    }
 }
 
 }  // namespace

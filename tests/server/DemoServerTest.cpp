@@ -2,12 +2,15 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <ctime>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "server/DemoServer.h"
+#include "server/chat/ChatServer.h"
 #include "server/db/Database.h"
 #include "server/stores/SessionStore.h"
 #include "support/TestPaths.h"
@@ -307,14 +310,17 @@ bool demoLogin(const kvs::DemoServer& server, const std::string& password)
     return result && ordered_json::parse(result->body).value("error", true) == false;
 }
 
-TEST(DemoServerStart, ARestartKeepsTheStoredPasswordHashAndAChangedSettingHoldsAtOnce)
+TEST(DemoServerStart, TheFirstCallHashesThePasswordARestartKeepsItAndAChangedSettingHoldsAtOnce)
 {
     kvs::ServerOptions options = optionsIn(kvtest::makeTempDir("kvs-restart"));
     std::string first;
     {
         kvs::DemoServer server(options);
         ASSERT_TRUE(server.start());
+        EXPECT_EQ(storedDemoHash(options.dbPath), "") << "a start hashes nothing";
+        EXPECT_TRUE(demoLogin(server, options.demoPassword)) << "the first call waits for the hash";
         first = storedDemoHash(options.dbPath);
+        EXPECT_NE(first, "");
     }
     {
         kvs::DemoServer server(options);
@@ -323,6 +329,11 @@ TEST(DemoServerStart, ARestartKeepsTheStoredPasswordHashAndAChangedSettingHoldsA
         EXPECT_EQ(storedDemoHash(options.dbPath), first) << "the password was not hashed again";
     }
     options.demoPassword = "a changed setting";
+    {
+        kvs::DemoServer server(options);
+        ASSERT_TRUE(server.start());
+    }
+    EXPECT_EQ(storedDemoHash(options.dbPath), first) << "a stop before any call checks nothing";
     kvs::DemoServer server(options);
     ASSERT_TRUE(server.start());
     EXPECT_TRUE(demoLogin(server, "a changed setting")) << "right after the start";
@@ -337,6 +348,56 @@ TEST(DemoServerStart, RefusesAnUnusableDatabase)
     kvs::DemoServer server(options);
     EXPECT_FALSE(server.start());
     EXPECT_EQ(server.port(), 0);
+}
+
+TEST(DemoServerReserve, TheAddressIsKnownBeforeTheStartAndACallMadeMeanwhileIsAnswered)
+{
+    kvs::DemoServer server(optionsIn(kvtest::makeTempDir("kvs-reserve")));
+    int port = server.reserve();
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(server.port(), port);
+    EXPECT_EQ(server.baseUrl(), "http://127.0.0.1:" + std::to_string(port));
+    EXPECT_FALSE(server.running());
+    EXPECT_EQ(server.reserve(), port) << "a second reserve keeps the port";
+    EXPECT_FALSE(kvs::ChatServer::portFree(port)) << "the port is held, nobody else takes it";
+
+    // A call before the start waits in the queue instead of being refused.
+    auto early = std::async(std::launch::async, [url = server.baseUrl()] {
+        httplib::Client client(url);
+        client.set_read_timeout(10);
+        auto result = client.Get("/probe");
+        return result ? result->status : -1;
+    });
+    EXPECT_EQ(early.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout) << "nothing answers yet";
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(server.port(), port) << "served where it was reserved";
+    EXPECT_EQ(early.get(), 200);
+}
+
+TEST(DemoServerReserve, AStopOrAFailedStartAfterAReserveLetsThePortGo)
+{
+    std::string dir = kvtest::makeTempDir("kvs-reserve-stop");
+    int port = 0;
+    {
+        kvs::DemoServer server(optionsIn(dir));
+        port = server.reserve();
+        ASSERT_GT(port, 0);
+        server.stop();
+        EXPECT_EQ(server.port(), 0);
+        EXPECT_TRUE(kvs::ChatServer::portFree(port)) << "a stop before the start closes the socket";
+        port = server.reserve();
+        ASSERT_GT(port, 0) << "a reserve after a stop binds anew";
+    }
+    EXPECT_TRUE(kvs::ChatServer::portFree(port)) << "so does the end of the server";
+
+    kvs::ServerOptions options;
+    options.dbPath = dir + "/missing-folder/demo.sqlite";
+    kvs::DemoServer broken(options);
+    port = broken.reserve();
+    ASSERT_GT(port, 0);
+    EXPECT_FALSE(broken.start());
+    EXPECT_EQ(broken.port(), 0);
+    EXPECT_TRUE(kvs::ChatServer::portFree(port));
 }
 
 }  // namespace

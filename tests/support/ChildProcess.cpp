@@ -3,6 +3,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -192,6 +195,28 @@ std::optional<int> ChildProcess::wait(double timeoutSeconds)
         }
         usleep(10000);
     }
+}
+
+std::vector<int> ChildProcess::runningWith(const std::string& argument)
+{
+    std::vector<int> pids;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        auto nameEnd = text.rfind(')');
+        if (nameEnd == std::string::npos || text.compare(nameEnd, 3, ") Z") == 0) continue;
+        std::ifstream cmdline(entry.path() / "cmdline");
+        std::string word;
+        while (std::getline(cmdline, word, '\0')) {
+            if (word != argument) continue;
+            pids.push_back(std::stoi(name));
+            break;
+        }
+    }
+    return pids;
 }
 
 }  // namespace kvtest

@@ -49,6 +49,10 @@ public:
     // The process id, to signal it as a service manager would.
     int pid() const { return m_pid; }
 
+    // The ids of the live processes (zombies aside) with `argument` as one of their command-line
+    // arguments: what a program left running.
+    static std::vector<int> runningWith(const std::string& argument);
+
 private:
     ChildProcess() = default;
     // Reads whatever is available within `timeoutSeconds`; false when both outputs have ended.

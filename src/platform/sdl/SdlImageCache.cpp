@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "platform/Image.h"
 #include "platform/Resources.h"
@@ -19,16 +21,7 @@ std::uint64_t nextSpriteId()
     return next++;
 }
 
-bool everyPixelOpaque(const SDL_Surface* surface)
-{
-    for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
-                                                           static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
-    }
-    return true;
-}
+constexpr const char* kNoFile = "no such image (or a refused path)";
 
 // Each path is looked up once (the result, placeholder or not, is kept), so this logs once per path.
 void warn(const std::string& path, const std::string& why)
@@ -60,41 +53,76 @@ void SdlImageCache::release(SdlSprite& sprite)
 }
 
 // Takes `surface` (any format): kept as ARGB8888 beside its texture.
-SdlSprite SdlImageCache::fromSurface(SDL_Surface* surface)
+SdlSprite SdlImageCache::fromSurface(SDL_Surface* surface) { return upload(SdlImageDecoder::convert(surface)); }
+
+SdlSprite SdlImageCache::upload(Decoded decoded)
 {
     SdlSprite sprite;
-    if (!surface) return sprite;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (!argb) return sprite;
-    sprite.texture = SDL_CreateTextureFromSurface(m_renderer, argb);
+    if (!decoded.surface) return sprite;
+    sprite.texture = SDL_CreateTextureFromSurface(m_renderer, decoded.surface);
     if (!sprite.texture) {
-        SDL_FreeSurface(argb);
+        SDL_FreeSurface(decoded.surface);
         return sprite;
     }
     SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
-    sprite.surface = argb;
-    sprite.w = argb->w;
-    sprite.h = argb->h;
+    sprite.surface = decoded.surface;
+    sprite.w = decoded.surface->w;
+    sprite.h = decoded.surface->h;
     sprite.id = nextSpriteId();
-    sprite.opaque = everyPixelOpaque(argb);
+    sprite.opaque = decoded.opaque;
+    return sprite;
+}
+
+SdlSprite SdlImageCache::keep(const std::string& path, Decoded decoded)
+{
+    std::string error = decoded.error;
+    SdlSprite sprite = upload(std::move(decoded));
+    if (!sprite.texture) {
+        warn(path, error.empty() ? SDL_GetError() : error);
+        sprite = placeholder();
+    }
+    m_sprites.emplace(path, sprite);
     return sprite;
 }
 
 SdlSprite SdlImageCache::sprite(const std::string& path)
 {
     if (auto found = m_sprites.find(path); found != m_sprites.end()) return found->second;
-    SdlSprite sprite;
-    if (auto file = m_resources.image(path)) {
-        sprite = fromSurface(IMG_Load(file->c_str()));
-        if (!sprite.texture) warn(path, IMG_GetError());
-    } else {
-        warn(path, "no such image (or a refused path)");
+    return keep(path, decodeFile(path));
+}
+
+SdlImageCache::Decoded SdlImageCache::decodeFile(const std::string& path)
+{
+    if (m_ahead)
+        if (auto decoded = m_ahead->take(path)) return std::move(*decoded);
+    auto file = m_resources.image(path);
+    if (!file) return {nullptr, false, kNoFile};
+    return SdlImageDecoder::convert(IMG_Load(file->c_str()));
+}
+
+void SdlImageCache::preload(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> missing;
+    for (const auto& path : paths)
+        if (!m_sprites.count(path) && std::find(missing.begin(), missing.end(), path) == missing.end())
+            missing.push_back(path);
+    // What was decoded ahead is kept first; the rest, if more than one, is decoded side by side.
+    std::vector<std::string> left;
+    for (const auto& path : missing) {
+        std::optional<Decoded> ahead = m_ahead ? m_ahead->take(path) : std::nullopt;
+        if (ahead)
+            keep(path, std::move(*ahead));
+        else
+            left.push_back(path);
     }
-    if (!sprite.texture) sprite = placeholder();
-    m_sprites.emplace(path, sprite);
-    return sprite;
+    if (left.size() < 2) return;
+    // The files are found here, since that may log.
+    std::vector<std::optional<std::string>> files;
+    for (const auto& path : left) files.push_back(m_resources.image(path));
+    std::vector<Decoded> decoded = SdlImageDecoder::decodeAll(files);
+    // Textures belong to the renderer's thread.
+    for (std::size_t i = 0; i < left.size(); ++i) keep(left[i], std::move(decoded[i]));
 }
 
 SdlSprite SdlImageCache::texture(const std::shared_ptr<const Texture>& texture)

@@ -4,6 +4,9 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/SdlImageDecoder.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -42,12 +45,19 @@ public:
     SdlImageCache& operator=(const SdlImageCache&) = delete;
 
     SdlSprite sprite(const std::string& path);
+    // Loads those of `paths` not loaded yet, decoding them side by side: a frame that shows many
+    // new images at once (the first one) waits for the slowest, not for all of them in turn.
+    void preload(const std::vector<std::string>& paths);
+    // Images decoded ahead are taken from `decoder` (which must outlive this) instead of decoded
+    // again; null: none.
+    void takeDecodedFrom(SdlImageDecoder* decoder) { m_ahead = decoder; }
     SdlSprite texture(const std::shared_ptr<const Texture>& texture);
     SdlSprite placeholder();
 
     // Called after each drawn frame: forgets downloaded pictures whose object is gone.
     void endFrame();
 
+    std::size_t spriteCount() const { return m_sprites.size(); }
     std::size_t downloadedCount() const { return m_downloaded.size(); }
     std::uint64_t decodedCount() const { return m_decoded; }
 
@@ -57,7 +67,12 @@ private:
         SdlSprite sprite;
     };
 
+    using Decoded = SdlImageDecoder::Decoded;
+    // The decoded image of `path`: from the decoder ahead when it has it, else from its file.
+    Decoded decodeFile(const std::string& path);
     SdlSprite fromSurface(SDL_Surface* surface);
+    SdlSprite upload(Decoded decoded);
+    SdlSprite keep(const std::string& path, Decoded decoded);
     SdlSprite decode(const Texture& texture);
     static void release(SdlSprite& sprite);
 
@@ -66,6 +81,7 @@ private:
     std::unordered_map<std::string, SdlSprite> m_sprites;
     std::unordered_map<const Texture*, Downloaded> m_downloaded;
     SdlSprite m_placeholder;
+    SdlImageDecoder* m_ahead = nullptr;
     std::uint64_t m_decoded = 0;
 };
 

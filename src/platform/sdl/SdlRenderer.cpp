@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Image.h"
 #include "platform/Scene.h"
 #include "platform/sdl/SdlFrameCapture.h"
 
@@ -17,6 +18,15 @@ namespace {
 constexpr int kTurnStepHundredths = 400;
 
 int rounded(float v) { return static_cast<int>(std::lround(v)); }
+
+// The sprites the shown part of the tree below `node` draws.
+void collectSprites(const Node& node, std::vector<std::string>& sprites)
+{
+    if (!node.active()) return;
+    if (const Image* image = node.image(); image && !image->texture() && !image->sprite().empty())
+        sprites.push_back(image->sprite());
+    for (const auto& child : node.children()) collectSprites(*child, sprites);
+}
 
 // The whole pixels a rect's rounded edges enclose: where a copy of it is drawn, and how the
 // painter clips to it.
@@ -113,6 +123,12 @@ void SdlRenderer::draw(Scene& scene)
     if (!everything && m_taken.changed.empty() && m_taken.destroyed.empty()) return;
 
     m_texts.setOutputSize(w, h);
+    if (everything) {
+        // Many sprites may be new at once then (the first frame): they load side by side.
+        m_sprites.clear();
+        collectSprites(scene.root(), m_sprites);
+        m_images.preload(m_sprites);
+    }
     collectDamage(scene, everything);
     for (const PixelRect& region : m_region.rects()) drawRegion(scene, region);
     m_painter.endFrame();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     std::size_t cachedTextTextures() const { return m_texts.cachedTextures(); }
     const SdlTextCache& texts() const { return m_texts; }
     const SdlImageCache& images() const { return m_images; }
+    // Images decoded ahead are taken from `decoder`, which must outlive this.
+    void takeDecodedFrom(SdlImageDecoder* decoder) { m_images.takeDecodedFrom(decoder); }
     const SdlSpriteCopies& copies() const { return m_copies; }
 
 private:
@@ -114,6 +117,7 @@ private:
     SceneDamage::Taken m_taken;
     std::unordered_map<const Node*, Record> m_records;
     DamageRegion m_region;
+    std::vector<std::string> m_sprites;  // those a full draw shows
     PixelRect m_canvasClip;
 
     // While a region is drawn.

@@ -28,33 +28,9 @@ std::string currentDriver()
 
 }  // namespace
 
-std::unique_ptr<SdlSoundPlayer> SdlSoundPlayer::open(const Resources& resources)
-{
-    bool fellBack = false;
-    if (!openDevice()) {
-        // SDL does not try another driver by itself when the device fails to open.
-        spdlog::warn("no audio device ({}); sounds go to the dummy driver", SDL_GetError());
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        fellBack = true;
-        if (!openDevice()) {
-            spdlog::error("not even the dummy audio driver opens: {}", SDL_GetError());
-            return nullptr;
-        }
-    }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);  // WAV needs nothing; the others are optional
-    Mix_AllocateChannels(kChannels);
-    std::string driver = currentDriver();
-    spdlog::info("sound on the {} audio driver", driver);
-    return std::unique_ptr<SdlSoundPlayer>(new SdlSoundPlayer(resources, driver, fellBack));
-}
-
-SdlSoundPlayer::SdlSoundPlayer(const Resources& resources, std::string driver, bool fellBack)
-    : m_resources(resources), m_driver(std::move(driver)), m_fellBack(fellBack)
-{
-}
-
 SdlSoundPlayer::~SdlSoundPlayer()
 {
+    if (m_device != Device::Open) return;
     Mix_HaltChannel(-1);
     for (auto& [clip, chunk] : m_chunks)
         if (chunk) Mix_FreeChunk(chunk);
@@ -63,8 +39,31 @@ SdlSoundPlayer::~SdlSoundPlayer()
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+bool SdlSoundPlayer::device()
+{
+    if (m_device != Device::NotYet) return m_device == Device::Open;
+    m_device = Device::Failed;
+    if (!openDevice()) {
+        // SDL does not try another driver by itself when the device fails to open.
+        spdlog::warn("no audio device ({}); sounds go to the dummy driver", SDL_GetError());
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        m_fellBack = true;
+        if (!openDevice()) {
+            spdlog::error("not even the dummy audio driver opens ({}): sound effects stay silent", SDL_GetError());
+            return false;
+        }
+    }
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);  // WAV needs nothing; the others are optional
+    Mix_AllocateChannels(kChannels);
+    m_driver = currentDriver();
+    m_device = Device::Open;
+    spdlog::info("sound on the {} audio driver", m_driver);
+    return true;
+}
+
 void SdlSoundPlayer::play(const std::string& clip)
 {
+    if (!device()) return;
     Mix_Chunk* sound = chunk(clip);
     if (!sound) return;
     // -1 only when every channel is busy: a sound effect may then be skipped.

@@ -154,13 +154,25 @@ void XmppSession::stop(double waitSeconds)
 
 void XmppSession::run()
 {
-    if (connect()) loop();
+    if (serverUp() && connect()) loop();
     // gloox objects are made and unmade on this thread; rooms before the client they talk through.
     m_room = Room{};
     m_retired.clear();
     if (m_client) m_client->removeMUCInvitationHandler();
     m_invitations.reset();
     m_client.reset();
+}
+
+bool XmppSession::serverUp()
+{
+    const std::shared_future<bool>& ready = m_settings.serverReady;
+    if (!ready.valid()) return true;
+    while (ready.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        if (m_stopping) return false;
+    if (ready.get()) return true;
+    spdlog::warn("chat: the chat server did not start; the chat is unavailable");
+    report(XmppEvent::Kind::SignInFailed, 0);
+    return false;
 }
 
 bool XmppSession::connect()

@@ -83,6 +83,8 @@ private:
 
     XmppSession(XmppSettings settings, GamesAccount account, Emit emit, bool debugLog);
     void run();
+    // Waits for a chat server that is still starting; false (reported) when it did not come up.
+    bool serverUp();
     bool connect();
     void loop();
     int pollTimeoutMs() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <string>
 
 namespace kv {
@@ -18,6 +19,9 @@ struct XmppSettings {
     double settleSeconds = 3;
     // Quick rooms tried before giving up.
     int maxQuickRooms = 200;
+    // When valid, a server that is still starting: a sign-in waits for it, and fails at once if it
+    // did not come up.
+    std::shared_future<bool> serverReady;
 
     bool complete() const
     {

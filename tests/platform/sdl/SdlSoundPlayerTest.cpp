@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <SDL.h>
+
 #include "platform/Resources.h"
 #include "platform/sdl/SdlSoundPlayer.h"
 #include "support/TestPaths.h"
@@ -74,16 +76,22 @@ protected:
     kv::Resources resources{makeAssets()};
 };
 
-TEST_F(SdlSoundPlayerTest, PlaysThroughTheDummyDriverLoadingEachClipOnce)
+TEST_F(SdlSoundPlayerTest, OpensTheDeviceAtTheFirstSoundAndLoadsEachClipOnce)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    auto player = kv::SdlSoundPlayer::open(resources);
-    ASSERT_NE(player, nullptr);
-    EXPECT_EQ(player->driver(), "dummy");
-    player->play("Sounds/beep");
-    player->play("Sounds/beep");
-    EXPECT_EQ(player->clipsLoaded(), 1u);
-    EXPECT_EQ(player->clipsStarted(), 2u);
+    bool audioBefore = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+    {
+        kv::SdlSoundPlayer player(resources);
+        EXPECT_EQ(player.driver(), "") << "no device before a sound";
+        if (!audioBefore) EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        player.play("Sounds/beep");
+        EXPECT_EQ(player.driver(), "dummy");
+        EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        player.play("Sounds/beep");
+        EXPECT_EQ(player.clipsLoaded(), 1u);
+        EXPECT_EQ(player.clipsStarted(), 2u);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO) != 0, audioBefore) << "the device closed with the player";
 }
 
 TEST_F(SdlSoundPlayerTest, AMissingClipIsLoggedOnceAndPlaysNothing)
@@ -93,12 +101,11 @@ TEST_F(SdlSoundPlayerTest, AMissingClipIsLoggedOnceAndPlaysNothing)
     spdlog::default_logger()->sinks().push_back(sink);
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-        auto player = kv::SdlSoundPlayer::open(resources);
-        ASSERT_NE(player, nullptr);
-        player->play("Sounds/nosuchclip");
-        player->play("Sounds/nosuchclip");
-        EXPECT_EQ(player->clipsLoaded(), 0u);
-        EXPECT_EQ(player->clipsStarted(), 0u);
+        kv::SdlSoundPlayer player(resources);
+        player.play("Sounds/nosuchclip");
+        player.play("Sounds/nosuchclip");
+        EXPECT_EQ(player.clipsLoaded(), 0u);
+        EXPECT_EQ(player.clipsStarted(), 0u);
     }
     std::erase(spdlog::default_logger()->sinks(), sink);
     std::string log = text.str();
@@ -111,12 +118,11 @@ TEST_F(SdlSoundPlayerTest, AMissingClipIsLoggedOnceAndPlaysNothing)
 TEST_F(SdlSoundPlayerTest, FallsBackToTheDummyDriverWhenNoDeviceOpens)
 {
     ScopedEnv driver("SDL_AUDIODRIVER", "nosuchaudiodriver");
-    auto player = kv::SdlSoundPlayer::open(resources);
-    ASSERT_NE(player, nullptr);
-    EXPECT_TRUE(player->fellBack());
-    EXPECT_EQ(player->driver(), "dummy");
-    player->play("Sounds/beep");
-    EXPECT_EQ(player->clipsStarted(), 1u);
+    kv::SdlSoundPlayer player(resources);
+    player.play("Sounds/beep");
+    EXPECT_TRUE(player.fellBack());
+    EXPECT_EQ(player.driver(), "dummy");
+    EXPECT_EQ(player.clipsStarted(), 1u);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // fixture "chat_server" started. Every test uses player names and a room tag of its own.
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,28 @@ TEST_F(XmppGamesServiceTest, SignInNeedsThePlayersOwnCurrentSessionToken)
         ChatPeer peer(m_server.settings(m_tag), c.account);
         EXPECT_EQ(peer.signIn(), std::optional<bool>(c.accepted)) << c.what;
         EXPECT_EQ(peer.service->localUserName(), c.accepted ? ana : "") << c.what;
+    }
+}
+
+// The demo's own chat server starts in the background: a sign-in meanwhile waits for it.
+TEST_F(XmppGamesServiceTest, ASignInWaitsForAServerStillStartingAndFailsForOneThatDidNotComeUp)
+{
+    for (bool comesUp : {true, false}) {
+        std::string name = ChatServerConnection::uniqueName("Early");
+        auto token = m_server.login(name);
+        ASSERT_TRUE(token);
+        std::promise<bool> up;
+        kv::XmppSettings settings = m_server.settings(m_tag);
+        settings.serverReady = up.get_future().share();
+        ChatPeer peer(settings, account(name, *token));
+        std::optional<bool> result;
+        peer.service->authenticate([&result](bool success) { result = success; });
+        pumpFor({&peer}, 0.3);
+        EXPECT_FALSE(result) << "no answer while the server is starting";
+        up.set_value(comesUp);
+        EXPECT_TRUE(pumpUntil({&peer}, [&] { return result.has_value(); }));
+        EXPECT_EQ(result, std::optional<bool>(comesUp));
+        EXPECT_EQ(peer.service->signedIn(), comesUp);
     }
 }
 

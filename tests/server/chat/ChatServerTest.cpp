@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "server/chat/ChatServer.h"
 #include "support/ChildProcess.h"
@@ -46,12 +49,92 @@ TEST(ChatServerTest, StartsItsOwnChildThatAnswersAndStopsItByItsId)
     EXPECT_FALSE(ChatServer::streamAnswers(port, "karvost.localhost", 0.2));
 }
 
+TEST(ChatServerTest, StartsInTheBackgroundOnThePortItToldAtOnceFromARelativeFolder)
+{
+    std::string dir = kvtest::makeTempDir("kv-chat-background");
+    // As a command line gives it; the server must not take it from its own data folder.
+    ChatServer chat(optionsIn(std::filesystem::relative(dir).string()));
+    ASSERT_TRUE(chat.startInBackground()) << "is prosody installed? scripts/setup installs it";
+    int port = chat.port();
+    EXPECT_GT(port, 0) << "the port is known before the server answers";
+    ASSERT_TRUE(chat.ready().valid());
+    ASSERT_TRUE(chat.ready().get());
+    EXPECT_EQ(chat.port(), port) << "the port told is the one served";
+    EXPECT_EQ(pidFile(dir), chat.pid());
+    EXPECT_TRUE(ChatServer::streamAnswers(port, "karvost.localhost", 2));
+}
+
+TEST(ChatServerTest, AStopWhileItStartsEndsTheChildAndNobodyWaitsForIt)
+{
+    std::string dir = std::filesystem::path(kvtest::makeTempDir("kv-chat-early-stop")).lexically_normal().string();
+    ChatServer chat(optionsIn(dir));
+    ASSERT_TRUE(chat.startInBackground());
+    chat.stop();
+    EXPECT_EQ(chat.ready().wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_FALSE(chat.running());
+    EXPECT_EQ(chat.port(), 0);
+    EXPECT_TRUE(kvtest::ChildProcess::runningWith(dir + "/prosody.cfg.lua").empty()) << "no chat server left";
+}
+
+TEST(ChatServerTest, AStopAskedForEndsTheChildWhileTheCallerGoesOn)
+{
+    std::string dir = std::filesystem::path(kvtest::makeTempDir("kv-chat-asked")).lexically_normal().string();
+    ChatServer chat(optionsIn(dir));
+    ASSERT_TRUE(chat.start());
+    int pid = chat.pid();
+    auto asked = std::chrono::steady_clock::now();
+    chat.requestStop();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(50)) << "nothing waited for";
+    for (int i = 0; i < 200 && ::kill(pid, 0) == 0 && chat.running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(chat.running()) << "the child ended without stop()";
+    chat.stop();
+    EXPECT_EQ(chat.port(), 0);
+    EXPECT_TRUE(kvtest::ChildProcess::runningWith(dir + "/prosody.cfg.lua").empty()) << "no chat server left";
+}
+
+TEST(ChatServerTest, AReservedServerStartsOnlyAtLaunchOnThePortItToldBefore)
+{
+    std::string dir = std::filesystem::path(kvtest::makeTempDir("kv-chat-reserved")).lexically_normal().string();
+    ChatServer chat(optionsIn(dir));
+    ASSERT_TRUE(chat.reserve());
+    int port = chat.port();
+    EXPECT_GT(port, 0);
+    ASSERT_TRUE(chat.ready().valid());
+    EXPECT_EQ(chat.ready().wait_for(std::chrono::milliseconds(200)), std::future_status::timeout)
+        << "nothing starts before launch()";
+    EXPECT_TRUE(kvtest::ChildProcess::runningWith(dir + "/prosody.cfg.lua").empty());
+    chat.launch();
+    chat.launch();  // a second launch changes nothing
+    ASSERT_TRUE(chat.ready().get());
+    EXPECT_EQ(chat.port(), port);
+    EXPECT_TRUE(ChatServer::streamAnswers(port, "karvost.localhost", 2));
+}
+
+TEST(ChatServerTest, AStopBeforeLaunchEndsTheWaitAndAStartAfterItBeginsAnew)
+{
+    std::string dir = std::filesystem::path(kvtest::makeTempDir("kv-chat-unlaunched")).lexically_normal().string();
+    ChatServer chat(optionsIn(dir));
+    ASSERT_TRUE(chat.reserve());
+    auto ready = chat.ready();
+    chat.stop();
+    ASSERT_EQ(ready.wait_for(std::chrono::seconds(0)), std::future_status::ready) << "whoever waits is told";
+    EXPECT_FALSE(ready.get());
+    EXPECT_EQ(chat.port(), 0);
+    chat.launch();
+    EXPECT_TRUE(kvtest::ChildProcess::runningWith(dir + "/prosody.cfg.lua").empty()) << "a stop forgets it";
+    ASSERT_TRUE(chat.start());
+    EXPECT_TRUE(ChatServer::streamAnswers(chat.port(), "karvost.localhost", 2));
+}
+
 TEST(ChatServerTest, WithoutTheProgramTheChatIsUnavailable)
 {
     auto options = optionsIn(kvtest::makeTempDir("kv-chat-missing"));
     options.program = "karvost-no-such-chat-server";
     ChatServer chat(options);
     EXPECT_FALSE(chat.start());
+    EXPECT_FALSE(chat.startInBackground());
+    EXPECT_FALSE(chat.ready().valid()) << "nothing to wait for";
     EXPECT_FALSE(chat.running());
     EXPECT_EQ(chat.port(), 0);
 }
