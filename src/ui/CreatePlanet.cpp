@@ -67,11 +67,27 @@ void CreatePlanet::startRefresh(double delay)
     m_refresh = invokeRepeating(delay, kRefreshSeconds, [this] { RefreshInfo(); });
 }
 
+// A row is drawn in the frame the planet list made it, and starts only in the next one, after that
+// frame's taps: a tap before the start opens the planet the row is about to take.
+int CreatePlanet::planetIndex() const
+{
+    if (started()) return i;
+    const kv::Node* parent = node().parent();
+    if (!parent || parent->tag() != GameViewController::kContainerTag) return -1;
+    auto index = node().siblingIndex();
+    const auto* player = PlayerManager::instance;
+    // A row that is to hide at its start stands for no planet the player may open.
+    if (player && index < player->planets.size() && player->planets[index].name.find(kHiddenName) != std::string::npos)
+        return -1;
+    return static_cast<int>(index);
+}
+
 void CreatePlanet::onClick()
 {
     GameManager* shell = GameManager::instance;
-    if (!shell) return;
-    shell->chosenPlanetID = i;
+    int planet = planetIndex();
+    if (!shell || planet < 0) return;
+    shell->chosenPlanetID = planet;
     shell->ChangeView(shell->gameView, shell->planetView);
 }
 

@@ -41,6 +41,7 @@ public:
 
 private:
     void startRefresh(double delay);
+    int planetIndex() const;
 
     kv::Text* m_text = nullptr;
     kv::Image* m_panel = nullptr;

@@ -147,7 +147,10 @@ TEST_F(LoginViewControllerTest, SendsTheFieldsAsTypedAndKeepsThemForTheRelogin)
     EXPECT_FALSE(client->test.preferences->has("pAs"));
     EXPECT_EQ(client->test.credentials->get("userPass"), "") << "not remembered: the password stays in memory";
 
-    // The re-login after a lost session uses it.
+    // The re-login after a lost session uses it. The game view's first poll goes out on the frame
+    // after the login and is let through first: failing too, it would start a second re-login once
+    // another of its calls had answered and so cleared the pause between re-logins.
+    ASSERT_TRUE(client->runUntil([&] { return !callsTo("Player_Planets_Fetch").empty() && idle(); }));
     script.set("Player_Planets_Fetch", {500, "{}"});
     network->getPlayerPlanets("t", "", "", {});
     ASSERT_TRUE(client->runUntil([&] { return callsTo("auth_login").size() == 2 && idle(); }));

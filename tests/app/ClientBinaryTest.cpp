@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <regex>
 #include <set>
-#include <thread>
 
 #include <signal.h>
 
@@ -14,6 +14,7 @@
 
 #include "app/ScreenLayout.h"
 #include "support/ChildProcess.h"
+#include "support/ReplyGate.h"
 #include "support/ReplyScript.h"
 #include "support/ScriptedHttpServer.h"
 #include "support/TestPaths.h"
@@ -205,14 +206,18 @@ TEST_F(ClientBinaryTest, AQuitAtOnceLeavesNoChatServerBehind)
 
 TEST_F(ClientBinaryTest, BetweenCommandsFromStandardInputRepliesAreApplied)
 {
-    // A server of our own that takes 300 ms over the login.
+    // A server of our own that holds the login's reply until the test lets it go.
     kvtest::ReplyScript script;
     script.set("/portal/status/", {200, R"({"universe_list":{"borealis":{"world_list":[1]}}})"});
     script.set("auth_login", {200, R"({"failed":true,"message":"Invalid username and/or password"})"});
+    kvtest::ReplyGate loginGate;
     kvtest::ScriptedHttpServer server([&](const kvtest::RecordedRequest& request) {
-        if (kvtest::keyOf(request) == "auth_login") std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (kvtest::keyOf(request) == "auth_login") loginGate.wait();
         return script.answer(request);
     });
+    // However the test ends, the held reply goes before the server does.
+    std::unique_ptr<kvtest::ReplyGate, void (*)(kvtest::ReplyGate*)> opener(
+        &loginGate, [](kvtest::ReplyGate* gate) { gate->release(); });
     std::string text = json::parse(std::ifstream(kvtest::assetDir() + "/config/demo.json")).dump();
     for (auto at = text.find("{demo}"); at != std::string::npos; at = text.find("{demo}"))
         text.replace(at, 6, server.url());
@@ -230,10 +235,11 @@ TEST_F(ClientBinaryTest, BetweenCommandsFromStandardInputRepliesAreApplied)
     ASSERT_EQ(ask("type username Rigel"), "ok");
     ASSERT_EQ(ask("type password wrong"), "ok");
     ASSERT_EQ(ask("click login"), "ok");
-    EXPECT_EQ(json::parse(ask("dump messagePanelText"))["text"], "") << "answered while the reply is due";
     ASSERT_TRUE(server.waitForRequests(3, std::chrono::seconds(30)));
-    // No command runs now: only the client's own frames can apply the reply.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(json::parse(ask("dump messagePanelText"))["text"], "") << "answered while the reply is due";
+    loginGate.release();
+    // No command runs now: only the client's own frames can apply the reply, which it logs.
+    ASSERT_TRUE(child->waitForErrors("Login refused", kRunLimit)) << child->errors();
     EXPECT_EQ(ask("waitfor messagePanelText text^=Incorrect 0"), "ok") << child->errors();
     EXPECT_EQ(ask("quit"), "ok");
     EXPECT_EQ(child->wait(kRunLimit), 0) << child->errors();

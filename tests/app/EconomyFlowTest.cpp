@@ -37,9 +37,7 @@ protected:
     // Answers the modal message that should be showing `message` with its left button.
     void confirm(const std::string& message)
     {
-        // Shown first: a closed message keeps its text, and the last one may have read the same.
-        run("waitfor dynamicView/Window/leftBtnUI visible 30");
-        run("waitfor dynamicView/Window/textUI text=\"" + message + "\" 30");
+        ASSERT_EQ(waitForDialog("text=\"" + message + "\""), "ok") << client->errors();
         run("click dynamicView/Window/leftBtnUI");
     }
     // The metal the list's header shows; -1 when it shows no number.
@@ -114,9 +112,9 @@ TEST_F(EconomyFlowTest, TheDemoPlayerBuildsBoostsCancelsTrainsShipsAndACommander
 
     // The boost: the server's question, then the credits are spent.
     run("click " + kRows + "Buildings_1/Upgrade/SpeedUp");
-    run("waitfor dynamicView/Window/textUI text^=\"This process will take\" 30");
+    ASSERT_EQ(waitForDialog("text^=\"This process will take\""), "ok");
     run("click dynamicView/Window/leftBtnUI");
-    run("waitfor dynamicView/Window/textUI text^=\"The process is finished.\" 30");
+    ASSERT_EQ(waitForDialog("text^=\"The process is finished.\""), "ok");
     run("click dynamicView/Window/leftBtnUI");
     run("waitfor " + kRows + "Buildings_1/Upgrade/SpeedUp hidden 30");
 

@@ -48,10 +48,13 @@ protected:
     }
 
     // The confirmation of a sent order, taken away.
-    std::string confirmSent()
+    std::string confirmSent() { return dismissDialog("text=\"Order successfully sent!\""); }
+    // Waits for the dialog to show `condition` on its text and taps its OK; empty when both went.
+    std::string dismissDialog(const std::string& condition)
     {
-        return run({"waitfor dynamicView/Window/textUI text=\"Order successfully sent!\" 30",
-                    "click dynamicView/Window/leftBtnUI"});
+        std::string shown = waitForDialog(condition);
+        if (shown != "ok") return condition + " -> " + shown + "\n" + client->errors();
+        return run({"click dynamicView/Window/leftBtnUI"});
     }
 
     // From the mission view to the fleet activity, and the first fleet's seconds to arrival.
@@ -216,15 +219,12 @@ TEST_F(FleetMissionsTest, ASpaceTripIsRecalledFromTheFleetActivityOnce)
     ASSERT_EQ(confirmSent(), "");
     ASSERT_GT(openFleetActivity(), 0);
     // Ten minutes out, it is recalled and flies ten minutes home.
-    ASSERT_EQ(run({"advance 600", "click fleetActivityWindow/Fleet[1]/Recall",
-                   "waitfor dynamicView/Window/textUI text=\"Recall order successful.\" 30",
-                   "click dynamicView/Window/leftBtnUI",
-                   "waitfor fleetActivityWindow/Fleet[1]/Time1 text=\"Arrive: 0:0:0\" 30",
-                   "click fleetActivityWindow/Fleet[1]/Recall",
-                   "waitfor dynamicView/Window/textUI text=\"Recall order failed!\" 30",
-                   "click dynamicView/Window/leftBtnUI"}),
-              "")
-        << "a returning fleet cannot turn again";
+    ASSERT_EQ(run({"advance 600", "click fleetActivityWindow/Fleet[1]/Recall"}), "");
+    ASSERT_EQ(dismissDialog("text=\"Recall order successful.\""), "");
+    ASSERT_EQ(run({"waitfor fleetActivityWindow/Fleet[1]/Time1 text=\"Arrive: 0:0:0\" 30",
+                   "click fleetActivityWindow/Fleet[1]/Recall"}),
+              "");
+    ASSERT_EQ(dismissDialog("text=\"Recall order failed!\""), "") << "a returning fleet cannot turn again";
     ASSERT_EQ(run({"advance 620", "waitfor fleetActivityView/noFleets text=\"No fleets under way.\" 30"}), "");
 }
 

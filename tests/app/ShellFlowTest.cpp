@@ -6,17 +6,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "server/ServerOptions.h"
 #include "support/ChildProcess.h"
+#include "support/ScriptedHttpServer.h"
 #include "support/TestPaths.h"
 
 namespace {
@@ -25,20 +24,36 @@ using nlohmann::json;
 
 constexpr double kRunLimit = 120;
 
-// A loopback port nobody listens on right now.
-int freePort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    int port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
+// A loopback port held bound but not listening: a connection to it is refused, and no server that
+// another test starts meanwhile can take it, until it is let go.
+class HeldPort {
+public:
+    HeldPort()
+    {
+        m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~HeldPort() { release(); }
+    HeldPort(const HeldPort&) = delete;
+    HeldPort& operator=(const HeldPort&) = delete;
+
+    int port() const { return m_port; }
+    void release()
+    {
+        if (m_fd >= 0) close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
 
 class ShellFlowTest : public ::testing::Test {
 protected:
@@ -77,9 +92,10 @@ protected:
 
 TEST_F(ShellFlowTest, NoConnectionOffersRetryAndCloseAndRetryWorksOnceTheAddressAnswers)
 {
-    int port = freePort();
+    HeldPort held;
+    ASSERT_GT(held.port(), 0);
     json config = json::parse(std::ifstream(kvtest::assetDir() + "/config/demo.json"));
-    config["probeUrl"] = "http://127.0.0.1:" + std::to_string(port) + "/probe";
+    config["probeUrl"] = "http://127.0.0.1:" + std::to_string(held.port()) + "/probe";
     std::string file = dir + "/offline.json";
     std::ofstream(file) << config.dump();
     start(file);
@@ -91,23 +107,14 @@ TEST_F(ShellFlowTest, NoConnectionOffersRetryAndCloseAndRetryWorksOnceTheAddress
     EXPECT_TRUE(dump("dynamicView/Window/rightBtnUI")["shown"]);
 
     // The address comes back.
-    std::atomic<int> probes{0};
-    httplib::Server probe;
-    probe.Get("/probe", [&](const httplib::Request&, httplib::Response& response) {
-        probes++;
-        response.set_content("ok", "text/plain");
-    });
-    ASSERT_TRUE(probe.bind_to_port("127.0.0.1", port));
-    std::thread serving([&] { probe.listen_after_bind(); });
+    held.release();
+    kvtest::ScriptedHttpServer probe({}, held.port());
 
     EXPECT_EQ(ask("click dynamicView/Window/leftBtnUI"), "ok");
     EXPECT_EQ(ask("waitfor dynamicView hidden 1"), "ok") << "Retry hides the dialog at once";
-    for (int i = 0; i < 3000 && probes.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GE(probes.load(), 1);
+    EXPECT_TRUE(probe.waitForRequests(1, std::chrono::seconds(30)));
     // A failing probe would open the dialog again within moments; this one answered.
     EXPECT_EQ(ask("waitfor dynamicView visible 1").rfind("error: waitfor dynamicView visible: gave up", 0), 0u);
-    probe.stop();
-    serving.join();
 }
 
 TEST_F(ShellFlowTest, TheRankingPanelFillsFromTheDemoUniverse)

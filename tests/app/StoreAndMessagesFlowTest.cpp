@@ -17,8 +17,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kOk = "dynamicView/Window/leftBtnUI";
-
 class StoreAndMessagesFlowTest : public kvtest::DemoClientTest {
 protected:
     void SetUp() override
@@ -37,10 +35,10 @@ protected:
     // Confirms the dialog's question and waits for the server's answer in it.
     void confirm(const std::string& question, const std::string& answer)
     {
-        ASSERT_EQ(ask("waitfor dynamicView/Window/textUI text=\"" + question + "\" 10"), "ok");
-        ASSERT_EQ(ask(std::string("click ") + kOk), "ok");
-        ASSERT_EQ(ask("waitfor dynamicView/Window/textUI text=\"" + answer + "\" 30"), "ok");
-        ASSERT_EQ(ask(std::string("click ") + kOk), "ok");
+        ASSERT_EQ(waitForDialog("text=\"" + question + "\"", 10), "ok");
+        ASSERT_EQ(answerDialog(), "ok");
+        ASSERT_EQ(waitForDialog("text=\"" + answer + "\""), "ok");
+        ASSERT_EQ(answerDialog(), "ok");
     }
 };
 
@@ -106,8 +104,8 @@ TEST_F(StoreAndMessagesFlowTest, ScrapIsRecycledAndCollectedAndABatchRepaired)
     const std::string rows = "RecycleScroll/Content/contentField/";
     ASSERT_EQ(ask("waitfor " + rows + "RecycleBatch[1]/getRecycleButton/batchButtonText text=GET 30"), "ok");
     ASSERT_EQ(ask("click " + rows + "RecycleBatch[1]/getRecycleButton"), "ok");
-    ASSERT_EQ(ask("waitfor dynamicView/Window/textUI text=\"Order successfully sent!\" 30"), "ok");
-    ASSERT_EQ(ask(std::string("click ") + kOk), "ok");
+    ASSERT_EQ(waitForDialog("text=\"Order successfully sent!\""), "ok");
+    ASSERT_EQ(answerDialog(), "ok");
     ASSERT_EQ(ask("waitfor " + rows + "RecycleBatch[1]/getRecycleButton/batchButtonText text=WAIT 30"), "ok")
         << "only the running batch is left";
 
@@ -115,10 +113,8 @@ TEST_F(StoreAndMessagesFlowTest, ScrapIsRecycledAndCollectedAndABatchRepaired)
     for (const char* field : {"inScrap 500", "inMetal 50", "inCrystal 30", "inGas 20"})
         ASSERT_EQ(ask(std::string("type ") + field), "ok");
     ASSERT_EQ(ask("click makeBatch"), "ok");
-    // The message of the collection said the same and keeps its text once closed: this one shown.
-    ASSERT_EQ(ask(std::string("waitfor ") + kOk + " visible 30"), "ok");
-    ASSERT_EQ(ask("waitfor dynamicView/Window/textUI text=\"Order successfully sent!\" 30"), "ok");
-    ASSERT_EQ(ask(std::string("click ") + kOk), "ok");
+    ASSERT_EQ(waitForDialog("text=\"Order successfully sent!\""), "ok");
+    ASSERT_EQ(answerDialog(), "ok");
     ASSERT_EQ(ask("waitfor " + rows + "RecycleBatch[2]/batchInfo text~=\"Recycling: 500\" 30"), "ok");
     ASSERT_EQ(ask("click closeRecyclePanel"), "ok");
     EXPECT_EQ(ask("waitfor ScrapAmount text=4300 30"), "ok") << "the batch's scrap left the planet";
@@ -129,9 +125,8 @@ TEST_F(StoreAndMessagesFlowTest, ScrapIsRecycledAndCollectedAndABatchRepaired)
     const std::string dock = "repairView/Window/RepairScroll/Content/contentField";
     ASSERT_EQ(ask("waitfor " + dock + "/RepairBatch[3] visible 30"), "ok");
     ASSERT_EQ(ask("click " + dock + "/RepairBatch[1]/Repair"), "ok");
-    ASSERT_EQ(ask("waitfor dynamicView/Window/textUI text=\"Successful repair! Your units are ready for action.\" 30"),
-              "ok");
-    ASSERT_EQ(ask(std::string("click ") + kOk), "ok");
+    ASSERT_EQ(waitForDialog("text=\"Successful repair! Your units are ready for action.\""), "ok");
+    ASSERT_EQ(answerDialog(), "ok");
     ASSERT_EQ(ask("waitfor " + dock + "/RepairBatch[2] visible 30"), "ok");
     EXPECT_EQ(dump(dock)["children"].size(), 2u) << "the repaired batch is gone from the dock";
 }

@@ -260,16 +260,17 @@ TEST_F(MessagesTest, AReplyToAnEarlierFolderChoiceIsDropped)
     if (!ready()) GTEST_SKIP();
     logIn();
     openWindow();
-    server.setHandler([this](const kvtest::RecordedRequest& request) {
-        if (request.queryValue("type") == std::string("1")) gate.wait();
-        return script.answer(request);
-    });
     ordered_json personal = ordered_json::array();
     personal.push_back({{"id", 1}, {"text_message", "late"}});
-    script.set("Player_Messages_fetch", {200, personal.dump()});
+    // The personal folder's answer is held back, and is a message whenever it comes.
+    server.setHandler([this, late = personal.dump()](const kvtest::RecordedRequest& request) {
+        if (request.queryValue("type") != std::string("1")) return script.answer(request);
+        gate.wait();
+        return kvtest::ScriptedReply{200, late};
+    });
+    script.set("Player_Messages_fetch", {200, "[]"});
     click("Folder_Personal");
     client->frame();
-    script.set("Player_Messages_fetch", {200, "[]"});
     click("Folder_Reports");
     ASSERT_TRUE(client->runUntil([&] { return reportButtons().size() == 1; }));
     gate.release();

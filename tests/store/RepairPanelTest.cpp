@@ -191,9 +191,9 @@ TEST_F(RepairPanelTest, RepliesOfAnEarlierRoundAddNoRows)
     logIn(kPlanets);
     holdFirstRound = true;
     openPanel();
-    client->frame();
-    // The whole first round waits at the server, so none of the second round is taken for it.
-    ASSERT_TRUE(client->runUntil([&] { return listingsSeen >= kPlanets.size(); }));
+    // The server tells the rounds apart by the order it gets them in: the whole first round is
+    // there before the second is sent.
+    ASSERT_TRUE(client->runUntil([&] { return listingsSeen == kPlanets.size(); }));
     // Closed and opened again while the first round is still on its way.
     click("closeRepairPanel");
     openPanel();

@@ -156,6 +156,17 @@ std::optional<std::string> ChildProcess::readLine(double timeoutSeconds)
     }
 }
 
+bool ChildProcess::waitForErrors(const std::string& text, double timeoutSeconds)
+{
+    auto start = std::chrono::steady_clock::now();
+    while (m_err.find(text) == std::string::npos) {
+        double left = timeoutSeconds - secondsSince(start);
+        if (left <= 0 || m_errFd < 0) return false;
+        pump(left);
+    }
+    return true;
+}
+
 std::optional<int> ChildProcess::wait(double timeoutSeconds)
 {
     if (m_status) return m_status;

@@ -36,6 +36,9 @@ public:
     // The next line of standard output (without its newline); null at the end of the output or
     // when none comes in time.
     std::optional<std::string> readLine(double timeoutSeconds);
+    // Reads until standard error holds `text`; false when the error output ends or the time runs
+    // out first.
+    bool waitForErrors(const std::string& text, double timeoutSeconds);
     // Waits for the end, reading both outputs; the exit status, or null (and killed) on time-out
     // or a signal.
     std::optional<int> wait(double timeoutSeconds);

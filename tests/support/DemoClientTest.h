@@ -80,6 +80,17 @@ protected:
         ASSERT_EQ(ask("click login"), "ok");
         ASSERT_EQ(ask("waitfor gameView visible 30"), "ok") << client->errors();
     }
+    // Waits for the message dialog to show and its text to meet `condition` (text="...",
+    // text^="..."): hidden, the dialog keeps the last text it showed, so a text that comes twice in
+    // a row would otherwise be found before its second dialog opened.
+    std::string waitForDialog(const std::string& condition, int seconds = 30)
+    {
+        std::string shown = ask("waitfor dynamicView visible " + std::to_string(seconds));
+        if (shown != "ok") return shown;
+        return ask("waitfor dynamicView/Window/textUI " + condition + " " + std::to_string(seconds));
+    }
+    // Taps the dialog's left button (its OK or Yes).
+    std::string answerDialog() { return ask("click dynamicView/Window/leftBtnUI"); }
     // Runs the commands in order; empty when each answered "ok", else the first that did not.
     std::string run(const std::vector<std::string>& commands)
     {

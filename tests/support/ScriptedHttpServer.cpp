@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include <sys/socket.h>
+
 #include <httplib.h>
 
 namespace kvtest {
@@ -85,7 +87,7 @@ std::optional<std::string> RecordedRequest::header(const std::string& name) cons
     return firstValue(headers, name, true);
 }
 
-ScriptedHttpServer::ScriptedHttpServer(Handler handler)
+ScriptedHttpServer::ScriptedHttpServer(Handler handler, int port)
     : m_server(std::make_unique<httplib::Server>()), m_handler(std::move(handler))
 {
     auto serve = [this](const httplib::Request& request, httplib::Response& response) {
@@ -102,9 +104,22 @@ ScriptedHttpServer::ScriptedHttpServer(Handler handler)
     // Kept-alive connections each hold a worker; the default pool is small on a small machine.
     m_server->new_task_queue = [] { return new httplib::ThreadPool(32); };
     m_server->set_tcp_nodelay(true);
+    // The library's default lets a second server bind a port that one listens on already, and the
+    // kernel then splits the connections between them: tests running at the same time would get
+    // each other's requests.
+    m_server->set_socket_options([](int socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
 
-    m_port = m_server->bind_to_any_port("127.0.0.1");
-    if (m_port <= 0) throw std::runtime_error("ScriptedHttpServer: no free port on 127.0.0.1");
+    if (port == 0) {
+        m_port = m_server->bind_to_any_port("127.0.0.1");
+        if (m_port <= 0) throw std::runtime_error("ScriptedHttpServer: no free port on 127.0.0.1");
+    } else {
+        if (!m_server->bind_to_port("127.0.0.1", port))
+            throw std::runtime_error("ScriptedHttpServer: port " + std::to_string(port) + " is taken");
+        m_port = port;
+    }
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     // stop() does nothing until the accept loop runs; the socket already queues connections.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);

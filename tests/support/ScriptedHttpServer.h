@@ -43,15 +43,16 @@ struct ScriptedReply {
     kv::HeaderList headers = {};  // besides Content-Type
 };
 
-// An HTTP server on 127.0.0.1 (a free port) for tests: records every request and answers what the
-// handler returns for it (200 "{}" without one). Runs on its own threads from construction to
-// destruction; the handler runs on those threads, after the request is recorded, and may block
-// (several requests are served at once).
+// An HTTP server on 127.0.0.1 (a free port, or the one given) for tests: records every request and
+// answers what the handler returns for it (200 "{}" without one). Runs on its own threads from
+// construction to destruction; the handler runs on those threads, after the request is recorded,
+// and may block (several requests are served at once). It shares its port with no other server:
+// one that would takes another port or fails.
 class ScriptedHttpServer {
 public:
     using Handler = std::function<ScriptedReply(const RecordedRequest&)>;
 
-    explicit ScriptedHttpServer(Handler handler = {});
+    explicit ScriptedHttpServer(Handler handler = {}, int port = 0);
     ~ScriptedHttpServer();
     ScriptedHttpServer(const ScriptedHttpServer&) = delete;
     ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;

@@ -343,17 +343,44 @@ TEST_F(GameViewControllerTest, EntryIconsOpenTheirWindows)
     EXPECT_TRUE(shell->repairView->shown());
 }
 
-TEST_F(GameViewControllerTest, ATapOnARowOpensItsPlanet)
+// A row is drawn in the frame that made it and starts in the next, after that frame's taps: a
+// player can tap it before it has taken its planet.
+TEST_F(GameViewControllerTest, ATapOnARowOpensItsPlanetEvenBeforeTheRowStarted)
+{
+    if (!ready()) GTEST_SKIP();
+    for (bool started : {true, false}) {
+        SCOPED_TRACE(started ? "started" : "made in this frame");
+        showGameView();
+        view->onPlanetsInfo(hometest::planetsReply({{.name = "Aurora", .id = "12"}, {.name = "Brine", .id = "13"}}));
+        view->onAttackInfo(hometest::attacksReply({}));
+        if (started) client.frame();
+        ASSERT_EQ(rows().size(), 2u);
+        ASSERT_EQ(rows()[1]->behaviour<CreatePlanet>()->started(), started);
+        ASSERT_FALSE(client.router->tap(*rows()[1]).has_value());
+        EXPECT_EQ(shell->chosenPlanetID, 1);
+        EXPECT_TRUE(shell->planetView->shown());
+        EXPECT_FALSE(shell->gameView->shown());
+        EXPECT_EQ(planetView->currentPlanet.name, "Brine");
+        EXPECT_FALSE(dialogShown()) << dialogText();
+        client.frame();
+        EXPECT_TRUE(shell->planetView->shown()) << "the planet view stays";
+        EXPECT_FALSE(dialogShown()) << dialogText();
+        shell->ChangeView(shell->planetView, shell->loginView);
+        shell->DropPlanetRows();
+        client.frame();
+    }
+}
+
+TEST_F(GameViewControllerTest, ATapOnARowThatIsToHideOpensNothing)
 {
     if (!ready()) GTEST_SKIP();
     showGameView();
-    answer({{.name = "Aurora", .id = "12"}, {.name = "Brine", .id = "13"}});
+    view->onPlanetsInfo(hometest::planetsReply({{.name = "Aurora", .id = "12"}, {.name = "Dark Nebula", .id = "13"}}));
+    view->onAttackInfo(hometest::attacksReply({}));
     ASSERT_EQ(rows().size(), 2u);
     ASSERT_FALSE(client.router->tap(*rows()[1]).has_value());
-    EXPECT_EQ(shell->chosenPlanetID, 1);
-    EXPECT_TRUE(shell->planetView->shown());
-    EXPECT_FALSE(shell->gameView->shown());
-    EXPECT_EQ(planetView->currentPlanet.name, "Brine");
+    EXPECT_TRUE(shell->gameView->shown());
+    EXPECT_FALSE(shell->planetView->shown());
 }
 
 TEST_F(GameViewControllerTest, AShrinkingListRemovesTheRowsWithoutAPlanet)

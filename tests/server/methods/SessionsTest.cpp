@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 #include <set>
 #include <string>
@@ -12,13 +13,16 @@ namespace {
 using nlohmann::ordered_json;
 class SessionsTest : public kvstest::GameServerFixture {
 protected:
-    // `count` logins of the demo player at once, each on its own connection.
+    // `count` logins of the demo player at once, each on its own connection. Each waits for the
+    // answer longer than the server lets a login wait for its turn at the hashes (the library's
+    // own 5 s is shorter, and a busy machine takes that long for a dozen hashes).
     std::vector<httplib::Result> loginsAtOnce(int count)
     {
         std::vector<std::future<httplib::Result>> logins;
         for (int i = 0; i < count; ++i) {
             logins.push_back(std::async(std::launch::async, [this] {
                 httplib::Client client(server_->baseUrl());
+                client.set_read_timeout(options_.limits.hashWait + std::chrono::seconds(30));
                 httplib::Params params = {{"user", options_.demoUser},
                                           {"pass", options_.demoPassword},
                                           {"game_id", "andromeda"},
@@ -29,6 +33,15 @@ protected:
         std::vector<httplib::Result> results;
         for (auto& login : logins) results.push_back(login.get());
         return results;
+    }
+    // A server like the fixture's, with other limits on the hashes.
+    void restartWithHashes(std::size_t concurrent, std::chrono::milliseconds wait)
+    {
+        server_->stop();
+        options_.limits.concurrentHashes = concurrent;
+        options_.limits.hashWait = wait;
+        server_ = std::make_unique<kvs::DemoServer>(options_);
+        ASSERT_TRUE(server_->start());
     }
 };
 
@@ -52,6 +65,8 @@ TEST_F(SessionsTest, ASessionLivesWhileUsedAndEndsWhenLeftAlone)
 
 TEST_F(SessionsTest, ConcurrentLoginsAllSucceedTakingTurnsAtTheHashes)
 {
+    // Six turns of two hashes each: the wait for a turn is long enough for a busy machine too.
+    restartWithHashes(2, std::chrono::minutes(2));
     std::set<std::string> tokens;
     for (const auto& result : loginsAtOnce(12))
         tokens.insert(result ? ordered_json::parse(result->body).value("token", "") : std::string());
@@ -61,11 +76,7 @@ TEST_F(SessionsTest, ConcurrentLoginsAllSucceedTakingTurnsAtTheHashes)
 
 TEST_F(SessionsTest, ALoginThatGetsNoTurnAtTheHashesIsAskedToRetry)
 {
-    server_->stop();
-    options_.limits.concurrentHashes = 1;
-    options_.limits.hashWait = std::chrono::milliseconds(0);
-    server_ = std::make_unique<kvs::DemoServer>(options_);
-    ASSERT_TRUE(server_->start());
+    restartWithHashes(1, std::chrono::milliseconds(0));
     int busy = 0;
     int succeeded = 0;
     for (const auto& result : loginsAtOnce(8)) {
