@@ -45,14 +45,7 @@ void ChoicePopUp::addButton(int index, const std::string& label)
     button->setName(label);
     button->addImage().setColor(kButtonColor);
     button->addButton();
-    kv::Node* caption = CreatePanel(*button);
-    caption->stretchToParent();
-    kv::Text& text = caption->addText();
-    text.setText(label);
-    text.setFont(kFont);
-    text.setFontSize(labelSize);
-    text.setColor({0, 0, 0, 1});
-    text.setAlign(kv::TextAlign::MiddleCenter);
+    AddCaption(*button, label, labelSize, {0, 0, 0, 1});
     AddComponent(*button);
     button->setSize(elementSize);
     button->setAnchoredPosition(buttonPosition(index));

@@ -12,7 +12,6 @@
 class ChoicePopUp : public DynamicPopUp {
 public:
     static constexpr const char* kName = "Language Pop-Up";
-    static constexpr const char* kFont = "Fonts/PlayRegular";
     static constexpr kv::Color kButtonColor{175 / 255.0f, 175 / 255.0f, 175 / 255.0f, 1};
 
     ChoicePopUp(kv::Scene& scene, int elementsPerRow, float sizeOfScreenWidth, int labelSize);

@@ -98,14 +98,7 @@ kv::Node* ActionViewPopUp::addButton(const std::string& name, const std::string&
     button->setName(name);
     button->addImage().setSprite(kButtonSprite);
     button->addButton();
-    kv::Node* caption = CreatePanel(*button);
-    caption->stretchToParent();
-    kv::Text& text = caption->addText();
-    text.setText(label);
-    text.setFont(kFont);
-    text.setFontSize(kButtonTextSize);
-    text.setColor({1, 1, 1, 1});
-    text.setAlign(kv::TextAlign::MiddleCenter);
+    AddCaption(*button, label, kButtonTextSize, {1, 1, 1, 1});
     AddRowElement(*button);
     button->setSize(buttonSize);
     // The backdrop holds the popup while its nodes exist; the button only looks it up.

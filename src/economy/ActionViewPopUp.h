@@ -13,7 +13,6 @@
 class ActionViewPopUp : public DynamicPopUp {
 public:
     static constexpr const char* kName = "Action Popup";
-    static constexpr const char* kFont = "Fonts/PlayRegular";
     static constexpr const char* kButtonSprite = "images/kvtBigButtonBlue";
     static constexpr int kDescriptionSize = 56;
     static constexpr int kButtonTextSize = 40;

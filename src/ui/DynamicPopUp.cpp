@@ -7,6 +7,7 @@
 
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -60,6 +61,18 @@ kv::Node* DynamicPopUp::CreatePanel(kv::Node& parent)
     panel.setAnchoredPosition({0, 0});
     panel.setSizeDelta({0, 0});
     return &panel;
+}
+
+void DynamicPopUp::AddCaption(kv::Node& button, const std::string& label, float fontSize, kv::Color color)
+{
+    kv::Node* caption = CreatePanel(button);
+    caption->stretchToParent();
+    kv::Text& text = caption->addText();
+    text.setText(label);
+    text.setFont(kFont);
+    text.setFontSize(fontSize);
+    text.setColor(color);
+    text.setAlign(kv::TextAlign::MiddleCenter);
 }
 
 void DynamicPopUp::moveInto(kv::Node& child, kv::Node& parent)

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/Geometry.h"
+
 namespace kv {
 class Node;
 class Scene;
@@ -43,6 +45,8 @@ public:
     virtual void Create();
     void SetName(const std::string& name);
     kv::Node* CreatePanel(kv::Node& parent);
+    // A child filling `button` with `label` centred on it in the popups' font.
+    void AddCaption(kv::Node& button, const std::string& label, float fontSize, kv::Color color);
     void AddComponent(kv::Node& child);
     void AddRow();
     void AddRowElement(kv::Node& go);
@@ -58,6 +62,7 @@ public:
     kv::Scene& scene() const { return m_scene; }
 
     static constexpr const char* kBackgroundSprite = "images/ViewImages/Popup/popupBackground";
+    static constexpr const char* kFont = "Fonts/PlayRegular";
     static constexpr const char* kBorderSprite = "images/ViewImages/Popup/popupBackgroundBorder";
 
 protected:
