@@ -12,6 +12,7 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/RowName.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
@@ -126,7 +127,7 @@ void MessageWindow::getMessages(int x)
     destroyReportButtons();
     clearList();
     bool reports = x == 3;
-    textInfo->setText(reports ? kReportHint : "");
+    textInfo->setText(reports ? tr(kReportHint) : "");
     unsigned round = ++m_round;
     auto s = Session::current();
     if (!s) return;
@@ -180,7 +181,7 @@ void MessageWindow::reportHandler(const kv::JsonValue& response)
     destroyReportButtons();
     buttonLinkPos = kFirstButtonPos;
     std::string sample = NetworkManager::instance ? NetworkManager::instance->config().demoVideo : "";
-    const std::string sampleLabel = kSampleLabel;
+    const std::string sampleLabel = tr(kSampleLabel);
     addReportButton("SampleBattle", sample, &sampleLabel);
     for (const auto& report : response.elements()) {
         std::string full = report["full_message"].dump();

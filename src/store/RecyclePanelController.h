@@ -9,6 +9,7 @@
 #include "platform/NodeRef.h"
 #include "platform/Scheduler.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class InputField;
@@ -27,8 +28,8 @@ public:
     static constexpr float kRowStep = 275;
     static constexpr double kPollSeconds = 1;
     static constexpr const char* kRowTemplate = "Prefabs/RecycleItem";
-    static constexpr const char* kSumMessage = "Metal, crystal, and gas must add up to 100.";
-    static constexpr const char* kNumberMessage = "Scrap and percentages must be whole numbers.";
+    static constexpr const char* kSumMessage = textId("Metal, crystal, and gas must add up to 100.");
+    static constexpr const char* kNumberMessage = textId("Scrap and percentages must be whole numbers.");
 
     void onCreate() override;
     void onShow() override;

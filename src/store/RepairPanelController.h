@@ -7,6 +7,7 @@
 #include "platform/JsonValue.h"
 #include "platform/NodeRef.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class Node;
@@ -22,8 +23,8 @@ public:
     static constexpr float kFirstRowPos = 580;
     static constexpr float kRowStep = 200;
     static constexpr const char* kRowTemplate = "Prefabs/RepairBatch";
-    static constexpr const char* kRepairedMessage = "Successful repair! Your units are ready for action.";
-    static constexpr const char* kGoneMessage = "The selected units are not available.";
+    static constexpr const char* kRepairedMessage = textId("Successful repair! Your units are ready for action.");
+    static constexpr const char* kGoneMessage = textId("The selected units are not available.");
 
     void onCreate() override;
     void onShow() override;
