@@ -201,6 +201,16 @@ TEST_F(FleetOrderTest, AnAcceptedOrderTakesItsShipsCargoFuelAndCredits)
         << "only the fleets that left that planet";
 }
 
+TEST_F(FleetOrderTest, ScrapInTheFormIsNeitherCargoNorChecked)
+{
+    // The client sends scrap and its motivation with every order; no fleet loads scrap at home.
+    for (const char* scrap : {"-5", "99999999", "none"}) {
+        auto form = order("transport", shipsField({{1, 2}}), positionOf(forge_),
+                          {{"metal", "100"}, {"scrap", scrap}, {"scrap_motivation", scrap}});
+        EXPECT_EQ(post("andromeda", "Fleets_Check", form, token_).value("valid", false), true) << scrap;
+    }
+}
+
 TEST(FleetOrderRules, SpeedMotivationCostsWhatTheClientsTableSays)
 {
     const std::vector<std::pair<int, int>> prices = {{0, 0},   {2, 1},   {4, 2},   {20, 10},  {21, 12},
