@@ -29,6 +29,12 @@ public:
     static constexpr const char* kSampleLabel = "Sample battle";
     static constexpr const char* kReportButtonTemplate = "Prefabs/BattleReportButton";
     static constexpr const char* kMessageRowTemplate = "Prefabs/MessageRow";
+    // The most of a message's text that its row shows (a few screens of text); the rest is cut
+    // with an ellipsis.
+    static constexpr std::size_t kMostRowTextBytes = 4096;
+    // The line under the last row that says how many messages have no row.
+    static constexpr float kNoteWidth = 900;
+    static constexpr float kNoteHeight = 80;
 
     void onCreate() override;
     void onShow() override;

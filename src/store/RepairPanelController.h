@@ -21,6 +21,9 @@ class RepairPanelController : public kv::Behaviour, public kv::SingleInstance<Re
 public:
     static constexpr float kFirstRowPos = 580;
     static constexpr float kRowStep = 200;
+    // The line under the last row that says how many batches have no row.
+    static constexpr float kNoteWidth = 900;
+    static constexpr float kNoteHeight = 80;
     static constexpr const char* kRowTemplate = "Prefabs/RepairBatch";
     static constexpr const char* kRepairedMessage = "Successful repair! Your units are ready for action.";
     static constexpr const char* kGoneMessage = "The selected units are not available.";
@@ -49,4 +52,6 @@ private:
 
     kv::ScrollView* m_scroll = nullptr;
     unsigned m_round = 0;
+    // Batches of this round's replies that got no row.
+    std::size_t m_leftOut = 0;
 };

@@ -29,6 +29,9 @@ public:
     static constexpr std::chrono::milliseconds kAttackTimerInterval{1000};
     static constexpr const char* kRowTemplate = "Prefabs/Planet";
     static constexpr const char* kContainerTag = "PlanetsContainer";
+    // The line after the last planet row that says how many planets have no row.
+    static constexpr float kNoteWidth = 900;
+    static constexpr float kNoteHeight = 80;
     static constexpr const char* kChooseRaceMessage = "Please select your race.";
 
     using TimerFactory =
