@@ -11,19 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "api/ClientConfig.h"
-#include "app/GameRegistry.h"
-#include "app/ScreenLayout.h"
-#include "platform/BehaviourRegistry.h"
 #include "platform/InputField.h"
-#include "platform/LayoutLoader.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "shell/LanguageManager.h"
 #include "shell/LocalizedText.h"
+#include "support/HeadlessClient.h"
+#include "support/NullHttpClient.h"
 #include "support/TestPaths.h"
-#include "support/TestPlatform.h"
 
 namespace {
 
@@ -93,36 +89,15 @@ std::optional<std::string> overflow(TTF_Font* font, const kv::Text& text, const 
 
 class TextFitTest : public ::testing::Test {
 protected:
-    TextFitTest()
-    {
-        std::string error;
-        auto loaded = ClientConfig::load(kvtest::assetDir() + "/config/demo.json", &error);
-        EXPECT_TRUE(loaded) << error;
-        if (loaded) config = loaded->withDemo("http://127.0.0.1:9");
-        registerGameBehaviours(registry, config);
-        scene.setLayoutLoader(&loader);
-    }
-    ~TextFitTest() override
-    {
-        LanguageManager::Instance().LoadLanguage(LanguageManager::kBuiltIn);
-        LanguageManager::Instance().currentLocale.clear();
-        LanguageManager::Instance().useResources(nullptr);
-    }
-
-    kvtest::TestPlatform test;
-    ClientConfig config;
-    kv::BehaviourRegistry registry;
-    kv::LayoutLoader loader{test.resources, registry};
-    kv::Scene scene{test.platform};
+    kvtest::NullHttpClient http;
+    kvtest::HeadlessClient client{http, "http://127.0.0.1:9"};
     Fonts fonts;
 };
 
 TEST_F(TextFitTest, EveryLocalizedTextFitsItsBoxInEveryLanguage)
 {
-    kv::LayoutError error;
-    auto file = test.resources.file(kvapp::ScreenLayout::kFile);
-    ASSERT_TRUE(file);
-    ASSERT_TRUE(loader.loadScreen(scene, *file, &error)) << error.describe();
+    kv::Scene& scene = *client.scene;
+    const kv::Resources& resources = client.test.resources;
     // Each template once, on a stage of the screen's size, at its full size (the welcome popup
     // grows open from nothing).
     kv::Node& stage = scene.root().createChild("stage");
@@ -137,7 +112,7 @@ TEST_F(TextFitTest, EveryLocalizedTextFitsItsBoxInEveryLanguage)
     for (auto& row : stage.children()) row->setScale({1, 1, 1});
 
     LanguageManager& language = LanguageManager::Instance();
-    language.useResources(&test.resources);
+    language.useResources(&resources);
     std::size_t measured = 0;
     for (const char* code : {"en", "bg"}) {
         ASSERT_TRUE(language.LoadLanguage(code)) << code;
@@ -145,8 +120,8 @@ TEST_F(TextFitTest, EveryLocalizedTextFitsItsBoxInEveryLanguage)
             if (const kv::InputField* field = node.inputField(); field && node.behaviour<LocalizedText>()) {
                 // A placeholder is one line of the field's own size.
                 int w = 0, h = 0;
-                TTF_SizeUTF8(fonts.get(test.resources.font(""), field->fontSize(), false), field->placeholder().c_str(),
-                             &w, &h);
+                TTF_SizeUTF8(fonts.get(resources.font(""), field->fontSize(), false), field->placeholder().c_str(), &w,
+                             &h);
                 ++measured;
                 if (w > node.screenRect().w)
                     ADD_FAILURE() << code << ": " << node.path() << ": placeholder \"" << field->placeholder()
@@ -157,7 +132,7 @@ TEST_F(TextFitTest, EveryLocalizedTextFitsItsBoxInEveryLanguage)
             if (!text || text->text().empty() || !node.behaviour<LocalizedText>()) return;
             kv::Rect box = node.screenRect();
             int size = static_cast<int>(std::lround(text->fontSize() * node.screenScale().y));
-            TTF_Font* font = fonts.get(test.resources.font(text->font()), size, text->bold());
+            TTF_Font* font = fonts.get(resources.font(text->font()), size, text->bold());
             ASSERT_NE(font, nullptr) << text->font();
             ++measured;
             if (auto past = overflow(font, *text, box)) ADD_FAILURE() << code << ": " << node.path() << ": " << *past;
