@@ -203,6 +203,8 @@ bool ClientApp::reserveDemo()
     }
     spdlog::info("demo universe at {} (database {})", m_demo->baseUrl(), options.dbPath);
     m_config = m_config->withDemo(m_demo->baseUrl());
+    const kvs::ServerOptions& demo = m_demo->options();
+    if (!demo.demoUser.empty()) m_config->demoCommander = ClientConfig::DemoCommander{demo.demoUser, demo.demoPassword};
     startDemoChat();
     return true;
 }
