@@ -21,6 +21,7 @@
 #include "shell/C_ActionType.h"
 #include "shell/GameManager.h"
 #include "shell/ItemField.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 #include "ui/ContainerResizer.h"
@@ -38,11 +39,11 @@ constexpr kv::Color kFilling{0, 1, 0, 1};
 
 const char* titleOf(const std::string& actionType)
 {
-    if (actionType == C_ActionType::BUILDINGS) return "BUILDINGS";
-    if (actionType == C_ActionType::SCIENCES) return "RESEARCH";
-    if (actionType == C_ActionType::UPGRADES) return "SHIP UPGRADES";
-    if (actionType == C_ActionType::SHIPS) return "SHIPYARD";
-    if (actionType == C_ActionType::DEFENCES) return "DEFENCES";
+    if (actionType == C_ActionType::BUILDINGS) return textId("BUILDINGS");
+    if (actionType == C_ActionType::SCIENCES) return textId("RESEARCH");
+    if (actionType == C_ActionType::UPGRADES) return textId("SHIP UPGRADES");
+    if (actionType == C_ActionType::SHIPS) return textId("SHIPYARD");
+    if (actionType == C_ActionType::DEFENCES) return textId("DEFENCES");
     return "";
 }
 
@@ -126,7 +127,7 @@ void ActionViewController::onShow()
     planetNameContainerText->setText(planetLabel());
     sendBuildingsRequest = sendSciencesRequest = shipsReady = comShipsReady = false;
     std::string actionType = GameManager::instance ? GameManager::instance->actionType : "";
-    listTitle->setText(titleOf(actionType));
+    listTitle->setText(tr(titleOf(actionType)));
     planetName->setText(planetLabel());
     SetResources();
     SetBars();
