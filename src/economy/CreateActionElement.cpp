@@ -4,8 +4,9 @@
 
 #include <spdlog/spdlog.h>
 
-#include "economy/ActionViewController.h"
+#include "economy/ActionRowList.h"
 #include "economy/ChooseNumber_Parent.h"
+#include "economy/EconomyListKind.h"
 #include "economy/ItemHelp.h"
 #include "economy/RemainingTime.h"
 #include "platform/InputState.h"
@@ -182,15 +183,28 @@ bool CreateActionElement::isThereAnyWork() const
 
 std::string CreateActionElement::currentPlanetId() const
 {
-    return ActionViewController::instance ? ActionViewController::instance->currentPlanetId() : std::string();
+    auto list = m_list.lock();
+    return list ? list->currentPlanetId() : std::string();
 }
 
 std::string CreateActionElement::firstPlanetId() const
 {
-    return ActionViewController::instance ? ActionViewController::instance->firstPlanetId() : std::string();
+    auto list = m_list.lock();
+    return list ? list->firstPlanetId() : std::string();
 }
 
-std::string CreateActionElement::processType() const { return C_ActionType::processType(rowKind); }
+const EconomyListKind* CreateActionElement::listKind() const { return EconomyListKind::find(rowKind); }
+
+std::string CreateActionElement::processType() const
+{
+    const EconomyListKind* kind = listKind();
+    return kind ? kind->processType : "";
+}
+
+void CreateActionElement::refreshList()
+{
+    if (auto list = m_list.lock()) list->refreshList();
+}
 
 std::string CreateActionElement::queueId() const
 {
@@ -228,10 +242,9 @@ void CreateActionElement::SetElement()
 
 void CreateActionElement::SetParent()
 {
-    GameManager* shell = GameManager::instance;
-    ActionViewController* view = ActionViewController::instance;
-    if (!shell || !view || shell->CurrentView != shell->actionView) return;
-    if (node().parent() != view->mainContainer) node().setParent(*view->mainContainer, false);
+    auto list = m_list.lock();
+    kv::Node* container = list ? list->shownContainer() : nullptr;
+    if (container && node().parent() != container) node().setParent(*container, false);
 }
 
 void CreateActionElement::setLevel(const std::string& key, const std::string& parameter)
@@ -405,21 +418,21 @@ void CreateActionElement::OnUpgClick(int num)
     GameManager* shell = GameManager::instance;
     if (!network || !shell) return;
     NetworkManager& n = *network;
-    if (rowKind == C_ActionType::BUILDINGS && building) {
+    const EconomyListKind* kind = listKind();
+    // Orders sent straight from the row, each with its reply.
+    struct Direct {
+        bool hasRecord;
+        void (CreateActionElement::*replied)(const kv::JsonValue&);
+    };
+    Direct direct =
+        rowKind == C_ActionType::BUILDINGS  ? Direct{building != nullptr, &CreateActionElement::OnUpgCallback}
+        : rowKind == C_ActionType::SCIENCES ? Direct{science != nullptr, &CreateActionElement::OnScienceUpgradeResponse}
+                                            : Direct{upgrade != nullptr, &CreateActionElement::OnShipUpgradeResponse};
+    if (kind && kind->order && direct.hasRecord) {
         countOrder(1);
         dontShowButton = true;
-        n.ConstructBuilding(token(), n.gameId, n.server, currentPlanetId(), building->Id, num,
-                            reply(&CreateActionElement::OnUpgCallback));
-    } else if (rowKind == C_ActionType::SCIENCES && science) {
-        countOrder(1);
-        dontShowButton = true;
-        n.UpgradeSciences(token(), n.gameId, n.server, science->Id, firstPlanetId(),
-                          reply(&CreateActionElement::OnScienceUpgradeResponse));
-    } else if (rowKind == C_ActionType::UPGRADES && upgrade) {
-        countOrder(1);
-        dontShowButton = true;
-        n.UpgradeShip(token(), n.gameId, n.server, upgrade->Id, firstPlanetId(),
-                      reply(&CreateActionElement::OnShipUpgradeResponse));
+        std::string planet = kind->onFirstPlanet ? firstPlanetId() : currentPlanetId();
+        kind->order(n, token(), id, planet, num, reply(direct.replied));
     } else if (rowKind == C_ActionType::SHIPS && ship) {
         countOrder(1);
         dontShowButton = true;
@@ -495,7 +508,7 @@ void CreateActionElement::OnUpgCallback(const kv::JsonValue& response)
             b.Level = level;
         });
     SetElement();
-    if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
+    refreshList();
 }
 
 // Sciences and ship upgrades: the record is in progress at the level the reply gives.
@@ -515,7 +528,7 @@ void CreateActionElement::levelOrdered(const kv::JsonValue& response, std::vecto
     });
     SetElement();
     // The order took resources: the header shows what is left.
-    if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
+    refreshList();
 }
 
 void CreateActionElement::OnScienceUpgradeResponse(const kv::JsonValue& response)
@@ -537,17 +550,16 @@ void CreateActionElement::OnShipTrainResponse(const kv::JsonValue& response)
         forEachRecord(PlayerManager::instance->ships, id, [&](Ship& s) { s.QueueId = processId; });
     SetElement();
     show(numBuyOptions == 3 ? upg3 : upg, true);
-    if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
+    refreshList();
 }
 
 void CreateActionElement::OnDefenceTrainResponse(const kv::JsonValue& response)
 {
     cancelInvoke(m_endWait);
     m_endWait = invoke(kDefenceWait, [this] { endWaitForResponse(); });
-    ActionViewController* view = ActionViewController::instance;
     bool success = orderReplied(response, true);
     if (!response.has("success")) {
-        if (view) view->pushedRefresh();
+        refreshList();
         return;
     }
     if (!success) return;
@@ -560,7 +572,7 @@ void CreateActionElement::OnDefenceTrainResponse(const kv::JsonValue& response)
         });
     SetElement();
     show(upg, true);
-    if (view) view->pushedRefresh();
+    refreshList();
 }
 
 // Cancelling and demolishing.
@@ -579,16 +591,11 @@ void CreateActionElement::OnCancelClick()
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
     NetworkManager& n = *network;
-    auto done = reply(&CreateActionElement::OnCancelResponse);
-    std::string process = queueId();
-    if (rowKind == C_ActionType::BUILDINGS) n.CancelBuildingUpgrade(token(), n.gameId, n.server, process, done);
-    if (rowKind == C_ActionType::SCIENCES) n.CancelSciences(token(), n.gameId, n.server, process, done);
-    if (rowKind == C_ActionType::UPGRADES) n.CancelUpgrades(token(), n.gameId, n.server, process, done);
-    if (rowKind == C_ActionType::SHIPS) n.CancelShipTraining(token(), n.gameId, n.server, process, done);
-    if (rowKind == C_ActionType::DEFENCES) {
-        waitForResponse = true;
-        n.CancelDefenceTrain(token(), n.gameId, n.server, process, done);
-    }
+    const EconomyListKind* kind = listKind();
+    if (!kind) return;
+    // A defence row takes no orders until its cancel is answered and the wait is over.
+    if (rowKind == C_ActionType::DEFENCES) waitForResponse = true;
+    (n.*kind->cancel)(token(), n.gameId, n.server, queueId(), reply(&CreateActionElement::OnCancelResponse));
 }
 
 void CreateActionElement::OnCancelResponse(const kv::JsonValue& response)
@@ -633,7 +640,7 @@ void CreateActionElement::OnCancelResponse(const kv::JsonValue& response)
         });
     SetElement();
     // What the order took comes back: the header shows it.
-    if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
+    refreshList();
 }
 
 void CreateActionElement::OnDemolishClick()
@@ -772,8 +779,7 @@ void CreateActionElement::GetTimeResponse(const kv::JsonValue& response)
     if (!response.has("message")) return;
     auto time = RemainingTime::fromBoostMessage(response["message"].text());
     if (!time) return;
-    if (ActionViewController::instance)
-        ActionViewController::instance->addRemainingTime(time->hours, time->minutes, time->seconds);
+    if (auto list = m_list.lock()) list->addRemainingTime(time->hours, time->minutes, time->seconds);
     spdlog::info("The time is {} : {} : {}", time->hours, time->minutes, time->seconds);
 }
 
