@@ -33,6 +33,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "server/DemoServer.h"
 #include "server/chat/ChatServer.h"
+#include "shell/LanguageManager.h"
 
 namespace kvapp {
 
@@ -263,6 +264,10 @@ bool ClientApp::buildScreen()
         complain(error.describe());
         return false;
     }
+    // Over the stored choice, which the shell loaded as the layout was built; not stored itself.
+    if (!m_options.language.empty() && !LanguageManager::Instance().LoadLanguage(m_options.language))
+        spdlog::warn("--language {}: the texts stay in '{}'", m_options.language,
+                     LanguageManager::Instance().currentLocale);
     ScreenLayout::showFirstView(*m_scene);
     m_router = std::make_unique<kv::InputRouter>(*m_scene, platform.input);
     return true;

@@ -13,6 +13,7 @@
 #include "economy/CreateActionElement.h"
 #include "economy/CreateComShipElement.h"
 #include "economy/EconomyListKind.h"
+#include "economy/EconomyReplies.h"
 #include "economy/ItemHelp.h"
 #include "economy/RemainingTime.h"
 #include "platform/Node.h"
@@ -36,34 +37,11 @@ constexpr std::size_t kMaxItems = 100;
 
 std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
 
-// The item objects of a list reply: the member values of an object, or the elements of an array.
-// Anything else is no list.
-std::vector<kv::JsonValue> itemsOf(const kv::JsonValue& list)
-{
-    std::vector<kv::JsonValue> items;
-    if (list.isArray()) {
-        items = list.elements();
-    } else if (list.isObject()) {
-        for (auto& [key, value] : list.members()) items.push_back(value);
-    } else {
-        throw kv::JsonReadError("the list reply holds no list");
-    }
-    if (items.size() > kMaxItems) {
-        spdlog::warn("A list reply of {} items; the first {} are shown", items.size(), kMaxItems);
-        items.resize(kMaxItems);
-    }
-    for (const auto& item : items)
-        if (!item.isObject()) throw kv::JsonReadError("a list item that is no object");
-    return items;
-}
-
 template <typename Record>
 void sortById(std::vector<std::shared_ptr<Record>>& list)
 {
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
 }
-
-}  // namespace
 
 // What the rows see of this view.
 class ActionViewRowLink : public ActionRowList {
@@ -88,6 +66,8 @@ public:
 private:
     ActionViewController& m_view;
 };
+
+}  // namespace
 
 template <typename Fn>
 auto ActionViewController::forThisVisit(Fn fn)
@@ -338,7 +318,8 @@ void ActionViewController::OnListInfo(const EconomyListKind& list, const kv::Jso
     doRetry = false;
     if (!showsList(list.name) || !PlayerManager::instance) return;
     std::vector<int> ids =
-        list.records.replace(*PlayerManager::instance, itemsOf(list.itemsInFirstMember ? response.at(0) : response));
+        list.records.replace(*PlayerManager::instance,
+                             EconomyReplies::items(list.itemsInFirstMember ? response.at(0) : response, kMaxItems));
     askForQueue(list);
     if (list.name == std::string_view(C_ActionType::UPGRADES)) {
         CreateUpgrade();
@@ -353,18 +334,6 @@ void ActionViewController::OnListInfo(const EconomyListKind& list, const kv::Jso
 // Commander ships: records are found by their number, so that a reply with gaps or in another order
 // still fills the right ones and the list never holds an empty slot.
 namespace {
-
-// The commander ship number of a member key ("1", "2", ...); empty for anything else.
-std::optional<int> shipNumber(const std::string& key)
-{
-    int n = 0;
-    for (char c : key) {
-        if (c < '0' || c > '9' || n > 1000) return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    if (key.empty() || n < 1) return std::nullopt;
-    return n;
-}
 
 std::shared_ptr<CommanderShip> shipWithId(std::vector<std::shared_ptr<CommanderShip>>& ships, int id)
 {
@@ -384,7 +353,7 @@ void ActionViewController::OnCommanderShipsInfo(const kv::JsonValue& response)
     if (!list.isObject()) throw kv::JsonReadError("the commander ship reply holds no list");
     std::size_t taken = 0;
     for (const auto& [key, object] : list.members()) {
-        auto number = shipNumber(key);
+        auto number = EconomyReplies::commanderShipNumber(key);
         if (!number || ++taken > kMaxItems) {
             spdlog::warn("Commander ship list: the member '{}' is left out", key.substr(0, 16));
             continue;
@@ -415,7 +384,7 @@ void ActionViewController::OnComShipsUpgInfo(const kv::JsonValue& response)
     auto& ships = PlayerManager::instance->comShips;
     kv::JsonValue list = response.at(0);
     for (const auto& [key, object] : list.members()) {
-        auto number = shipNumber(key);
+        auto number = EconomyReplies::commanderShipNumber(key);
         if (auto known = number ? shipWithId(ships, *number) : nullptr) known->SetUpgInfo(object);
     }
     if (shipsReady && comShipsReady) CreateShips();
@@ -459,18 +428,11 @@ void ActionViewController::askForQueue(const EconomyListKind& list)
 
 void ActionViewController::OnQueueInfo(const std::string& listName, const kv::JsonValue& response)
 {
-    if (!response.has("success") || !response["success"].isBool() || !response["success"].asBool()) return;
     const EconomyListKind* list = EconomyListKind::find(listName);
-    if (!list || !response.has("processes") || !showsList(listName) || !PlayerManager::instance) return;
+    if (!list || !EconomyReplies::queueListed(response) || !showsList(listName) || !PlayerManager::instance) return;
     // Read whole before anything changes: a bad entry makes the reply change nothing.
-    std::vector<EconomyListKind::QueueEntry> entries;
-    for (const kv::JsonValue& entry : response["processes"].elements()) {
-        if (entries.size() >= kMaxItems) break;
-        EconomyListKind::QueueEntry e{ItemField::integer(entry[list->queueKey]), ItemField::text(entry["id"]),
-                                      std::nullopt};
-        if (entry.has("planet_id")) e.planetId = ItemField::text(entry["planet_id"]);
-        entries.push_back(std::move(e));
-    }
+    std::vector<EconomyReplies::QueueEntry> entries =
+        EconomyReplies::queueEntries(response, EconomyReplies::queueItemKey(listName), kMaxItems);
     list->records.matchQueue(*PlayerManager::instance, entries, currentPlanet.id, list->queueOnPlanet,
                              list->queueReplaces);
 }

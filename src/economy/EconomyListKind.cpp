@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <type_traits>
 
 #include "shell/C_ActionType.h"
 #include "shell/PlayerManager.h"
@@ -35,7 +36,12 @@ std::vector<int> replace(PlayerManager& player, const std::vector<kv::JsonValue>
 {
     std::vector<std::shared_ptr<Record>> fresh;
     for (const kv::JsonValue& item : items) {
-        auto record = std::make_shared<Record>(item);
+        std::shared_ptr<Record> record;
+        // Ships, defences and upgrades show the pictures of the player's race.
+        if constexpr (std::is_constructible_v<Record, const kv::JsonValue&, std::string>)
+            record = std::make_shared<Record>(item, PlayerManager::race());
+        else
+            record = std::make_shared<Record>(item);
         if constexpr (std::is_same_v<Record, Building>)
             if (record->Id == kUnlistedBuilding) continue;
         fresh.push_back(std::move(record));
@@ -68,7 +74,6 @@ const std::array<EconomyListKind, 5> kinds = {{
     {.name = C_ActionType::BUILDINGS,
      .title = "BUILDINGS",
      .processType = C_ActionType::processType(C_ActionType::BUILDINGS),
-     .queueKey = "building_id",
      .fetch = &NetworkManager::getBuildings,
      .order = &construct,
      .cancel = &NetworkManager::CancelBuildingUpgrade,
@@ -77,7 +82,6 @@ const std::array<EconomyListKind, 5> kinds = {{
     {.name = C_ActionType::SCIENCES,
      .title = "RESEARCH",
      .processType = C_ActionType::processType(C_ActionType::SCIENCES),
-     .queueKey = "science_id",
      .fetch = &NetworkManager::GetSciences,
      .order = &research,
      .cancel = &NetworkManager::CancelSciences,
@@ -88,7 +92,6 @@ const std::array<EconomyListKind, 5> kinds = {{
     {.name = C_ActionType::UPGRADES,
      .title = "SHIP UPGRADES",
      .processType = C_ActionType::processType(C_ActionType::UPGRADES),
-     .queueKey = "ship_id",
      .fetch = &NetworkManager::GetUpgrades,
      .order = &upgradeShip,
      .cancel = &NetworkManager::CancelUpgrades,
@@ -98,7 +101,6 @@ const std::array<EconomyListKind, 5> kinds = {{
     {.name = C_ActionType::SHIPS,
      .title = "SHIPYARD",
      .processType = C_ActionType::processType(C_ActionType::SHIPS),
-     .queueKey = "ship_id",
      .fetch = &NetworkManager::GetShips,
      .order = nullptr,
      .cancel = &NetworkManager::CancelShipTraining,
@@ -109,7 +111,6 @@ const std::array<EconomyListKind, 5> kinds = {{
     {.name = C_ActionType::DEFENCES,
      .title = "DEFENCES",
      .processType = C_ActionType::processType(C_ActionType::DEFENCES),
-     .queueKey = "defence_id",
      .fetch = &NetworkManager::GetDefence,
      .order = nullptr,
      .cancel = &NetworkManager::CancelDefenceTrain,

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "api/NetworkManager.h"
+#include "economy/EconomyReplies.h"
 #include "platform/JsonValue.h"
 
 class PlayerManager;
@@ -25,12 +25,7 @@ struct EconomyListKind {
     using Order = void (*)(NetworkManager& network, const std::string& token, int itemId, const std::string& planetId,
                            int count, CallbackEventHandler callback);
 
-    // One queue entry that names an item: its process id and, when the entry says, its planet.
-    struct QueueEntry {
-        int item = 0;
-        std::string processId;
-        std::optional<std::string> planetId;
-    };
+    using QueueEntry = EconomyReplies::QueueEntry;
     // The list's records in PlayerManager.
     struct Records {
         // Replaces them with one record per item object (sorted by id, those never listed left
@@ -44,7 +39,6 @@ struct EconomyListKind {
     const char* name;         // the C_ActionType list name, also the group of its rows
     const char* title;        // the view's title while the list shows
     const char* processType;  // the server queue ("process_type")
-    const char* queueKey;     // the item's key in the queue's entries
     Fetch fetch;
     Order order;
     Cancel cancel;

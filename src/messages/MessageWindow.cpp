@@ -13,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/TextBound.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/ListCap.h"
 #include "shell/RowName.h"
 #include "shell/Session.h"
@@ -128,7 +129,7 @@ void MessageWindow::getMessages(int x)
     destroyReportButtons();
     clearList();
     bool reports = x == 3;
-    textInfo->setText(reports ? kReportHint : "");
+    textInfo->setText(reports ? tr(kReportHint) : "");
     unsigned round = ++m_round;
     auto s = Session::current();
     if (!s) return;
@@ -196,7 +197,7 @@ void MessageWindow::reportHandler(const kv::JsonValue& response)
     destroyReportButtons();
     buttonLinkPos = kFirstButtonPos;
     std::string sample = NetworkManager::instance ? NetworkManager::instance->config().demoVideo : "";
-    const std::string sampleLabel = kSampleLabel;
+    const std::string sampleLabel = tr(kSampleLabel);
     addReportButton("SampleBattle", sample, &sampleLabel);
     std::size_t listed = 0;
     for (const auto& report : response.elements()) {

@@ -190,7 +190,7 @@ TEST_F(EconomyMethodsTest, TheBoostCostsACreditPerStartedTenMinutesAndFinishesTh
     std::int64_t left = queue[0].value("time_left", 0);
     std::string price = std::to_string(kvs::ItemRules::boostPrice(left));
     EXPECT_EQ(call("Process_Boost", {{"process_id", id}, {"process_type", "buildings"}, {"confirmed", "0"}}),
-              R"({"success":true,"message":"This process will take )" + kvs::ItemRules::clockText(left) +
+              R"({"success":true,"message":"This process will take )" + kvs::TimeText::duration(left) +
                   " more. Finish it now for " + price + R"( credits?"})");
     EXPECT_EQ(call("Process_Boost", {{"process_id", id}, {"process_type", "ships"}, {"confirmed", "0"}}),
               R"({"success":false,"message":"Not your process."})");
@@ -203,6 +203,18 @@ TEST_F(EconomyMethodsTest, TheBoostCostsACreditPerStartedTenMinutesAndFinishesTh
     EXPECT_EQ(queryInt("SELECT credits FROM accounts WHERE id = " + std::to_string(me.id)), 50 - std::stoi(price));
     EXPECT_EQ(buildingsList()["1"].value("level", 0), 10);
     EXPECT_EQ(buildingsList()["1"]["in_progress"], false);
+
+    // A thousand solar satellites take 1,440 s each: the question names all 400 hours.
+    setLevel(19, 1);
+    setStock(10000000, 10000000, 10000000);
+    auto satellites = ordered_json::parse(
+        call("Shipyard_Ships_Train", {{"planet_id", planet()}, {"ship_id", "13"}, {"count", "1000"}}));
+    ASSERT_EQ(satellites.value("success", false), true) << satellites.dump();
+    auto question =
+        ordered_json::parse(call("Process_Boost", {{"process_id", std::to_string(satellites["process"].value("id", 0))},
+                                                   {"process_type", "ships"},
+                                                   {"confirmed", "0"}}));
+    EXPECT_EQ(question.value("message", ""), "This process will take 400:00:00 more. Finish it now for 2400 credits?");
 }
 
 TEST_F(EconomyMethodsTest, EveryRefusalSaysWhy)
