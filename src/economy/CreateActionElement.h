@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api/NetworkManager.h"
+#include "economy/ActionRowButtons.h"
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
 #include "platform/Scheduler.h"
@@ -137,6 +138,8 @@ protected:
     // What every order reply does first: the row stops waiting. Returns whether the reply says
     // "success": true; without "success" it shows the server's message.
     bool orderReplied(const kv::JsonValue& response, bool showBuild);
+    ActionRowButtons::Row rowState() const;
+    void apply(const ActionRowButtons& buttons);
     // The per-kind refresh of the buttons.
     void refreshBuilding();
     void refreshUpgrade();
@@ -145,8 +148,7 @@ protected:
     void refreshDefence();
     void setLevels(const std::string& first, const std::string& second);
     void openChooser(int buildType);
-    template <typename Record>
-    void levelOrdered(const kv::JsonValue& response, std::vector<std::shared_ptr<Record>>& list);
+    void levelOrdered(const kv::JsonValue& response, bool showBuild);
     // Reply handlers of this row that do nothing once it is gone.
     CallbackEventHandler reply(void (CreateActionElement::*handler)(const kv::JsonValue&));
 
