@@ -7,6 +7,7 @@
 #include "platform/CurlHttpClient.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SoundPlayer.h"
+#include "platform/dbus/DbusNotifier.h"
 #include "platform/sdl/SdlSoundPlayer.h"
 
 namespace kvapp {
@@ -48,9 +49,10 @@ std::unique_ptr<ClientServices> ClientServices::create(const std::string& dataDi
 void ClientServices::finish(const kv::XmppSettings& chat)
 {
     m_games = std::make_unique<kv::XmppGamesService>(m_scheduler, chat);
-    m_platform =
-        std::make_unique<kv::Platform>(kv::Platform{m_clock, m_scheduler, *m_http, *m_preferences, *m_credentials,
-                                                    *m_sound, m_system, m_resources, m_input, *m_games});
+    m_notifier = std::make_unique<kv::DbusNotifier>(m_scheduler, kv::WindowState::kDefaultTitle);
+    m_platform = std::make_unique<kv::Platform>(kv::Platform{m_clock, m_scheduler, *m_http, *m_preferences,
+                                                             *m_credentials, *m_sound, m_system, m_resources, m_input,
+                                                             *m_games, m_window, *m_notifier});
 }
 
 }  // namespace kvapp

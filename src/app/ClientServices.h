@@ -9,12 +9,14 @@
 #include "platform/Resources.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemServices.h"
+#include "platform/WindowState.h"
 #include "platform/xmpp/XmppGamesService.h"
 #include "platform/xmpp/XmppSettings.h"
 
 namespace kv {
 class CredentialStore;
 class HttpClient;
+class Notifier;
 class PreferenceStore;
 class SoundPlayer;
 }  // namespace kv
@@ -46,6 +48,7 @@ public:
     kv::Resources& resources() { return m_resources; }
     kv::InputState& input() { return m_input; }
     kv::XmppGamesService& games() { return *m_games; }
+    kv::WindowState& window() { return m_window; }
 
 private:
     ClientServices(const std::string& assetDir);
@@ -61,6 +64,8 @@ private:
     kv::Resources m_resources;
     kv::InputState m_input;
     std::unique_ptr<kv::XmppGamesService> m_games;
+    kv::WindowState m_window;
+    std::unique_ptr<kv::Notifier> m_notifier;
     std::unique_ptr<kv::Platform> m_platform;
 };
 

@@ -7,11 +7,13 @@ class CredentialStore;
 class GamesService;
 class HttpClient;
 class InputState;
+class Notifier;
 class PreferenceStore;
 class Resources;
 class Scheduler;
 class SoundPlayer;
 class SystemServices;
+class WindowState;
 
 // The services the platform gives the client's classes. Owned by whoever builds the program (the
 // app, or a test's fixture); the scene and every behaviour reach them through here.
@@ -26,6 +28,8 @@ struct Platform {
     Resources& resources;
     InputState& input;
     GamesService& games;
+    WindowState& window;
+    Notifier& notifier;
 };
 
 }  // namespace kv

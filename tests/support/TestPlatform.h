@@ -12,7 +12,9 @@
 #include "platform/Resources.h"
 #include "platform/Scheduler.h"
 #include "platform/SoundPlayer.h"
+#include "platform/WindowState.h"
 #include "support/FakeGamesService.h"
+#include "support/FakeNotifier.h"
 #include "support/FakeSystemServices.h"
 
 namespace kvtest {
@@ -38,6 +40,8 @@ public:
     kv::Resources resources;
     kv::InputState input;
     FakeGamesService games;
+    kv::WindowState window;
+    FakeNotifier notifier;
     kv::Platform platform;
 };
 
