@@ -48,7 +48,8 @@ void AlertRules::reset()
 
 std::string AlertRules::countdown(double seconds)
 {
-    double whole = std::floor(std::max(seconds, 0.0));
+    // Clock steps are sums of fractions: a hair below a whole second counts as that second.
+    double whole = std::floor(std::max(seconds, 0.0) + 1e-6);
     return AttackCountdown::format(static_cast<std::int64_t>(whole) * AttackCountdown::kTicksPerSecond);
 }
 

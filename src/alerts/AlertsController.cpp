@@ -77,6 +77,8 @@ void AlertsController::stateReply(NetworkManager::StateReply kind, const std::st
     double at = now();
     switch (kind) {
         case Kind::Attacks: {
+            // The planets come with the same poll; an alert names its planet, so it waits for them.
+            if (!PlayerManager::instance || PlayerManager::instance->planets.empty()) return;
             auto attacks = AlertReplies::attacks(reply, at);
             for (auto& attack : attacks) attack.planet = planetText(attack.planetId);
             m_lastAttacksReply = at;
