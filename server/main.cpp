@@ -14,6 +14,7 @@
 #include "server/DemoServer.h"
 #include "server/ServerOptions.h"
 #include "server/chat/ChatCommandLine.h"
+#include "server/core/InstallLayout.h"
 #include "server/core/UniverseTable.h"
 
 namespace {
@@ -35,15 +36,11 @@ sigset_t stopSignals() {
 }
 
 // The pictures of the asset folder named by KARVOST_ASSETS (as the client finds its assets), else
-// of the source tree the program was built from.
+// of the tree the program lies in.
 std::string defaultImageDir() {
     const char* assets = std::getenv("KARVOST_ASSETS");
-    if (assets && *assets) return std::string(assets) + "/images/commander";
-#ifdef KARVOST_ASSET_DIR
-    return std::string(KARVOST_ASSET_DIR) + "/images/commander";
-#else
-    return "";
-#endif
+    std::string dir = assets && *assets ? assets : kvs::InstallLayout::assetDir();
+    return dir.empty() ? "" : dir + "/images/commander";
 }
 
 }  // namespace
@@ -52,6 +49,7 @@ int main(int argc, char** argv) {
     kvs::ServerOptions options;
     std::string universesFile;
     CLI::App app{"karvost-server: the Karvost demo universe on 127.0.0.1"};
+    app.set_version_flag("--version", "karvost-server " + kvs::InstallLayout::version());
     app.add_option("--port", options.port, "TCP port (0 = any free port)")
         ->capture_default_str()
         ->check(CLI::Range(0, 65535));

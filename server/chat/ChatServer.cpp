@@ -22,6 +22,7 @@
 #include <spdlog/spdlog.h>
 
 #include "server/chat/ProsodyConfig.h"
+#include "server/core/InstallLayout.h"
 
 namespace kvs {
 
@@ -102,11 +103,7 @@ bool ChatServer::listensOn(int pid, int port) {
 std::string ChatServerOptions::defaultFilesDir() {
     const char* files = std::getenv("KARVOST_CHAT_FILES");
     if (files && *files) return files;
-#ifdef KARVOST_CHAT_FILES
-    return KARVOST_CHAT_FILES;
-#else
-    return "";
-#endif
+    return InstallLayout::chatFilesDir();
 }
 
 ChatServer::~ChatServer() { stop(); }

@@ -12,9 +12,12 @@ Reply Reply::failure(std::string_view message, int status) {
 }
 
 Reply Reply::formError(std::string_view message) {
+    // The client drops the last character of this message: a full stop is what it may lose.
+    std::string sentence(message);
+    if (sentence.empty() || sentence.back() != '.') sentence += '.';
     nlohmann::ordered_json body;
     body["isSystemError"] = false;
-    body["message"] = message;
+    body["message"] = sentence;
     return Reply{200, std::move(body), 0};
 }
 

@@ -28,7 +28,8 @@ struct Reply {
     // {"success":false,"message":...}: a refused order or a bad request of a URL call.
     static Reply failure(std::string_view message, int status = 200);
     // {"isSystemError":false,"message":...}: the error of a form call. isSystemError comes first, so
-    // a comma follows it, which is what the client looks for.
+    // a comma follows it, which is what the client looks for. The message gets a closing full stop
+    // when it has none, since the client drops its last character.
     static Reply formError(std::string_view message);
     // HTTP 500 {"isSystemError":true,"message":"Internal server error"}; the client logs in again.
     static Reply systemError();

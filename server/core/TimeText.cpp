@@ -15,9 +15,7 @@ std::string TimeText::dateTime(std::int64_t seconds) {
 }
 
 std::string TimeText::duration(std::int64_t seconds) {
-    constexpr std::int64_t longest = 99 * 3600 + 59 * 60 + 59;
     if (seconds < 0) seconds = 0;
-    if (seconds > longest) seconds = longest;
     return fmt::format("{:02}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 

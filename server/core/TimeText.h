@@ -10,7 +10,8 @@ class TimeText {
   public:
     // "YYYY-MM-DD HH:MM:SS" in UTC, from seconds since 1970.
     static std::string dateTime(std::int64_t seconds);
-    // "HH:MM:SS" of a duration; negative durations read 00:00:00, hours stop at 99:59:59.
+    // "HH:MM:SS" of a duration, with as many hour digits as it takes ("266:40:00"); negative
+    // durations read 00:00:00.
     static std::string duration(std::int64_t seconds);
 };
 

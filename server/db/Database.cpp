@@ -1,6 +1,7 @@
 #include "server/db/Database.h"
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include <spdlog/spdlog.h>
@@ -26,9 +27,21 @@ int waitForTheWriter(void* context, int attempt) {
     return 1;
 }
 
+// SQLite counts every allocation under one global mutex unless told not to; with a connection per
+// worker that mutex was where parallel requests waited. It can only be switched off before the
+// library starts, so the first connection of the process does it.
+void withoutMemoryStatistics() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
+            spdlog::debug("database: SQLite was started elsewhere, its memory statistics stay on");
+    });
+}
+
 }  // namespace
 
 std::unique_ptr<Database> Database::openFile(const std::string& path) {
+    withoutMemoryStatistics();
     sqlite3* db = nullptr;
     // No mutex of SQLite's own: a connection is used by one thread at a time.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
@@ -65,6 +78,13 @@ void Database::countStatements() {
             return 0;
         },
         this);
+}
+
+std::uint64_t Database::stepsRun() const {
+    std::uint64_t steps = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
+        steps += static_cast<std::uint64_t>(sqlite3_stmt_status(s, SQLITE_STMTSTATUS_VM_STEP, 0));
+    return steps;
 }
 
 Database::~Database() {

@@ -43,6 +43,9 @@ class Database {
     // queries a method runs).
     void countStatements();
     std::uint64_t statementsStarted() const { return statementsStarted_; }
+    // The virtual machine steps the connection's statements have run so far: how much work queries
+    // did, for tests that check a question costs the same however many rows a table holds.
+    std::uint64_t stepsRun() const;
 
   private:
     explicit Database(sqlite3* db) : db_(db) {}

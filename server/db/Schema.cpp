@@ -550,6 +550,20 @@ const std::vector<const char*>& steps() {
         DROP TABLE news;
         ALTER TABLE news_new RENAME TO news;
         )sql",
+        // 7: the time of every event the settlement waits for is indexed per world (the expressions
+        // of DueTimes, spelled exactly so), so that what is due by now is found, and taken in time
+        // order, from the start of an index range instead of a pass over the world. Indexes on
+        // expressions rather than computed columns keep every table's columns as they were (a step
+        // that copies a table with SELECT * stays right). The expiries of recycling and repair batches
+        // were indexed by step 5.
+        R"sql(
+        CREATE INDEX fleets_due_at ON fleets(universe_key, world, (CASE state WHEN 'outbound' THEN arrive_at
+            WHEN 'holding' THEN return_at - (arrive_at - depart_at) ELSE return_at END))
+            WHERE account_id IS NOT NULL;
+        CREATE INDEX processes_due_at ON processes(universe_key, world, (CASE WHEN unit_seconds > 0 THEN
+            MIN(end_at, start_at + (delivered + 1) * unit_seconds) ELSE end_at END));
+        CREATE INDEX galaxy_objects_due_at ON galaxy_objects(universe_key, world, MIN(next_change, leaving_at));
+        )sql",
     };
     return list;
 }

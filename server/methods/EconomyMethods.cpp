@@ -391,7 +391,7 @@ Reply EconomyMethods::ships(MethodContext& ctx) {
         item["cargo"] = ship.cargo;
         item["can_be_constructed"] =
             ItemRules::met(ItemRules::shipNeeds(ship.id), engine->levelsOf(planet)) && !queueFull ? 1 : 0;
-        item["time_formatted"] = ItemRules::clockText(ItemRules::unitSeconds(ship.cost, shipyard));
+        item["time_formatted"] = TimeText::duration(ItemRules::unitSeconds(ship.cost, shipyard));
         addCost(item, ship.cost);
         item["pop"] = ship.pop;
         item["speed"] = ship.speed;
@@ -434,7 +434,7 @@ Reply EconomyMethods::defences(MethodContext& ctx) {
         item["can_be_constructed"] =
             ItemRules::met(ItemRules::defenceNeeds(defence.id), engine->levelsOf(planet)) && !queueFull ? 1
                                                                                                         : 0;
-        item["time_formatted"] = ItemRules::clockText(ItemRules::unitSeconds(cost, shipyard));
+        item["time_formatted"] = TimeText::duration(ItemRules::unitSeconds(cost, shipyard));
         addCost(item, cost);
         item["pop"] = defence.pop;
         list[std::to_string(defence.id)] = std::move(item);
@@ -471,10 +471,9 @@ Reply EconomyMethods::boost(MethodContext& ctx) {
     if (result.kind != ProcessEngine::Result::ok) return Reply::failure(result.message);
     std::string credits = std::to_string(result.credits);
     if (!finish)
-        return Reply::ok(
-            json{{"success", true},
-                 {"message", "This process will take " + ItemRules::clockText(result.secondsLeft) +
-                                 " more. Finish it now for " + credits + " credits?"}});
+        return Reply::ok(json{{"success", true},
+                              {"message", "This process will take " + TimeText::duration(result.secondsLeft) +
+                                              " more. Finish it now for " + credits + " credits?"}});
     if (!engine->flush()) return Reply::systemError();
     return Reply::ok(
         json{{"success", true}, {"message", "The process is finished. " + credits + " credits were spent."}});

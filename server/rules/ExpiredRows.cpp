@@ -4,18 +4,16 @@
 
 #include "server/rules/SessionLife.h"
 #include "server/rules/SweepSchedule.h"
-#include "server/stores/RecyclingStore.h"
-#include "server/stores/RepairStore.h"
 #include "server/stores/SessionStore.h"
 
 namespace kvs {
 
 bool ExpiredRows::sweepIfDue(SweepSchedule& schedule, const SessionLife& sessions, std::int64_t now) {
     if (!schedule.claim(now)) return true;
+    // Lapsed recycling and repair batches are the settlement's: their expiry is one of the events
+    // every request asks about, so they go with the next request, of whatever world.
     std::optional<int> removed[] = {
         SessionStore(db_).removeUnusedSince(sessions.cutoff(now), rowsPerSweep),
-        RecyclingStore(db_).dropAllExpired(now, rowsPerSweep),
-        RepairStore(db_).removeAllExpired(now, rowsPerSweep),
     };
     bool backlog = false;
     for (const auto& count : removed) {

@@ -8,11 +8,10 @@ class Database;
 class SessionLife;
 class SweepSchedule;
 
-// Rows whose time is over leave the database even where nobody asks for them again: ended sessions,
-// recycling batches left a day after they were ready, repair batches past their 72 hours, in every
-// world. The settlement removes a world's batches when a request of that world comes; this catches
-// the rest, cheaply (indexed deletes of a bounded number of rows), lazily (in a write transaction
-// that runs anyway) and at most once a minute (SweepSchedule).
+// Rows whose time is over leave the database even where nobody asks for them again: the ended
+// sessions of every world (lapsed recycling and repair batches are events of the settlement, which
+// every request asks about). They go cheaply (indexed deletes of a bounded number of rows), lazily
+// (in a write transaction that runs anyway) and at most once a minute (SweepSchedule).
 class ExpiredRows {
   public:
     explicit ExpiredRows(Database& db) : db_(db) {}
@@ -22,8 +21,8 @@ class ExpiredRows {
     // a kind than it takes leaves the rest to the next writing request, not to the next minute.
     bool sweepIfDue(SweepSchedule& schedule, const SessionLife& sessions, std::int64_t now);
 
-    // At most this many rows of each kind go in one sweep, so that the request that finds a long
-    // backlog (a server that stood still, a burst of logins) stays quick.
+    // At most this many rows of each kind go in one sweep (and in one settlement), so that the request that
+    // finds a long backlog (a server that stood still, a burst of logins) stays quick.
     static constexpr int rowsPerSweep = 500;
 
   private:

@@ -29,10 +29,6 @@ std::string cargoText(std::int64_t metal, std::int64_t crystal, std::int64_t gas
 
 }  // namespace
 
-std::optional<bool> FleetArrivals::due(std::string_view universeKey, int world, std::int64_t now) {
-    return FleetStore(db_).anyDue(universeKey, world, now);
-}
-
 bool FleetArrivals::settle(std::string_view universeKey, int world, std::int64_t now) {
     FleetStore fleets(db_);
     GalaxyObjects objects(db_);

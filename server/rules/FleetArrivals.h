@@ -21,7 +21,6 @@ class FleetArrivals {
 
     explicit FleetArrivals(Database& db) : db_(db) {}
 
-    std::optional<bool> due(std::string_view universeKey, int world, std::int64_t now);
     bool settle(std::string_view universeKey, int world, std::int64_t now);
 
   private:

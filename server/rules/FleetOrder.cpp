@@ -15,7 +15,6 @@
 #include "server/stores/GalaxyStore.h"
 #include "server/stores/PlanetStore.h"
 #include "server/stores/PremiumStore.h"
-#include "server/stores/ScienceStore.h"
 
 namespace kvs {
 
@@ -115,14 +114,58 @@ std::optional<bool> FleetOrder::roomForPlanet(std::int64_t accountId) {
     return static_cast<std::int64_t>(own->size()) < basePlanetLimit + palace;
 }
 
-FleetOrder::Checked FleetOrder::check(const Request& r) {
+FleetStore::Position FleetOrder::targetOf(const Request& r, const PlanetStore::Planet& home) {
+    // A space trip flies out to its own planet's position and back.
+    if (r.mission == "spaceTrip") return {home.galaxy, home.system, home.position};
+    return {static_cast<int>(r.c1), static_cast<int>(r.c2), static_cast<int>(r.c3)};
+}
+
+std::optional<FleetOrder::Snapshot> FleetOrder::read(const Request& r) {
+    const std::string& m = r.mission;
+    Snapshot s;
+    PlanetStore planets(db_);
+    auto own = planets.ofAccount(r.accountId);
+    if (!own) return std::nullopt;
+    s.own = std::move(*own);
+    if (const PlanetStore::Planet* home = findPlanet(s.own, r.planetId)) {
+        FleetStore::Position to = targetOf(r, *home);
+        auto target = planets.at(r.universeKey, r.world, to.galaxy, to.system, to.position);
+        if (!target) return std::nullopt;
+        s.target = *target;
+        if (m == "colonise") {
+            auto free = positionFree(r.universeKey, r.world, to);
+            auto room = roomForPlanet(r.accountId);
+            if (!free || !room) return std::nullopt;
+            s.positionFree = *free;
+            s.roomForPlanet = *room;
+        }
+    }
+    PremiumStore premium(db_);
+    auto sender = premium.account(r.accountId);
+    if (!sender || !*sender) return std::nullopt;
+    s.sender = **sender;
+    if ((m == "attack" || m == "pirate") && s.target) {
+        auto defender = premium.account(s.target->accountId);
+        if (!defender || !*defender) return std::nullopt;
+        s.defender = **defender;
+    }
+    auto levels = EconomyStore(db_).sciences(r.accountId);
+    if (!levels) return std::nullopt;
+    s.sciences = std::move(*levels);
+    return s;
+}
+
+FleetOrder::Checked FleetOrder::check(const Request& request) {
+    auto snapshot = read(request);
+    if (!snapshot) return failure();
+    return judge(request, *snapshot);
+}
+
+FleetOrder::Checked FleetOrder::judge(const Request& r, const Snapshot& s) {
     const std::string& m = r.mission;
     if (r.c1 < 1 || r.c1 > PlanetFounding::galaxies) return refuse("Not valid galaxy");
     if (r.c2 < 1 || r.c2 > PlanetFounding::systems) return refuse("Not valid solar system");
-    PlanetStore planets(db_);
-    auto own = planets.ofAccount(r.accountId);
-    if (!own) return failure();
-    const PlanetStore::Planet* home = findPlanet(*own, r.planetId);
+    const PlanetStore::Planet* home = findPlanet(s.own, r.planetId);
     if (r.c3 < 1 || r.c3 > PlanetFounding::positions || !home) return refuse("Not valid planet");
 
     // Counts of at least 1, of kinds the mission flies, no more than are at home; one ship for the
@@ -141,30 +184,22 @@ FleetOrder::Checked FleetOrder::check(const Request& r) {
     if (!shipsOk || (oneShipOnly(m) && total != 1)) return refuse("You dont have the selected ships");
 
     FleetStore::Position from{home->galaxy, home->system, home->position};
-    FleetStore::Position to{static_cast<int>(r.c1), static_cast<int>(r.c2), static_cast<int>(r.c3)};
-    if (m == "spaceTrip") to = from;
-    auto target = planets.at(r.universeKey, r.world, to.galaxy, to.system, to.position);
-    if (!target) return failure();
-    if (needsPlanet(m) && !*target) return refuse("There is no planet on this coordinates");
-    bool targetOwn = *target && (*target)->accountId == r.accountId;
+    FleetStore::Position to = targetOf(r, *home);
+    const std::optional<PlanetStore::Occupant>& target = s.target;
+    if (needsPlanet(m) && !target) return refuse("There is no planet on this coordinates");
+    bool targetOwn = target && target->accountId == r.accountId;
     if (hostile(m) && targetOwn) return refuse("You cannot send this mission against your own planet.");
     if (m == "station" && !targetOwn) return refuse("You can only station ships at your own planets.");
     if (m == "colonise") {
-        auto free = positionFree(r.universeKey, r.world, to);
-        auto room = roomForPlanet(r.accountId);
-        if (!free || !room) return failure();
-        if (!*free) return refuse("There is already a planet on this coordinates.");
-        if (!*room)
+        if (!s.positionFree) return refuse("There is already a planet on this coordinates.");
+        if (!s.roomForPlanet)
             return refuse(
                 "You cannot colonize a new planet now because you have reached the maximum of owned "
                 "planets.");
     }
-    ScienceStore sciences(db_);
     if (m == "station") {
-        const PlanetStore::Planet* there = findPlanet(*own, (*target)->planetId);
-        auto ecology = sciences.level(r.accountId, Catalogue::ecology);
-        if (!ecology) return failure();
-        PlanetStatus status(*there, *ecology, r.now);
+        const PlanetStore::Planet* there = findPlanet(s.own, target->planetId);
+        PlanetStatus status(*there, levelOf(s.sciences, Catalogue::ecology), r.now);
         std::int64_t free =
             status.production().populationCapacity() - status.shipPopulation() - status.defencePopulation();
         if (there->id != home->id && shipPopulation(*ships) > free)
@@ -172,15 +207,9 @@ FleetOrder::Checked FleetOrder::check(const Request& r) {
     }
 
     // A sender in vacation mode is refused before the handler runs (MethodRules::order).
-    PremiumStore premium(db_);
-    auto sender = premium.account(r.accountId);
-    if (!sender || !*sender) return failure();
-    if ((m == "attack" || m == "pirate") && *target) {
-        auto defender = premium.account((*target)->accountId);
-        if (!defender || !*defender) return failure();
-        auto refusal =
-            AttackShield::refusal({(*sender)->protectionUntil, (*sender)->vacationUntil},
-                                  {(*defender)->protectionUntil, (*defender)->vacationUntil}, r.now);
+    if (s.defender) {
+        auto refusal = AttackShield::refusal({s.sender.protectionUntil, s.sender.vacationUntil},
+                                             {s.defender->protectionUntil, s.defender->vacationUntil}, r.now);
         if (!refusal.empty()) return refuse(std::string(refusal));
     }
 
@@ -195,19 +224,18 @@ FleetOrder::Checked FleetOrder::check(const Request& r) {
         tripSeconds = minutes * 60;
     }
     std::int64_t credits = motivationCredits(r.motivation);
-    if (credits > (*sender)->credits)
+    if (credits > s.sender.credits)
         return refuse(
             "You do not have enough Credits in your account. You can purchase Credits in the store.");
 
-    auto levels = EconomyStore(db_).sciences(r.accountId);
-    if (!levels) return failure();
+    const std::map<int, int>& levels = s.sciences;
     std::int64_t distance = FleetFlight::distance(from, to);
-    double speed = FleetFlight::fleetSpeed(*ships, levelOf(*levels, astronomy), levelOf(*levels, jetEngines),
-                                           levelOf(*levels, hyperspace));
+    double speed = FleetFlight::fleetSpeed(*ships, levelOf(levels, astronomy), levelOf(levels, jetEngines),
+                                           levelOf(levels, hyperspace));
     std::int64_t oneWay =
         FleetFlight::seconds(distance, speed, static_cast<int>(r.speed), static_cast<int>(r.motivation));
-    std::int64_t fuel = FleetFlight::fuel(*ships, distance, levelOf(*levels, fuelCells));
-    PlanetStock stock = PlanetStatus(*home, levelOf(*levels, Catalogue::ecology), r.now).stock();
+    std::int64_t fuel = FleetFlight::fuel(*ships, distance, levelOf(levels, fuelCells));
+    PlanetStock stock = PlanetStatus(*home, levelOf(levels, Catalogue::ecology), r.now).stock();
     if (static_cast<double>(r.metal) > stock.metal || static_cast<double>(r.crystal) > stock.crystal)
         return refuse("Not enough resources.");
     if (static_cast<double>(r.gas + fuel) > stock.gas) return refuse("Not enough gas.");
@@ -225,7 +253,7 @@ FleetOrder::Checked FleetOrder::check(const Request& r) {
     send.planetId = home->id;
     send.from = from;
     send.to = to;
-    send.targetPlanetId = *target ? (*target)->planetId : 0;
+    send.targetPlanetId = target ? target->planetId : 0;
     send.speed = static_cast<int>(r.speed);
     send.speedMotivation = static_cast<int>(r.motivation);
     send.battleRounds = static_cast<int>(std::clamp<std::int64_t>(r.rounds, 1, 12));

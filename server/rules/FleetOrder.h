@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "server/stores/FleetStore.h"
+#include "server/stores/PlanetStore.h"
+#include "server/stores/PremiumStore.h"
 
 namespace kvs {
 
@@ -54,9 +57,26 @@ class FleetOrder {
         bool failed = false;  // a database failure (logged)
     };
 
+    // What the checks need from the database, read before any of them is judged.
+    struct Snapshot {
+        std::vector<PlanetStore::Planet> own;  // the sender's planets
+        // Who owns the planet at the target position (the home position on a space trip); read
+        // only when the order starts from one of the sender's planets.
+        std::optional<PlanetStore::Occupant> target;
+        bool positionFree = true;   // colonisation only
+        bool roomForPlanet = true;  // colonisation only
+        PremiumStore::Account sender;
+        std::optional<PremiumStore::Account> defender;  // attack and piracy on a planet
+        std::map<int, int> sciences;                    // the sender's levels by science id
+    };
+
     explicit FleetOrder(Database& db) : db_(db) {}
 
+    // read() then judge(); a database failure when the snapshot cannot be read.
     Checked check(const Request& request);
+    std::optional<Snapshot> read(const Request& request);
+    // The checks in the book's order, on what was read; touches nothing.
+    static Checked judge(const Request& request, const Snapshot& snapshot);
     // Takes the ships, cargo, fuel and credits and puts the fleet under way; its id.
     std::optional<std::int64_t> launch(Plan& plan);
 
@@ -75,6 +95,8 @@ class FleetOrder {
     static std::optional<std::vector<FleetStore::Ships>> readShips(const std::string& field);
 
   private:
+    static FleetStore::Position targetOf(const Request& request, const PlanetStore::Planet& home);
+
     Database& db_;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 namespace kvs {
 
@@ -224,14 +223,6 @@ std::int64_t ItemRules::unitSeconds(const Cost& cost, int shipyardLevel) {
 
 std::int64_t ItemRules::boostPrice(std::int64_t secondsLeft) {
     return std::max<std::int64_t>(1, (std::max<std::int64_t>(0, secondsLeft) + 599) / 600);
-}
-
-std::string ItemRules::clockText(std::int64_t seconds) {
-    seconds = std::clamp<std::int64_t>(seconds, 0, 99 * 3600 + 59 * 60 + 59);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
-                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
-    return text;
 }
 
 }  // namespace kvs

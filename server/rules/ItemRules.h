@@ -89,8 +89,6 @@ class ItemRules {
     static int queueSlots(bool premium) { return premium ? 3 : 1; }
     // One credit per started ten minutes of what is left, at least one.
     static std::int64_t boostPrice(std::int64_t secondsLeft);
-    // "HH:MM:SS", at most 99:59:59.
-    static std::string clockText(std::int64_t seconds);
 };
 
 }  // namespace kvs

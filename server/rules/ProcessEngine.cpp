@@ -296,15 +296,20 @@ bool ProcessEngine::applyStep(Process& p, std::int64_t now) {
 
 bool ProcessEngine::complete(const Process& p, std::int64_t units) {
     Planet* planet = this->planet(p.planetId);
+    // A level raises what stands by one, whatever level its order named: the level is never lost
+    // or lowered, whichever of two queued levels of an item happens to end first.
     if (p.kind == buildings) {
-        if (planet) planet->levels[p.itemId] = p.level;
-        if (!store_.setBuilding(p.planetId, p.itemId, p.level)) return false;
+        int level = (planet ? valueIn(planet->levels, p.itemId) : p.level - 1) + 1;
+        if (planet) planet->levels[p.itemId] = level;
+        if (!store_.setBuilding(p.planetId, p.itemId, level)) return false;
     } else if (p.kind == sciences) {
-        sciences_[p.itemId] = p.level;
-        if (!store_.setScience(accountId_, p.itemId, p.level)) return false;
+        int level = valueIn(sciences_, p.itemId) + 1;
+        sciences_[p.itemId] = level;
+        if (!store_.setScience(accountId_, p.itemId, level)) return false;
     } else if (p.kind == upgrades) {
-        upgrades_[p.itemId] = p.level;
-        if (!store_.setUpgrade(accountId_, p.itemId, p.level)) return false;
+        int level = valueIn(upgrades_, p.itemId) + 1;
+        upgrades_[p.itemId] = level;
+        if (!store_.setUpgrade(accountId_, p.itemId, level)) return false;
     } else if (p.kind == ships) {
         if (planet) planet->shipsAtHome[p.itemId] += units;
         if (!store_.addShips(p.planetId, p.itemId, units)) return false;
@@ -574,19 +579,41 @@ ProcessEngine::Result ProcessEngine::demolish(std::int64_t planetId, int buildin
     return r;
 }
 
+std::vector<std::int64_t> ProcessEngine::sameItemLevels(const Process& process, bool later) const {
+    std::vector<std::int64_t> ids;
+    if (process.kind != buildings && process.kind != sciences && process.kind != upgrades) return ids;
+    for (const Process* p : queue(process.kind, process.planetId))
+        if (p->id != process.id && p->itemId == process.itemId && (p->level > process.level) == later)
+            ids.push_back(p->id);
+    return ids;
+}
+
 ProcessEngine::Result ProcessEngine::cancel(std::int64_t processId, std::string_view kind, std::int64_t now) {
     Process* found = findProcess(processId);
     if (!found || found->kind != kind) return malformed(notYourProcess);
-    Process p = *found;
-    Cost refund = paidFor(p, p.count - p.delivered);
-    if (Planet* planet = this->planet(p.planetId)) {
-        bringUp(*planet, now);
-        planet->stock.metal += static_cast<double>(refund.metal);
-        planet->stock.crystal += static_cast<double>(refund.crystal);
-        planet->stock.gas += static_cast<double>(refund.gas);
-        changedStocks_.insert(planet->id);
+    // The later levels of the item were priced and timed on this one: they go with it.
+    std::vector<std::int64_t> cancelled = sameItemLevels(*found, true);
+    cancelled.insert(cancelled.begin(), found->id);
+    std::string queueKind = found->kind;
+    std::int64_t planetId = found->planetId;
+    for (std::int64_t id : cancelled) {
+        Process p = *findProcess(id);
+        Cost refund = paidFor(p, p.count - p.delivered);
+        if (Planet* planet = this->planet(p.planetId)) {
+            bringUp(*planet, now);
+            planet->stock.metal += static_cast<double>(refund.metal);
+            planet->stock.crystal += static_cast<double>(refund.crystal);
+            planet->stock.gas += static_cast<double>(refund.gas);
+            changedStocks_.insert(planet->id);
+        }
+        if (p.kind == upgrades) {
+            std::int64_t points = ItemRules::upgradePoints(p.level - 1);
+            if (!store_.adjust(accountId_, 0, points, 0)) return failed();
+            account_.upgradePoints += points;
+        }
+        if (!removeProcess(p.id)) return failed();
     }
-    if (!removeProcess(p.id) || !closeGaps(p.kind, p.planetId, now)) return failed();
+    if (!closeGaps(queueKind, planetId, now)) return failed();
     return {};
 }
 
@@ -603,9 +630,17 @@ ProcessEngine::Result ProcessEngine::boost(std::int64_t processId, std::string_v
     account_.credits -= r.credits;
     std::string queueKind = p->kind;
     std::int64_t planetId = p->planetId;
-    p->startAt = std::min(p->startAt, now);
-    p->endAt = now;
-    if (!store_.updateProcess(*p) || !settle(now) || !closeGaps(queueKind, planetId, now)) return failed();
+    // The earlier levels of the item end first; the price already covers them, as this one waited
+    // for them.
+    std::vector<std::int64_t> finished = sameItemLevels(*p, false);
+    finished.push_back(p->id);
+    for (std::int64_t id : finished) {
+        Process* done = findProcess(id);
+        done->startAt = std::min(done->startAt, now);
+        done->endAt = now;
+        if (!store_.updateProcess(*done)) return failed();
+    }
+    if (!settle(now) || !closeGaps(queueKind, planetId, now)) return failed();
     return r;
 }
 

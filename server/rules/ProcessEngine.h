@@ -119,6 +119,8 @@ class ProcessEngine {
     // Moves the processes of the queue up so that none waits behind a gap.
     bool closeGaps(std::string_view kind, std::int64_t planetId, std::int64_t now);
     bool removeProcess(std::int64_t id);
+    // The other queued levels of a level process's item: the later ones, or the earlier ones.
+    std::vector<std::int64_t> sameItemLevels(const Process& process, bool later) const;
     static ItemRules::Cost paidFor(const Process& process, std::int64_t units);
 
     Database& db_;

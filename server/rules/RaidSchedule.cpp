@@ -24,12 +24,6 @@ std::int64_t fightersFor(std::int64_t rankingPoints) {
 
 }  // namespace
 
-std::optional<bool> RaidSchedule::due(std::string_view universeKey, int world, std::int64_t now) {
-    auto arrived = FleetStore(db_).anyArrived(universeKey, world, mission, now);
-    if (!arrived || *arrived) return arrived;
-    return PlanetStore(db_).anyRaidDue(universeKey, world, now);
-}
-
 bool RaidSchedule::settle(std::string_view universeKey, int world, std::int64_t now) {
     // An arriving raid has no effect on the planet, so its end needs no production settled first.
     return FleetStore(db_).removeArrived(universeKey, world, mission, now) &&

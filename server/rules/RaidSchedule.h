@@ -16,8 +16,6 @@ class RaidSchedule {
   public:
     explicit RaidSchedule(Database& db) : db_(db) {}
 
-    // Whether a raid has arrived or one is due by `now`; nullopt (logged) on a database failure.
-    std::optional<bool> due(std::string_view universeKey, int world, std::int64_t now);
     // Ends the raids that have arrived by `now` and launches the ones due; false (logged) on a
     // database failure.
     bool settle(std::string_view universeKey, int world, std::int64_t now);

@@ -14,8 +14,8 @@ class Database;
 // write transaction, and only when due() says something is due.
 //
 // The steps run in the rule book's order: first the events of the caller's world, then the caller's
-// daily grants. A new kind of event (process steps, fleet arrivals, recycling drops, repair
-// expiries) adds a step with the same two halves to the table in Settlement.cpp.
+// daily grants. A new kind of event adds its step to the table in Settlement.cpp and its indexed
+// "due by now?" probe to DueEventStore, which due() asks in one statement.
 // Production needs no step: a planet's stocks are computed from its stored ones when read
 // (PlanetStatus), and stored when something changes the planet.
 class Settlement {

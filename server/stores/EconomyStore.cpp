@@ -3,15 +3,15 @@
 #include <sqlite3.h>
 
 #include "server/db/Database.h"
+#include "server/db/DueTimes.h"
 
 namespace kvs {
 
 namespace {
 
 // A process step is due when its end has come or, for units, when the next unit's time has.
-constexpr const char* dueCondition =
-    "universe_key = ? AND world = ? AND (end_at <= ? OR (unit_seconds > 0 AND "
-    "start_at + (delivered + 1) * unit_seconds <= ?))";
+const std::string dueCondition =
+    std::string("universe_key = ? AND world = ? AND ") + DueTimes::process + " <= ?";
 
 std::optional<std::map<int, int>> levelsOf(Database& db, const char* sql, std::int64_t accountId) {
     auto query = db.cached(sql);
@@ -91,7 +91,7 @@ std::optional<std::vector<EconomyStore::Process>> EconomyStore::processes(std::i
 std::optional<bool> EconomyStore::anyDue(std::string_view universeKey, int world, std::int64_t now) {
     auto query = db_.cached(std::string("SELECT 1 FROM processes WHERE ") + dueCondition + " LIMIT 1");
     if (!query) return std::nullopt;
-    query->bind(1, universeKey).bind(2, world).bind(3, now).bind(4, now);
+    query->bind(1, universeKey).bind(2, world).bind(3, now);
     return query->hasRow();
 }
 
@@ -100,7 +100,7 @@ std::optional<std::vector<std::int64_t>> EconomyStore::accountsDue(std::string_v
     auto query = db_.cached(std::string("SELECT DISTINCT account_id FROM processes WHERE ") + dueCondition +
                             " ORDER BY account_id");
     if (!query) return std::nullopt;
-    query->bind(1, universeKey).bind(2, world).bind(3, now).bind(4, now);
+    query->bind(1, universeKey).bind(2, world).bind(3, now);
     std::vector<std::int64_t> accounts;
     bool read = query->forEachRow([&](const Statement& row) { accounts.push_back(row.columnInt(0)); });
     if (!read) return std::nullopt;

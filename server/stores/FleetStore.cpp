@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "server/db/Database.h"
+#include "server/db/DueTimes.h"
 
 namespace kvs {
 
@@ -25,16 +26,6 @@ std::optional<std::int64_t> FleetStore::launchOwnerless(const Launch& launch) {
         if (!ships->bind(1, fleetId).bind(2, entry.shipId).bind(3, entry.count).run()) return std::nullopt;
     }
     return fleetId;
-}
-
-std::optional<bool> FleetStore::anyArrived(std::string_view universeKey, int world, std::string_view mission,
-                                           std::int64_t now) {
-    auto query = db_.cached(
-        "SELECT 1 FROM fleets WHERE universe_key = ? AND world = ? AND state = 'outbound' AND arrive_at <= ? "
-        "AND mission = ? LIMIT 1");
-    if (!query) return std::nullopt;
-    query->bind(1, universeKey).bind(2, world).bind(3, now).bind(4, mission);
-    return query->hasRow();
 }
 
 bool FleetStore::removeArrived(std::string_view universeKey, int world, std::string_view mission,
@@ -105,12 +96,6 @@ std::optional<std::vector<FleetStore::Fleet>> readFleets(CachedStatement& query)
     return fleets;
 }
 
-// The time of a fleet's next event: its arrival while outbound, the end of its stay (one flight
-// before it is home) while holding, else its return.
-constexpr const char* eventAt =
-    "(CASE state WHEN 'outbound' THEN arrive_at WHEN 'holding' THEN return_at - (arrive_at - depart_at) "
-    "ELSE return_at END)";
-
 }  // namespace
 
 std::optional<std::int64_t> FleetStore::launch(const Send& s) {
@@ -135,22 +120,14 @@ std::optional<std::int64_t> FleetStore::launch(const Send& s) {
     return fleetId;
 }
 
-std::optional<bool> FleetStore::anyDue(std::string_view universeKey, int world, std::int64_t now) {
-    auto query =
-        db_.cached(std::string("SELECT 1 FROM fleets WHERE universe_key = ? AND world = ? AND account_id "
-                               "IS NOT NULL AND ") +
-                   eventAt + " <= ? LIMIT 1");
-    if (!query) return std::nullopt;
-    query->bind(1, universeKey).bind(2, world).bind(3, now);
-    return query->hasRow();
-}
-
 std::optional<std::optional<FleetStore::Fleet>> FleetStore::nextDue(std::string_view universeKey, int world,
                                                                     std::int64_t now) {
-    auto query =
-        db_.cached(std::string("SELECT ") + fleetColumns +
-                   " FROM fleets WHERE universe_key = ? AND world = ? AND account_id IS NOT NULL AND " +
-                   eventAt + " <= ? ORDER BY " + eventAt + ", id LIMIT 1");
+    // The first entry of the index range (fleets_due_at): O(log n) however many fleets the world has.
+    static const std::string sql =
+        std::string("SELECT ") + fleetColumns +
+        " FROM fleets WHERE universe_key = ? AND world = ? AND account_id IS NOT NULL AND " +
+        DueTimes::fleet + " <= ? ORDER BY " + DueTimes::fleet + ", id LIMIT 1";
+    auto query = db_.cached(sql);
     if (!query) return std::nullopt;
     query->bind(1, universeKey).bind(2, world).bind(3, now);
     auto fleets = readFleets(query);

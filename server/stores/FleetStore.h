@@ -79,8 +79,6 @@ class FleetStore {
 
     // A player's fleet, outbound; its id.
     std::optional<std::int64_t> launch(const Send& send);
-    // Whether a player's fleet has an event (arrival, end of holding, return) by `now`.
-    std::optional<bool> anyDue(std::string_view universeKey, int world, std::int64_t now);
     // The player fleet with the earliest event by `now` (ties by id), if any.
     std::optional<std::optional<Fleet>> nextDue(std::string_view universeKey, int world, std::int64_t now);
     std::optional<std::vector<Ships>> ships(std::int64_t fleetId);
@@ -97,9 +95,6 @@ class FleetStore {
 
     // An ownerless fleet, outbound, with its ships; its id, or nullopt (logged) on a database failure.
     std::optional<std::int64_t> launchOwnerless(const Launch& launch);
-    // Whether an outbound fleet of the mission has arrived by `now`.
-    std::optional<bool> anyArrived(std::string_view universeKey, int world, std::string_view mission,
-                                   std::int64_t now);
     // Removes the outbound fleets of a mission that have arrived by `now`.
     bool removeArrived(std::string_view universeKey, int world, std::string_view mission, std::int64_t now);
     // The fleets still on their way to the account's planets, by arrival, then id: every fleet of

@@ -1,6 +1,7 @@
 #include "server/stores/GalaxyStore.h"
 
 #include "server/db/Database.h"
+#include "server/db/DueTimes.h"
 
 namespace kvs {
 
@@ -127,9 +128,10 @@ bool GalaxyStore::remove(std::int64_t objectId) {
 }
 
 std::optional<bool> GalaxyStore::anyDue(std::string_view universeKey, int world, std::int64_t now) {
-    auto query = db_.cached(
-        "SELECT 1 FROM galaxy_objects WHERE universe_key = ? AND world = ? AND (next_change <= ?3 OR "
-        "leaving_at <= ?3) LIMIT 1");
+    static const std::string sql =
+        std::string("SELECT 1 FROM galaxy_objects WHERE universe_key = ? AND world = ? AND ") +
+        DueTimes::galaxyObject + " <= ? LIMIT 1";
+    auto query = db_.cached(sql);
     if (!query) return std::nullopt;
     query->bind(1, universeKey).bind(2, world).bind(3, now);
     return query->hasRow();
@@ -137,10 +139,11 @@ std::optional<bool> GalaxyStore::anyDue(std::string_view universeKey, int world,
 
 std::optional<std::vector<GalaxyStore::Object>> GalaxyStore::due(std::string_view universeKey, int world,
                                                                  std::int64_t now) {
-    auto query =
-        db_.cached(std::string("SELECT ") + objectColumns +
-                   " FROM galaxy_objects WHERE universe_key = ? AND world = ? AND (next_change <= ?3 "
-                   "OR leaving_at <= ?3) ORDER BY MIN(next_change, leaving_at), id");
+    static const std::string sql = std::string("SELECT ") + objectColumns +
+                                   " FROM galaxy_objects WHERE universe_key = ? AND world = ? AND " +
+                                   DueTimes::galaxyObject + " <= ? ORDER BY " + DueTimes::galaxyObject +
+                                   ", id";
+    auto query = db_.cached(sql);
     if (!query) return std::nullopt;
     query->bind(1, universeKey).bind(2, world).bind(3, now);
     return readObjects(query);

@@ -182,14 +182,6 @@ std::optional<bool> PlanetStore::owns(std::int64_t accountId, std::int64_t plane
     return query->hasRow();
 }
 
-std::optional<bool> PlanetStore::anyRaidDue(std::string_view universeKey, int world, std::int64_t now) {
-    auto query = db_.cached(
-        "SELECT 1 FROM planets WHERE universe_key = ? AND world = ? AND next_raid_at <= ? LIMIT 1");
-    if (!query) return std::nullopt;
-    query->bind(1, universeKey).bind(2, world).bind(3, now);
-    return query->hasRow();
-}
-
 std::optional<std::vector<PlanetStore::RaidTarget>> PlanetStore::raidsDue(std::string_view universeKey,
                                                                           int world, std::int64_t now) {
     auto query = db_.cached(

@@ -103,8 +103,6 @@ class PlanetStore {
     // Whether the planet exists and belongs to the account; nullopt on a database failure.
     std::optional<bool> owns(std::int64_t accountId, std::int64_t planetId);
 
-    // Whether a planet of the world has its next raid time at or before `now`.
-    std::optional<bool> anyRaidDue(std::string_view universeKey, int world, std::int64_t now);
     // The planets of a world whose next raid time is at or before `now`, by that time, then id.
     std::optional<std::vector<RaidTarget>> raidsDue(std::string_view universeKey, int world,
                                                     std::int64_t now);

@@ -10,7 +10,7 @@ namespace kvs {
 class Database;
 
 // The recycling batches of the accounts. A batch lives until its drop time; one past it is gone
-// for every question below, and dropExpired() removes it.
+// for every question below, and dropAllExpired() removes it.
 class RecyclingStore {
   public:
     struct Batch {
@@ -33,11 +33,7 @@ class RecyclingStore {
     // Its id.
     std::optional<std::int64_t> insert(const Batch& batch);
     bool remove(std::int64_t batchId);
-    // Batches of the world's accounts whose drop time has come.
-    std::optional<bool> anyExpired(std::string_view universeKey, int world, std::int64_t now);
-    bool dropExpired(std::string_view universeKey, int world, std::int64_t now);
-    // Up to `limit` of them in every world, for the sweep of rows whose time is over; how many it
-    // dropped.
+    // Up to `limit` batches whose drop time has come, in every world; how many it dropped.
     std::optional<int> dropAllExpired(std::int64_t now, int limit);
 
   private:

@@ -64,22 +64,6 @@ bool RepairStore::remove(std::int64_t batchId) {
     return remove && remove->bind(1, batchId).run();
 }
 
-std::optional<bool> RepairStore::anyExpired(std::string_view universeKey, int world, std::int64_t now) {
-    auto query = db_.cached(
-        "SELECT 1 FROM repair_batches r JOIN accounts a ON a.id = r.account_id WHERE r.expires_at <= ? AND "
-        "a.universe_key = ? AND a.world = ? LIMIT 1");
-    if (!query) return std::nullopt;
-    query->bind(1, now).bind(2, universeKey).bind(3, world);
-    return query->hasRow();
-}
-
-bool RepairStore::removeExpired(std::string_view universeKey, int world, std::int64_t now) {
-    auto remove = db_.cached(
-        "DELETE FROM repair_batches WHERE expires_at <= ? AND account_id IN (SELECT id FROM accounts WHERE "
-        "universe_key = ? AND world = ?)");
-    return remove && remove->bind(1, now).bind(2, universeKey).bind(3, world).run();
-}
-
 std::optional<int> RepairStore::removeAllExpired(std::int64_t now, int limit) {
     auto remove = db_.cached(
         "DELETE FROM repair_batches WHERE id IN (SELECT id FROM repair_batches WHERE expires_at <= ? LIMIT "

@@ -12,7 +12,7 @@ class Database;
 
 // The repair batches of the accounts: units of one kind destroyed in one battle on one planet.
 // A batch lives until it expires; one past that is gone for every question below, and
-// removeExpired() removes it.
+// removeAllExpired() removes it.
 class RepairStore {
   public:
     // The kinds of units a batch holds.
@@ -40,10 +40,7 @@ class RepairStore {
     std::optional<std::optional<Batch>> find(std::int64_t accountId, std::int64_t batchId, std::int64_t now);
     std::optional<std::int64_t> insert(const Batch& batch);
     bool remove(std::int64_t batchId);
-    std::optional<bool> anyExpired(std::string_view universeKey, int world, std::int64_t now);
-    bool removeExpired(std::string_view universeKey, int world, std::int64_t now);
-    // Up to `limit` of them in every world, for the sweep of rows whose time is over; how many it
-    // removed.
+    // Up to `limit` batches past their expiry, in every world; how many it removed.
     std::optional<int> removeAllExpired(std::int64_t now, int limit);
 
   private:

@@ -33,6 +33,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "server/DemoServer.h"
 #include "server/chat/ChatServer.h"
+#include "shell/LanguageManager.h"
 
 namespace kvapp {
 
@@ -157,6 +158,8 @@ void ClientApp::chooseMode()
         m_mode = Mode::Tour;
     else
         m_mode = Mode::Window;
+    // The tour plays on the demo universe, unless the configuration has addresses of its own.
+    if (m_mode == Mode::Tour) m_options.demo = true;
 }
 
 bool ClientApp::loadConfig()
@@ -175,9 +178,11 @@ bool ClientApp::loadConfig()
                  ", which only --demo fills in (run with --demo, or give --config a file with real addresses)");
         return false;
     }
-    if (m_options.demo && demoKey.empty())
-        spdlog::warn("{} has no {} address: --demo runs the demo universe, but nothing points at it", file,
-                     ClientConfig::kDemoPlaceholder);
+    // The desktop entry always asks for the demo; a configuration with addresses of its own wins.
+    if (m_options.demo && demoKey.empty()) {
+        spdlog::info("{} has no {} address: no demo universe", file, ClientConfig::kDemoPlaceholder);
+        m_options.demo = false;
+    }
     spdlog::info("configuration from {}", file);
     return true;
 }
@@ -259,6 +264,10 @@ bool ClientApp::buildScreen()
         complain(error.describe());
         return false;
     }
+    // Over the stored choice, which the shell loaded as the layout was built; not stored itself.
+    if (!m_options.language.empty() && !LanguageManager::Instance().LoadLanguage(m_options.language))
+        spdlog::warn("--language {}: the texts stay in '{}'", m_options.language,
+                     LanguageManager::Instance().currentLocale);
     ScreenLayout::showFirstView(*m_scene);
     m_router = std::make_unique<kv::InputRouter>(*m_scene, platform.input);
     return true;

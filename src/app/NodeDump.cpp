@@ -34,11 +34,14 @@ std::optional<std::string> NodeDump::shownText(const kv::Node& node)
     return std::nullopt;
 }
 
-ordered_json NodeDump::toJson(const kv::Node& node)
+ordered_json NodeDump::toJson(const kv::Node& node) { return toJson(node, node.addressPath()); }
+
+// The path of each node comes from its parent's: a walk costs one pass over each node's children.
+ordered_json NodeDump::toJson(const kv::Node& node, const std::string& path)
 {
     ordered_json out;
     out["name"] = node.name();
-    out["path"] = node.addressPath();
+    out["path"] = path;
     out["shown"] = node.shown();
     out["active"] = node.active();
     out["tag"] = node.tag();
@@ -67,8 +70,12 @@ ordered_json NodeDump::toJson(const kv::Node& node)
         out["color"] = color(node.text()->color());
     if (node.image() && !node.image()->sprite().empty()) out["sprite"] = node.image()->sprite();
     ordered_json children = ordered_json::array();
-    for (const auto& child : node.children())
-        if (!child->destroyQueued()) children.push_back(toJson(*child));
+    std::vector<std::string> segments = node.childSegments();
+    for (std::size_t k = 0; k < node.children().size(); ++k) {
+        const kv::Node& child = *node.children()[k];
+        if (!child.destroyQueued())
+            children.push_back(toJson(child, path.empty() ? segments[k] : path + "/" + segments[k]));
+    }
     out["children"] = std::move(children);
     return out;
 }

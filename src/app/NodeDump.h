@@ -24,6 +24,9 @@ public:
     static nlohmann::ordered_json toJson(const kv::Node& node);
     // One line of compact JSON.
     static std::string toText(const kv::Node& node);
+
+private:
+    static nlohmann::ordered_json toJson(const kv::Node& node, const std::string& path);
 };
 
 }  // namespace kvapp

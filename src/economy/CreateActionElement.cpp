@@ -15,6 +15,7 @@
 #include "shell/C_ActionType.h"
 #include "shell/GameManager.h"
 #include "shell/ItemField.h"
+#include "shell/LanguageManager.h"
 #include "shell/LocalizedText.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
@@ -234,16 +235,6 @@ void CreateActionElement::SetParent()
     if (node().parent() != view->mainContainer) node().setParent(*view->mainContainer, false);
 }
 
-void CreateActionElement::setLevel(const std::string& key, const std::string& parameter)
-{
-    if (!m_levelLabel) {
-        levelText->setText(key);
-        return;
-    }
-    m_levelLabel->specialString = parameter;
-    m_levelLabel->LocalizedID(key);
-}
-
 void CreateActionElement::setLevels(const std::string& first, const std::string& second)
 {
     if (!m_levelLabel) {
@@ -259,7 +250,7 @@ void CreateActionElement::refreshBuilding()
     if (dontShowButton || !building) return;
     nameText->setText(building->Name);
     std::string level = std::to_string(building->Level);
-    setLevel("Level " + level, level);
+    setLevels(textId("Level "), level);
     if (building->InProgress) {
         show(upg2, false);
         show(upg3, false);
@@ -287,7 +278,7 @@ void CreateActionElement::refreshUpgrade()
     if (!upgrade) return;
     nameText->setText(upgrade->Name);
     std::string level = std::to_string(upgrade->Level);
-    setLevel("Level " + level, level);
+    setLevels(textId("Level "), level);
     if (upgrade->InProgress) {
         show(upg2, false);
         show(upg3, false);
@@ -314,7 +305,7 @@ void CreateActionElement::refreshScience()
     if (!science) return;
     nameText->setText(science->Name);
     std::string level = std::to_string(science->Level);
-    setLevel("Level " + level, level);
+    setLevels(textId("Level "), level);
     if (science->InProgress) {
         show(speedUp, true);
         show(demolish, false);
@@ -338,7 +329,7 @@ void CreateActionElement::refreshShip()
     if (!ship) return;
     nameText->setText(ship->Name);
     std::string available = std::to_string(ship->Available);
-    setLevels("Available: ", " " + available);
+    setLevels(textId("Available: "), " " + available);
     show(demolish, false);
     show(cancel, true);
     bool queued = !ship->QueueId.empty();
@@ -367,7 +358,7 @@ void CreateActionElement::refreshDefence()
     SetInProgressInfo();
     nameText->setText(defence->Name);
     std::string available = std::to_string(defence->Available);
-    setLevels("Level:", " " + available);
+    setLevels(textId("Level:"), " " + available);
     show(upg, true);
     show(demolish, false);
     show(cancel, true);
@@ -484,7 +475,7 @@ bool CreateActionElement::orderReplied(const kv::JsonValue& response, bool showB
 void CreateActionElement::OnUpgCallback(const kv::JsonValue& response)
 {
     if (!orderReplied(response, false)) return;
-    message("Success!", "oneButtonError");
+    message(textId("Success!"), "oneButtonError");
     kv::JsonValue process = response["process"];
     std::string processId = ItemField::text(process["id"]);
     int level = ItemField::integer(process["level"]);
@@ -503,7 +494,7 @@ template <typename Record>
 void CreateActionElement::levelOrdered(const kv::JsonValue& response, std::vector<std::shared_ptr<Record>>& list)
 {
     if (!orderReplied(response, true)) return;
-    message("Success!", "oneButtonError");
+    message(textId("Success!"), "oneButtonError");
     kv::JsonValue process = response["process"];
     std::string processId = ItemField::text(process["id"]);
     int level = ItemField::integer(process["level"]);
@@ -531,7 +522,7 @@ void CreateActionElement::OnShipUpgradeResponse(const kv::JsonValue& response)
 void CreateActionElement::OnShipTrainResponse(const kv::JsonValue& response)
 {
     if (!orderReplied(response, true)) return;
-    message("Success!", "oneButtonError");
+    message(textId("Success!"), "oneButtonError");
     std::string processId = ItemField::text(response["process"]["id"]);
     if (PlayerManager::instance)
         forEachRecord(PlayerManager::instance->ships, id, [&](Ship& s) { s.QueueId = processId; });
@@ -554,7 +545,7 @@ void CreateActionElement::OnDefenceTrainResponse(const kv::JsonValue& response)
     std::string processId = ItemField::text(response["process"]["id"]);
     if (PlayerManager::instance)
         forEachRecord(PlayerManager::instance->defences, id, [&](Defence& d) {
-            message("Success!", "oneButtonError");
+            message(textId("Success!"), "oneButtonError");
             d.InProgress = true;
             d.QueueId = processId;
         });
@@ -719,7 +710,7 @@ void CreateActionElement::SpeedUpConfirmResponse(const kv::JsonValue& response)
     std::string text = response.has("message") ? ItemField::text(response["message"]) : "";
     // A refused question is no question: one button, no way to say yes to it.
     if (response.has("success") && !succeeded(response)) {
-        message(text.empty() ? "Something went wrong." : text, "oneButtonError");
+        message(text.empty() ? textId("Something went wrong.") : text, "oneButtonError");
         return;
     }
     speedUpEvent = whileAlive([this] { RequestSpeedUp(); });
@@ -738,7 +729,7 @@ void CreateActionElement::SpeedUpResponse(const kv::JsonValue& response)
 {
     if (!succeeded(response)) {
         spdlog::info("Something went wrong with speed up building");
-        message("Something went wrong.", "oneButtonError");
+        message(textId("Something went wrong."), "oneButtonError");
         return;
     }
     speedUpDelay = kSpeedUpDelay;
@@ -783,25 +774,26 @@ void CreateActionElement::getElementHelp()
 {
     spdlog::info("Getting info on object id of {}", id);
     auto costs = [](const std::string& metal, const std::string& crystal, const std::string& gas) {
-        return "\n\nMETAL: " + metal + "\nCRYSTAL: " + crystal + "\nGAS: " + gas;
+        return "\n\n" + tr("METAL: ") + metal + "\n" + tr("CRYSTAL: ") + crystal + "\n" + tr("GAS: ") + gas;
     };
     if (rowKind == C_ActionType::BUILDINGS) {
         if (auto text = ItemHelp::building(id)) showHelp(*text);
     } else if (rowKind == C_ActionType::SCIENCES && science) {
         if (auto text = ItemHelp::science(id))
-            showHelp(*text + costs(science->metal, science->crystal, science->gas) + "\nENERGY: " + science->energy);
+            showHelp(*text + costs(science->metal, science->crystal, science->gas) + "\n" + tr("ENERGY: ") +
+                     science->energy);
     } else if (rowKind == C_ActionType::SHIPS && ship) {
         if (auto text = ItemHelp::ship(id))
-            showHelp(*text + costs(ship->metal, ship->crystal, ship->gas) + "\nPOPULATION: " + ship->pop +
-                     "\n\nTime to build: " + ship->timeToBuild);
+            showHelp(*text + costs(ship->metal, ship->crystal, ship->gas) + "\n" + tr("POPULATION: ") + ship->pop +
+                     "\n\n" + tr("Time to build: ") + ship->timeToBuild);
     } else if (rowKind == C_ActionType::DEFENCES && defence) {
         if (auto text = ItemHelp::defence(id))
-            showHelp(*text + costs(defence->metal, defence->crystal, defence->gas) + "\nPOPULATION: " + defence->pop +
-                     "\n\nTime to build: " + defence->timeToBuild);
+            showHelp(*text + costs(defence->metal, defence->crystal, defence->gas) + "\n" + tr("POPULATION: ") +
+                     defence->pop + "\n\n" + tr("Time to build: ") + defence->timeToBuild);
     } else if (rowKind == C_ActionType::UPGRADES && upgrade) {
         if (auto text = ItemHelp::ship(id))
-            showHelp(*text + costs(upgrade->metal, upgrade->crystal, upgrade->gas) +
-                     "\nUPGRADE POINTS: " + upgrade->upgradePoints + "\n\nTime to build: " + upgrade->timeToBuild);
+            showHelp(*text + costs(upgrade->metal, upgrade->crystal, upgrade->gas) + "\n" + tr("UPGRADE POINTS: ") +
+                     upgrade->upgradePoints + "\n\n" + tr("Time to build: ") + upgrade->timeToBuild);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Scheduler.h"
 #include "shell/Building.h"
 #include "shell/Defence.h"
+#include "shell/LanguageManager.h"
 #include "shell/Science.h"
 #include "shell/Ship.h"
 #include "shell/Upgrade.h"
@@ -38,7 +39,7 @@ public:
     static constexpr double kSpeedUpDelay = 5;
     static constexpr double kDefenceWait = 11;
     static constexpr const char* kBuildGroup = "UpgButton";
-    static constexpr const char* kCancelQuestion = "Are you sure you want to cancel?";
+    static constexpr const char* kCancelQuestion = textId("Are you sure you want to cancel?");
 
     void onCreate() override;
     void onShow() override;
@@ -138,7 +139,6 @@ protected:
     void refreshScience();
     void refreshShip();
     void refreshDefence();
-    void setLevel(const std::string& key, const std::string& parameter);
     void setLevels(const std::string& first, const std::string& second);
     void openChooser(int buildType);
     template <typename Record>

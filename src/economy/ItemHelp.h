@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/LanguageManager.h"
+
 #include <optional>
 #include <string>
 
@@ -14,10 +16,10 @@ public:
     static std::optional<std::string> defence(int id);
     // The action view's help for a list, followed by the note every list shares.
     static std::string list(const std::string& actionType);
-    static constexpr const char* kCommonNote =
+    static constexpr const char* kCommonNote = textId(
         "\n\nPress the planet name to refresh information.\n\nNote : All Items are in Queue. Acceleration of the "
         "chosen Item will accelerate its position in the Queue but will not be ready till the items before it "
-        "are done.";
+        "are done.");
     // The commander ship help of a commander ship number 1 to 12.
     static std::optional<std::string> commanderShip(int id);
 };

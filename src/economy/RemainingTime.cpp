@@ -9,11 +9,11 @@ namespace {
 
 std::optional<int> twoDigits(const std::string& text, std::size_t at)
 {
-    int value = 0;
+    unsigned value = 0;
     const char* first = text.data() + at;
     auto [end, error] = std::from_chars(first, first + 2, value);
     if (error != std::errc() || end != first + 2) return std::nullopt;
-    return value;
+    return static_cast<int>(value);
 }
 
 }  // namespace
@@ -21,11 +21,18 @@ std::optional<int> twoDigits(const std::string& text, std::size_t at)
 std::optional<RemainingTime::Parts> RemainingTime::fromBoostMessage(const std::string& message)
 {
     std::size_t p = message.find("will t");
-    if (p == std::string::npos || p + 10 + 8 > message.size()) return std::nullopt;
+    if (p == std::string::npos || p + 10 > message.size()) return std::nullopt;
+    // Hours take as many digits as they need ("266:40:00"), at least two.
     std::size_t at = p + 10;
-    auto h = twoDigits(message, at), m = twoDigits(message, at + 3), s = twoDigits(message, at + 6);
-    if (!h || !m || !s) return std::nullopt;
-    return Parts{*h, *m, *s};
+    std::size_t colon = message.find(':', at);
+    if (colon == std::string::npos || colon - at < 2 || colon - at > 9 || colon + 6 > message.size())
+        return std::nullopt;
+    unsigned hours = 0;
+    auto [end, error] = std::from_chars(message.data() + at, message.data() + colon, hours);
+    if (error != std::errc() || end != message.data() + colon || message[colon + 3] != ':') return std::nullopt;
+    auto m = twoDigits(message, colon + 1), s = twoDigits(message, colon + 4);
+    if (!m || !s) return std::nullopt;
+    return Parts{static_cast<int>(hours), *m, *s};
 }
 
 void RemainingTime::add(Parts& total, const Parts& more)

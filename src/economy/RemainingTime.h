@@ -12,9 +12,9 @@ public:
         int hours = 0, minutes = 0, seconds = 0;
     };
 
-    // The time in a boost question: the eight characters HH:MM:SS that begin ten characters after
-    // the first "will t" ("This process will take 02:15:09 more..."). Empty when there is none, or
-    // when those characters are no such time.
+    // The time in a boost question: H...H:MM:SS beginning ten characters after the first "will t"
+    // ("This process will take 02:15:09 more...", "... will take 266:40:00 more..."), two or more
+    // hour digits. Empty when there is none, or when those characters are no such time.
     static std::optional<Parts> fromBoostMessage(const std::string& message);
     // Adds `more` to `total`, carrying seconds into minutes and minutes into hours.
     static void add(Parts& total, const Parts& more);

@@ -11,7 +11,10 @@
 #include "messages/ReportLink.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/TextBound.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
+#include "shell/ListCap.h"
 #include "shell/RowName.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
@@ -126,7 +129,7 @@ void MessageWindow::getMessages(int x)
     destroyReportButtons();
     clearList();
     bool reports = x == 3;
-    textInfo->setText(reports ? kReportHint : "");
+    textInfo->setText(reports ? tr(kReportHint) : "");
     unsigned round = ++m_round;
     auto s = Session::current();
     if (!s) return;
@@ -146,7 +149,17 @@ void MessageWindow::messageHandler(const kv::JsonValue& response)
 {
     hideIndicator();
     clearList();
-    for (const auto& message : response.elements()) addMessageRow(message);
+    std::size_t records = response.count();
+    for (const auto& message : response.elements()) {
+        if (m_rows.size() == ListCap::kMostRows) break;
+        addMessageRow(message);
+    }
+    std::size_t leftOut = response.isArray() ? ListCap::leftOut(records) : 0;
+    ListCap::showNote(*m_messageList, leftOut, {0, -m_rowTop - kNoteHeight / 2}, {kNoteWidth, kNoteHeight});
+    if (leftOut > 0) {
+        m_rowTop += kNoteHeight + kRowGap;
+        fitList();
+    }
 }
 
 void MessageWindow::addMessageRow(const kv::JsonValue& message)
@@ -160,11 +173,15 @@ void MessageWindow::addMessageRow(const kv::JsonValue& message)
     kv::Node* label = row->find("Text");
     float height = row->size().y;
     if (label && label->text()) {
-        label->text()->setText(text);
+        // A row shows the head of a long message: measuring and drawing a megabyte of wrapped text
+        // takes minutes. `messages` keeps the whole text.
+        auto head = kv::TextBound::head(text, kMostRowTextBytes);
+        const std::string& shown = head ? *head : text;
+        label->text()->setText(shown);
         float width = label->size().x;
         int fontSize = label->text()->fontSize();
         height =
-            static_cast<float>(wrappedLines(text, width, fontSize)) * fontSize * kLineHeightPerFontSize + kRowPadding;
+            static_cast<float>(wrappedLines(shown, width, fontSize)) * fontSize * kLineHeightPerFontSize + kRowPadding;
     }
     row->setSize({row->size().x, height});
     row->setAnchoredPosition({0, -m_rowTop});
@@ -180,13 +197,19 @@ void MessageWindow::reportHandler(const kv::JsonValue& response)
     destroyReportButtons();
     buttonLinkPos = kFirstButtonPos;
     std::string sample = NetworkManager::instance ? NetworkManager::instance->config().demoVideo : "";
-    const std::string sampleLabel = kSampleLabel;
+    const std::string sampleLabel = tr(kSampleLabel);
     addReportButton("SampleBattle", sample, &sampleLabel);
+    std::size_t listed = 0;
     for (const auto& report : response.elements()) {
+        if (listed == ListCap::kMostRows) break;
         std::string full = report["full_message"].dump();
         auto id = ReportLink::idIn(full);
         addReportButton(RowName::of("BattleReport", id.value_or("")), getReportLink(full), nullptr);
+        ++listed;
     }
+    std::size_t leftOut = response.isArray() ? ListCap::leftOut(response.count()) : 0;
+    ListCap::showNote(*contentHolder, leftOut, {0, buttonLinkPos}, {kNoteWidth, kNoteHeight});
+    fitList();
     buttonLinkPos = kFirstButtonPos;
 }
 
@@ -211,6 +234,7 @@ void MessageWindow::clearList()
     messages.clear();
     for (const kv::NodeRef& row : m_rows) scene().destroy(row.get());
     m_rows.clear();
+    ListCap::showNote(*m_messageList, 0, {}, {});
     m_rowTop = kListMargin;
     fitList();
 }
@@ -219,6 +243,7 @@ void MessageWindow::destroyReportButtons()
 {
     for (const kv::NodeRef& button : buttonList) scene().destroy(button.get());
     buttonList.clear();
+    ListCap::showNote(*contentHolder, 0, {}, {});
     fitList();
 }
 
@@ -229,7 +254,9 @@ void MessageWindow::fitList()
     if (!content) return;
     float needed = m_rowTop + kListMargin;
     if (!buttonList.empty()) {
-        float lowest = kFirstButtonPos - kButtonStep * static_cast<float>(buttonList.size() - 1);
+        const kv::Node* note = contentHolder->findChild(ListCap::kNoteName);
+        std::size_t lines = buttonList.size() + (note && note->active() ? 1 : 0);
+        float lowest = kFirstButtonPos - kButtonStep * static_cast<float>(lines - 1);
         float top = -contentHolder->anchoredPosition().y;
         needed = std::max(needed, top - lowest + kButtonHalfHeight + kListMargin);
     }

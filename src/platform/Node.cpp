@@ -1,6 +1,7 @@
 #include "platform/Node.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <spdlog/spdlog.h>
 
@@ -233,6 +234,28 @@ std::string Node::segment() const
         if (c->m_name == m_name) sameName++;
     }
     return sameName > 1 ? m_name + "[" + std::to_string(position) + "]" : m_name;
+}
+
+std::vector<std::string> Node::childSegments() const
+{
+    std::unordered_map<std::string_view, std::size_t> sameName, family;
+    for (auto& c : m_children)
+        if (!c->m_destroyQueued) ++sameName[c->m_name];
+    std::vector<std::string> segments;
+    segments.reserve(m_children.size());
+    for (auto& c : m_children) {
+        const std::string& name = c->m_name;
+        if (c->m_destroyQueued) {
+            segments.push_back(name);
+            continue;
+        }
+        // The child counts in the family of its whole name and of each part before an '_'.
+        ++family[name];
+        for (std::size_t at = name.find('_'); at != std::string::npos; at = name.find('_', at + 1))
+            ++family[std::string_view(name).substr(0, at)];
+        segments.push_back(sameName[name] > 1 ? name + "[" + std::to_string(family[name]) + "]" : name);
+    }
+    return segments;
 }
 
 std::string Node::addressPath() const

@@ -100,6 +100,9 @@ public:
     // This node's segment as the parent's child: its name, or "Name[k]" when a sibling has the same
     // name, so that findChild(segment()) is this node.
     std::string segment() const;
+    // segment() of every child, in order, in one pass over them (a child queued for destruction
+    // gets its name alone): what a walk over a list of thousands of rows needs.
+    std::vector<std::string> childSegments() const;
     // The segments from the scene root's child down to this node; Scene::find resolves it to this
     // node.
     std::string addressPath() const;

@@ -68,4 +68,14 @@ std::optional<std::string> TextBound::cut(std::string_view text, const Limits& l
     return out;
 }
 
+std::optional<std::string> TextBound::head(std::string_view text, std::size_t mostBytes)
+{
+    if (text.size() <= mostBytes) return std::nullopt;
+    std::size_t end = mostBytes;
+    while (end > 0 && isContinuation(text[end])) --end;
+    std::string out(text.substr(0, end));
+    out += kEllipsis;
+    return out;
+}
+
 }  // namespace kv

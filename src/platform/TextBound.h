@@ -27,6 +27,9 @@ public:
     // breaks at its own line breaks and wherever a line is full; another only at its line breaks,
     // so the end of a line too long for the width is cut instead.
     static std::optional<std::string> cut(std::string_view text, const Limits& limits, bool wrapped);
+    // At most the first `mostBytes` bytes of `text`, cut at a character boundary and ended with
+    // the ellipsis; nothing when the text is no longer than that.
+    static std::optional<std::string> head(std::string_view text, std::size_t mostBytes);
 };
 
 }  // namespace kv

@@ -9,6 +9,8 @@ void LocalizedText::onCreate()
     std::string fromLayout = node().text() ? node().text()->text() : "";
     localizedID = param("id", fromLayout);
     specialString = param("param");
+    // Every text follows a change of language at once, shown or not, so none shows the old one.
+    keep(LanguageManager::Instance().onLanguageChanged.add([this] { LocalizeText(); }));
 }
 
 void LocalizedText::onStart() { LocalizeText(); }

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "shell/ListCap.h"
+
 namespace {
 
 int wholeNumber(const kv::JsonValue& object, const char* key)
@@ -59,12 +61,14 @@ std::string Planet::coordinatesText() const
     return whole(coordinates[0]) + ":" + whole(coordinates[1]) + ":" + whole(coordinates[2]);
 }
 
-void buildPlanetList(const kv::JsonValue& reply, std::vector<Planet>& planets)
+std::size_t buildPlanetList(const kv::JsonValue& reply, std::vector<Planet>& planets)
 {
     planets.clear();
-    if (reply.isArray()) return;
+    if (reply.isArray()) return 0;
     if (!reply.isObject()) throw kv::JsonReadError("planet list reply is neither an object nor an array");
-    planets.reserve(reply.count());
+    std::size_t kept = ListCap::rows(reply.count());
+    planets.reserve(kept);
     // Appending one built planet at a time: a failure leaves only whole planets in the list.
-    for (const auto& [key, object] : reply.members()) planets.push_back(Planet::fromJson(object));
+    for (std::size_t k = 0; k < kept; ++k) planets.push_back(Planet::fromJson(reply.at(k)));
+    return reply.count() - kept;
 }

@@ -40,5 +40,6 @@ struct Planet {
 
 // Replaces `planets` from a planet list reply: an object of planet objects in order, or an array
 // (no planets). On a failing planet the list is cut to the planets built before it, and the
-// failure is thrown on.
-void buildPlanetList(const kv::JsonValue& reply, std::vector<Planet>& planets);
+// failure is thrown on. At most ListCap::kMostRows planets are kept; returns how many more the
+// reply listed.
+std::size_t buildPlanetList(const kv::JsonValue& reply, std::vector<Planet>& planets);

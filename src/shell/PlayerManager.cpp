@@ -29,7 +29,8 @@ void PlayerManager::markAttackedPlanets()
 void PlayerManager::takePlanets(const kv::JsonValue& reply)
 {
     try {
-        buildPlanetList(reply, planets);
+        planetsLeftOut = 0;
+        planetsLeftOut = buildPlanetList(reply, planets);
     } catch (...) {
         markAttackedPlanets();
         throw;

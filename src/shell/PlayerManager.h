@@ -53,6 +53,8 @@ public:
     // one. On a failing planet the planets before it are kept, marked, and the failure is thrown
     // on. Every view that reads the planet list takes it through here.
     void takePlanets(const kv::JsonValue& reply);
+    // Planets of the last planet list reply past the ones kept (ListCap).
+    std::size_t planetsLeftOut = 0;
     // Ship id -> count, in the order the ships were chosen: the fleet form keeps that order.
     OrderedTextMap shipsToSend;
     std::string sendMetal, sendCrystal, sendGas;

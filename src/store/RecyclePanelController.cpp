@@ -8,6 +8,7 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "shell/GameManager.h"
+#include "shell/ListCap.h"
 #include "shell/PlayerManager.h"
 #include "shell/RowName.h"
 #include "shell/Session.h"
@@ -91,30 +92,46 @@ void RecyclePanelController::loadBatches()
 }
 
 // The rows start from the top at each reply that is applied, however many requests are on the way.
+// A reply like the one before (the poll asks every second) changes nothing, so it rebuilds nothing.
 void RecyclePanelController::onTable(const kv::JsonValue& reply)
 {
+    std::string table = reply.dump();
+    if (table == m_shownTable) return;
+    m_shownTable.clear();
     ySpawn = kFirstRowPos;
     clearRows();
+    std::size_t made = 0;
+    struct Fit {
+        RecyclePanelController& panel;
+        ~Fit() { panel.m_scroll->fitContentHeight(); }
+    } fitOnce{*this};
+    std::size_t records = reply.isArray() ? reply.count() : 0;
     for (const auto& record : reply.elements()) {
+        if (made == ListCap::kMostRows) break;
         kv::Node* row = scene().instantiate(recycleObject, *contentField);
-        if (!row) break;
+        if (!row) return;
+        ++made;
         row->setAnchoredPosition({0, ySpawn});
         ySpawn -= kRowStep;
         recycleItems.emplace_back(row);
         std::string id = record["id"].text();
         row->setName(RowName::of("RecycleBatch", id));
-        m_scroll->fitContentHeight();
         auto* item = row->behaviour<DataObject_RecycleItem>();
         if (!item) continue;
         item->batchID = id;
         item->fill(record);
     }
+    ListCap::showNote(*contentField, ListCap::leftOut(records), {0, ySpawn + kRowStep / 2 - kNoteHeight / 2},
+                      {kNoteWidth, kNoteHeight});
+    // Only a table laid out whole is the one shown; one that stopped half way is laid out again.
+    m_shownTable = std::move(table);
 }
 
 void RecyclePanelController::clearRows()
 {
     for (const kv::NodeRef& row : recycleItems) scene().destroy(row.get());
     recycleItems.clear();
+    if (kv::Node* note = contentField->findChild(ListCap::kNoteName)) note->setActive(false);
     m_scroll->fitContentHeight();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/NodeRef.h"
 #include "platform/Scheduler.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class InputField;
@@ -26,9 +27,12 @@ public:
     static constexpr float kFirstRowPos = 1050;
     static constexpr float kRowStep = 275;
     static constexpr double kPollSeconds = 1;
+    // The line under the last row that says how many batches have no row.
+    static constexpr float kNoteWidth = 900;
+    static constexpr float kNoteHeight = 80;
     static constexpr const char* kRowTemplate = "Prefabs/RecycleItem";
-    static constexpr const char* kSumMessage = "Metal, crystal, and gas must add up to 100.";
-    static constexpr const char* kNumberMessage = "Scrap and percentages must be whole numbers.";
+    static constexpr const char* kSumMessage = textId("Metal, crystal, and gas must add up to 100.");
+    static constexpr const char* kNumberMessage = textId("Scrap and percentages must be whole numbers.");
 
     void onCreate() override;
     void onShow() override;
@@ -66,4 +70,6 @@ private:
 
     kv::ScrollView* m_scroll = nullptr;
     kv::Scheduler::Id m_poll = 0;
+    // The compact text of the table the rows show; empty when none is laid out whole.
+    std::string m_shownTable;
 };

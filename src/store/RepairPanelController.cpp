@@ -6,6 +6,7 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "shell/GameManager.h"
+#include "shell/ListCap.h"
 #include "shell/PlayerManager.h"
 #include "shell/RowName.h"
 #include "shell/Session.h"
@@ -53,6 +54,8 @@ void RepairPanelController::reloadList()
     ySpawn = kFirstRowPos;
     for (const kv::NodeRef& row : batchList) scene().destroy(row.get());
     batchList.clear();
+    m_leftOut = 0;
+    ListCap::showNote(*contentField, 0, {}, {});
     m_scroll->fitContentHeight();
     m_scroll->setVerticalPosition(1);
     auto s = Session::current();
@@ -73,7 +76,19 @@ void RepairPanelController::onListing(const kv::JsonValue& reply, unsigned round
     showIndicator(false);
     if (!RepairReply::listed(reply)) return;
     const kv::JsonValue list = reply["list"];
-    for (const auto& record : list.elements()) addRow(record);
+    struct Fit {
+        RepairPanelController& panel;
+        ~Fit() { panel.m_scroll->fitContentHeight(); }
+    } fitOnce{*this};
+    for (const auto& record : list.elements()) {
+        if (batchList.size() >= ListCap::kMostRows) {
+            ++m_leftOut;
+            continue;
+        }
+        addRow(record);
+    }
+    ListCap::showNote(*contentField, m_leftOut, {0, ySpawn + kRowStep / 2 - kNoteHeight / 2},
+                      {kNoteWidth, kNoteHeight});
 }
 
 void RepairPanelController::addRow(const kv::JsonValue& record)
@@ -83,7 +98,6 @@ void RepairPanelController::addRow(const kv::JsonValue& record)
     row->setAnchoredPosition({0, ySpawn});
     ySpawn -= kRowStep;
     batchList.emplace_back(row);
-    m_scroll->fitContentHeight();
     auto* batch = row->behaviour<DataObject_RepairBatch>();
     if (!batch) return;
     batch->fill(record, PlayerManager::instance->planets);

@@ -7,6 +7,7 @@
 #include "platform/JsonValue.h"
 #include "platform/NodeRef.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class Node;
@@ -21,9 +22,12 @@ class RepairPanelController : public kv::Behaviour, public kv::SingleInstance<Re
 public:
     static constexpr float kFirstRowPos = 580;
     static constexpr float kRowStep = 200;
+    // The line under the last row that says how many batches have no row.
+    static constexpr float kNoteWidth = 900;
+    static constexpr float kNoteHeight = 80;
     static constexpr const char* kRowTemplate = "Prefabs/RepairBatch";
-    static constexpr const char* kRepairedMessage = "Successful repair! Your units are ready for action.";
-    static constexpr const char* kGoneMessage = "The selected units are not available.";
+    static constexpr const char* kRepairedMessage = textId("Successful repair! Your units are ready for action.");
+    static constexpr const char* kGoneMessage = textId("The selected units are not available.");
 
     void onCreate() override;
     void onShow() override;
@@ -49,4 +53,6 @@ private:
 
     kv::ScrollView* m_scroll = nullptr;
     unsigned m_round = 0;
+    // Batches of this round's replies that got no row.
+    std::size_t m_leftOut = 0;
 };

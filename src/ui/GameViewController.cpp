@@ -13,6 +13,7 @@
 #include "platform/TimerThread.h"
 #include "shell/Attack.h"
 #include "shell/GameManager.h"
+#include "shell/ListCap.h"
 #include "shell/LocalizedText.h"
 #include "shell/Planet.h"
 #include "shell/PlayerManager.h"
@@ -194,8 +195,9 @@ void GameViewController::setAttacksIndicators()
 // count. A row hidden for its planet's name does count: it stands for that planet.
 std::size_t GameViewController::liveRows(const kv::Node& container) const
 {
-    return std::count_if(container.children().begin(), container.children().end(),
-                         [](const auto& child) { return !child->destroyQueued(); });
+    return std::count_if(container.children().begin(), container.children().end(), [](const auto& child) {
+        return !child->destroyQueued() && child->name() != ListCap::kNoteName;
+    });
 }
 
 void GameViewController::createPlanets()
@@ -211,9 +213,11 @@ void GameViewController::createPlanets()
     std::size_t rows = liveRows(*m_container);
     for (; rows < wanted; ++rows) {
         kv::Node* row = scene().instantiate(kRowTemplate, *m_container);
-        if (!row) return;
+        if (!row) break;
         planets.emplace_back(row);
     }
+    // Last in the grid, so that every row keeps its planet's place.
+    ListCap::showNote(*m_container, PlayerManager::instance->planetsLeftOut, {}, {kNoteWidth, kNoteHeight});
 }
 
 void GameViewController::refreshRows()

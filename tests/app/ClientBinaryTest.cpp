@@ -310,7 +310,9 @@ TEST_F(ClientBinaryTest, StartFailuresNameTheirCause)
     const Case cases[] = {
         {{"--headless", "--config", missingKey, "--script", "-"}, missingKey + ": missing key \"demoVideo\""},
         {{"--headless", "--script", "-"},
-         kvtest::assetDir() + "/config/demo.json: probeUrl uses {demo}, which only --demo fills in"},
+         // The assets beside the program, as an installed tree has them.
+         kvtest::binaryDir() +
+             "/share/karvost/assets/config/demo.json: probeUrl uses {demo}, which only --demo fills in"},
         {{"--headless", "--config", plainConfig, "--assets", brokenAssets, "--script", "-"},
          brokenAssets + "/layouts/Screen.xml:3: unknown element <bogus>"},
         {{"--headless", "--config", plainConfig, "--script", dir + "/absent.txt"},
@@ -329,3 +331,22 @@ TEST_F(ClientBinaryTest, StartFailuresNameTheirCause)
 }
 
 }  // namespace
+
+TEST(ProgramVersion, BothProgramsTellTheProjectsVersionAndListItInTheirHelp)
+{
+    const std::string programs[] = {"karvost", "karvost-server"};
+    const std::string paths[] = {karvost(), kvtest::binaryDir() + "/server/karvost-server"};
+    for (int i = 0; i < 2; i++) {
+        for (const char* flag : {"--version", "--help"}) {
+            auto child = kvtest::ChildProcess::start(paths[i], {flag}, kvtest::ChildProcess::headless());
+            ASSERT_TRUE(child) << paths[i];
+            child->closeInput();
+            auto status = child->wait(kRunLimit);
+            ASSERT_EQ(status, 0) << paths[i] << " " << flag << "\n" << child->errors();
+            if (std::string(flag) == "--version")
+                EXPECT_EQ(child->output(), programs[i] + " " + KARVOST_VERSION + "\n");
+            else
+                EXPECT_NE(child->output().find("--version"), std::string::npos) << child->output();
+        }
+    }
+}

@@ -66,6 +66,15 @@ protected:
         }
         return false;
     }
+    // Whether the text at `path` comes to differ from `shown`, polled on the running client.
+    bool textChanges(const std::string& path, const std::string& shown)
+    {
+        for (int tries = 0; tries < 300; ++tries) {
+            if (text(path) != shown) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
     // The control's enabled state once it changes to `enabled`, polled on the running client.
     bool becomes(const std::string& path, bool enabled)
     {
@@ -103,8 +112,9 @@ TEST_F(EconomyFlowTest, TheDemoPlayerBuildsBoostsCancelsTrainsShipsAndACommander
     // The rows' answers add up as they come in; then the sum steps down once a second.
     bool countsDown = false;
     for (int tries = 0; tries < 10 && !countsDown; ++tries) {
-        int before = seconds(text("timeRemaining"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::string shown = text("timeRemaining");
+        int before = seconds(shown);
+        ASSERT_TRUE(textChanges("timeRemaining", shown)) << shown;
         int after = seconds(text("timeRemaining"));
         countsDown = after < before && after >= before - 3 && after > 0;
     }

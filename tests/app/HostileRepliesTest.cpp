@@ -2,6 +2,9 @@
 // server that answers one call with a reply built to hurt (nested deep, long, with huge numbers, of
 // the wrong types, cut short). None may crash or hang the client or put a wrong number on screen;
 // each is an invalid reply for the view that asked, which then takes the next good reply as usual.
+#include <sys/resource.h>
+
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,10 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "account/News.h"
+#include "app/NodeDump.h"
+#include "messages/MessageWindow.h"
 #include "platform/Node.h"
 #include "platform/sdl/SdlOffscreenTarget.h"
 #include "shell/GameManager.h"
+#include "shell/ListCap.h"
 #include "shell/PlayerManager.h"
+#include "store/RecyclePanelController.h"
 #include "support/ScriptedClientTest.h"
 #include "ui/PlanetViewController.h"
 
@@ -35,6 +42,32 @@ std::string planet(const std::string& id, const std::string& name, const std::st
                          R"("ozone_problem":false,"ozone_warning":false,"is_team":0,"max_metal":1000,)"
                          R"("max_crystal":1200,"max_gas":800)";
     return object + extra + "}";
+}
+
+// What a reply built to be large may cost the client: this long to be taken and drawn, and no
+// more memory than this in all. Builds with sanitizers run several times slower and keep shadow
+// memory, so their bounds are wider.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+constexpr double kSlowdown = 4;
+#else
+constexpr double kSlowdown = 1;
+#endif
+constexpr std::chrono::duration<double> kMostTime{1.0 * kSlowdown};
+constexpr long kMostMegabytes = static_cast<long>(400 * kSlowdown);
+
+long peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// The wall-clock time of `step`.
+std::chrono::duration<double> timeOf(const std::function<void()>& step)
+{
+    auto began = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::steady_clock::now() - began;
 }
 
 const std::string kGoodPlanets = R"({"12":)" + planet("12", "Aurora") + "}";
@@ -304,6 +337,118 @@ TEST_F(HostileRepliesTest, TheRankingNewsLoginAndServerList)
         c.check();
         EXPECT_TRUE(client->runUntil([&] { return idle(); })) << "nothing left hanging";
     }
+}
+
+// Replies large enough to freeze a client that lays out or draws all of them: each is taken, laid
+// out and drawn within a second, within the memory bound, and the polls that repeat it stay as
+// cheap. Lists make rows for the first ListCap::kMostRows records and say how many they left out.
+TEST_F(HostileRepliesTest, RepliesOfThousandsOfRowsAndMegabytesOfText)
+{
+    if (!ready()) GTEST_SKIP();
+    // Drawn as the program draws, by a target of each client's own resources.
+    auto target = kv::SdlOffscreenTarget::create(client->test.resources);
+    ASSERT_NE(target, nullptr);
+    auto restartDrawn = [&] {
+        target.reset();
+        freshClient();
+        if (ready()) target = kv::SdlOffscreenTarget::create(client->test.resources);
+        return target != nullptr;
+    };
+    // The time from asking to the answer drawn.
+    auto answeredAndDrawn = [&](const std::function<void()>& ask) {
+        return timeOf([&] {
+            ask();
+            client->frame();
+            settle();
+            client->frame();
+            target->draw(*client->scene);
+        });
+    };
+    const std::size_t many = 10000;
+    auto rowsOf = [](const kv::Node* list) {
+        std::size_t rows = 0;
+        for (const auto& child : list->children())
+            rows += !child->destroyQueued() && child->active() && child->name() != ListCap::kNoteName;
+        return rows;
+    };
+    auto noteOf = [](const kv::Node* list) {
+        const kv::Node* note = list->findChild(ListCap::kNoteName);
+        return note && note->active() ? note->text()->text() : std::string();
+    };
+    const std::string leftOut = std::to_string(many - ListCap::kMostRows) + " more not listed.";
+
+    {
+        SCOPED_TRACE("a message text of a megabyte");
+        const std::string text(1024 * 1024, 'M');
+        script.set("Player_Messages_fetch", {200, R"([{"id":1,"text_message":")" + text + R"("}])"});
+        showHome();
+        click("messagesIcon");
+        settle();
+        EXPECT_LT(answeredAndDrawn([&] { click("mainMessageWindow/Window/Folders/Folder_Personal"); }), kMostTime);
+        const kv::Node* row = find("mainMessageWindow/Window/MessageScroll/Content/messageList/Message_1");
+        ASSERT_NE(row, nullptr);
+        const std::string& shown = row->find("Text")->text()->text();
+        EXPECT_LE(shown.size(), MessageWindow::kMostRowTextBytes + 3);
+        EXPECT_EQ(shown.substr(0, 101), "\"" + std::string(100, 'M'));
+        EXPECT_LT(row->size().y, 4000) << "the row is sized from the text it shows";
+        EXPECT_NE(MessageWindow::instance->messages.find(std::string(1024 * 1024, 'M')), std::string::npos)
+            << "the window keeps the whole text";
+    }
+    {
+        SCOPED_TRACE("10,000 messages");
+        std::string body = "[";
+        for (std::size_t k = 1; k <= many; ++k)
+            body += (k > 1 ? "," : "") + (R"({"id":)" + std::to_string(k) + R"(,"text_message":"Hello"})");
+        script.set("Player_Messages_fetch", {200, body + "]"});
+        EXPECT_LT(answeredAndDrawn([&] { click("mainMessageWindow/Window/Folders/Folder_Personal"); }), kMostTime);
+        const kv::Node* list = find("mainMessageWindow/Window/MessageScroll/Content/messageList");
+        EXPECT_EQ(rowsOf(list), ListCap::kMostRows);
+        EXPECT_EQ(noteOf(list), leftOut);
+    }
+
+    {
+        SCOPED_TRACE("10,000 recycling batches");
+        if (!restartDrawn()) return;
+        std::string body = "[";
+        for (std::size_t k = 1; k <= many; ++k)
+            body += (k > 1 ? "," : "") + (R"({"id":)" + std::to_string(k) +
+                                          R"(,"left_time":100,"auto_drop_left_time":86000,"recycle":500,)"
+                                          R"("metal":200,"crystal":100,"gas":100,"planet_id":"12"})");
+        script.set("Dev_Recycling", {200, body + "]"});
+        showPlanet();
+        EXPECT_LT(answeredAndDrawn([&] { shell->openRecyclePanel(); }), kMostTime);
+        const kv::Node* list = find("recyclePanel/Window/RecycleScroll/Content/contentField");
+        EXPECT_EQ(rowsOf(list), ListCap::kMostRows);
+        EXPECT_EQ(noteOf(list), leftOut);
+        const kv::Node* first = list->findChild("RecycleBatch_1");
+        ASSERT_NE(first, nullptr);
+        // The poll asks every second and gets the same table: the rows stay as they are.
+        for (int poll = 0; poll < 3; ++poll) {
+            EXPECT_LT(answeredAndDrawn([&] { client->advance(1.05); }), kMostTime / 2) << "poll " << poll;
+        }
+        EXPECT_EQ(list->findChild("RecycleBatch_1"), first) << "an unchanged table rebuilds nothing";
+        EXPECT_EQ(rowsOf(list), ListCap::kMostRows);
+    }
+
+    {
+        SCOPED_TRACE("10,000 planets");
+        if (!restartDrawn()) return;
+        std::string body = "{";
+        for (std::size_t k = 1; k <= many; ++k)
+            body += (k > 1 ? "," : "") + ("\"" + std::to_string(k) + "\":" + planet(std::to_string(k), "Colony"));
+        script.set("Player_Planets_Fetch", {200, body + "}"});
+        EXPECT_LT(answeredAndDrawn([&] { showHome(); }), kMostTime);
+        EXPECT_EQ(PlayerManager::instance->planets.size(), ListCap::kMostRows);
+        const kv::Node* list = client->scene->findWithTag("PlanetsContainer");
+        EXPECT_EQ(rowsOf(list), ListCap::kMostRows);
+        EXPECT_EQ(noteOf(list), leftOut);
+        EXPECT_LT(answeredAndDrawn([&] { client->advance(3.5); }), kMostTime) << "the next poll";
+        std::string dump;
+        auto took = timeOf([&] { dump = kvapp::NodeDump::toText(client->scene->root()); });
+        EXPECT_LT(took, kMostTime) << "a dump of the whole screen";
+        EXPECT_NE(dump.find(R"("path":"gameView/PlanetList/Content/Planet_500")"), std::string::npos);
+    }
+    EXPECT_LT(peakMegabytes(), kMostMegabytes);
 }
 
 }  // namespace

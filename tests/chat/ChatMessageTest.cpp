@@ -45,6 +45,63 @@ TEST(ChatMessageTest, DecodesEveryKindAndKeepsCommasInTheLastField)
     }
 }
 
+// Whether `text` is whole UTF-8 characters: no lead byte without all its continuation bytes.
+bool wholeCharacters(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; k++)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+TEST(ChatMessageTest, ClipsOnlyWhereACharacterBegins)
+{
+    // "a" 1 byte, "ë" 2, "€" 3, "🚀" 4: every cut from 0 to past the end.
+    const std::string text = "aë€🚀b";
+    struct Case {
+        std::size_t maxBytes;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {0, ""},    {1, "a"},   {2, "a"},   {3, "aë"},    {4, "aë"},     {5, "aë"},     {6, "aë€"},
+        {7, "aë€"}, {8, "aë€"}, {9, "aë€"}, {10, "aë€🚀"}, {11, "aë€🚀b"}, {12, "aë€🚀b"}, {100, "aë€🚀b"},
+    };
+    for (const auto& c : cases) {
+        std::string clipped = ChatMessage::clipped(text, c.maxBytes);
+        EXPECT_EQ(clipped, c.expected) << c.maxBytes;
+        EXPECT_TRUE(wholeCharacters(clipped)) << c.maxBytes;
+    }
+    // Names and texts as the chat clips them: many characters of one length, cut at every byte.
+    for (std::string_view character : {"ж", "語", "🙂"}) {
+        std::string many;
+        for (int i = 0; i < 12; i++) many += character;
+        for (std::size_t maxBytes = 0; maxBytes <= many.size(); maxBytes++) {
+            std::string clipped = ChatMessage::clipped(many, maxBytes);
+            EXPECT_TRUE(wholeCharacters(clipped)) << character << " " << maxBytes;
+            EXPECT_EQ(clipped.size(), maxBytes - maxBytes % character.size()) << character << " " << maxBytes;
+        }
+    }
+}
+
+TEST(ChatMessageTest, SplitsFieldsOnlyAtTheAsciiComma)
+{
+    // A comma of another script, and characters of every length beside the separators, stay in
+    // their fields whole.
+    const std::string name = "Zoë€🚀", text = "а，б,🙂,";
+    auto message = ChatMessage::decode(ChatMessage::text(name, text));
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->field2, name);
+    EXPECT_EQ(message->field3, text);
+    auto join = ChatMessage::decode(ChatMessage::join("名前，名"));
+    ASSERT_TRUE(join);
+    EXPECT_EQ(join->field2, "名前，名");
+}
+
 TEST(ChatMessageTest, EncodesWhatPeersReadAndDropsWhatXmlCannotCarry)
 {
     EXPECT_EQ(ChatMessage::join("Ana"), "0,Ana");

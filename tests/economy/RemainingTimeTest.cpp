@@ -12,8 +12,19 @@ TEST(RemainingTimeTest, ReadsTheTimeTenCharactersAfterWillTake)
     EXPECT_EQ(parts->hours, 2);
     EXPECT_EQ(parts->minutes, 15);
     EXPECT_EQ(parts->seconds, 9);
-    for (const char* none : {"Not your process.", "it will take", "will take 1:2:3 more", "will take xx:yy:zz"})
+    for (const char* none :
+         {"Not your process.", "it will take", "will take 1:2:3 more", "will take xx:yy:zz", "will take 02:15",
+          "will take 02:15:9", "will take -2:15:09", "will take 266:4:000", "will take 99999999999:00:00"})
         EXPECT_FALSE(RemainingTime::fromBoostMessage(none)) << none;
+
+    // A hundred hours and more keep every hour digit, and sums go on past 99 hours.
+    parts = RemainingTime::fromBoostMessage("This process will take 266:40:00 more. Finish it now for 1600 credits?");
+    ASSERT_TRUE(parts);
+    EXPECT_EQ(parts->hours, 266);
+    EXPECT_EQ(parts->minutes, 40);
+    RemainingTime::Parts total = *parts;
+    RemainingTime::add(total, *RemainingTime::fromBoostMessage("This process will take 1200:00:00 more."));
+    EXPECT_EQ(RemainingTime::text(total), "1466:40:00");
 }
 
 TEST(RemainingTimeTest, AddsWithCarriesAndStepsDownToRest)

@@ -353,7 +353,8 @@ TEST_F(HttpClientTest, CallbackCancelsATransferThatEndedInTheSamePoll)
     });
     ASSERT_TRUE(serverHasSeen(2));
     gate.open();
-    std::this_thread::sleep_for(100ms);  // both replies reach the socket before the next poll
+    // Both replies are on the client's sockets before its next poll: written, on loopback.
+    ASSERT_TRUE(server.waitForReplies(2, 20s));
 
     ASSERT_TRUE(pollUntil(client, [&] { return client.active() == 0; }));
     for (int i = 0; i < 20; ++i) client.poll();

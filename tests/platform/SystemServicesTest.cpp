@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <thread>
@@ -31,8 +32,8 @@ std::vector<std::string> splitOnNul(const std::string& bytes)
     return parts;
 }
 
-// Children of this process that have ended but were not waited for.
-int zombieChildren()
+// Children of this process whose state `wanted` accepts ('Z': ended but not waited for).
+int childrenOf(const std::function<bool(char)>& wanted)
 {
     int count = 0;
     for (const auto& entry : fs::directory_iterator("/proc")) {
@@ -44,9 +45,25 @@ int zombieChildren()
         if (close == std::string::npos || close + 4 >= stat.size()) continue;
         char state = stat[close + 2];
         long parent = std::atol(stat.c_str() + close + 4);
-        if (state == 'Z' && parent == ::getpid()) ++count;
+        if (parent == ::getpid() && wanted(state)) ++count;
     }
     return count;
+}
+
+int zombieChildren()
+{
+    return childrenOf([](char state) { return state == 'Z'; });
+}
+
+// Waits until every child started so far has ended, so that each has written its call file.
+bool childrenEnded()
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (childrenOf([](char state) { return state != 'Z'; }) > 0) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
 }
 
 // Puts a fake xdg-open first on PATH; each run stores its arguments, NUL-separated, in its own file.
@@ -131,10 +148,9 @@ TEST_F(OpenUrlTest, AddressesThatAreNotWebPagesAreRefused)
         services.openUrl(url);
     }
     services.openUrl("https://example.org/ok");
-    auto files = waitForCalls(1);
-    // A refused address would have started its own child before the last one; give it time to show.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    files = callFiles();
+    // A refused address would have started its own child before the last one.
+    ASSERT_TRUE(childrenEnded());
+    auto files = callFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(arguments(files[0]), std::vector<std::string>{"https://example.org/ok"});
 }

@@ -253,7 +253,8 @@ TEST_F(DemoServerTest, FormErrorKeepsACommaAfterIsSystemError)
     auto result = client_->Post("/api/gemini/?method=Test_FormError", {}, httplib::Params{{"world_id", "1"}});
     ASSERT_TRUE(result);
     EXPECT_NE(result->body.find(R"(isSystemError":false,)"), std::string::npos) << result->body;
-    EXPECT_EQ(ordered_json::parse(result->body).value("message", ""), "Not valid galaxy");
+    EXPECT_EQ(ordered_json::parse(result->body).value("message", ""), "Not valid galaxy.")
+        << "a full stop for the client to drop";
 }
 
 TEST_F(DemoServerTest, RestartServesTheSameDatabaseAgain)

@@ -104,6 +104,14 @@ ScriptedHttpServer::ScriptedHttpServer(Handler handler, int port)
     // Kept-alive connections each hold a worker; the default pool is small on a small machine.
     m_server->new_task_queue = [] { return new httplib::ThreadPool(32); };
     m_server->set_tcp_nodelay(true);
+    // The library logs a request once its reply is written.
+    m_server->set_logger([this](const httplib::Request&, const httplib::Response&) {
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_replies;
+        }
+        m_arrived.notify_all();
+    });
     // The library's default lets a second server bind a port that one listens on already, and the
     // kernel then splits the connections between them: tests running at the same time would get
     // each other's requests.
@@ -158,6 +166,12 @@ bool ScriptedHttpServer::waitForRequests(std::size_t count, std::chrono::millise
 {
     std::unique_lock lock(m_mutex);
     return m_arrived.wait_for(lock, timeout, [&] { return m_requests.size() >= count; });
+}
+
+bool ScriptedHttpServer::waitForReplies(std::size_t count, std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_arrived.wait_for(lock, timeout, [&] { return m_replies >= count; });
 }
 
 ScriptedReply ScriptedHttpServer::answer(RecordedRequest request)

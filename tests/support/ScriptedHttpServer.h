@@ -66,6 +66,8 @@ public:
     void clearRequests();
     // Waits until at least `count` requests have come in; false when the time ran out first.
     bool waitForRequests(std::size_t count, std::chrono::milliseconds timeout) const;
+    // Waits until at least `count` replies have been written to their sockets.
+    bool waitForReplies(std::size_t count, std::chrono::milliseconds timeout) const;
 
 private:
     ScriptedReply answer(RecordedRequest request);
@@ -76,6 +78,7 @@ private:
     mutable std::mutex m_mutex;
     mutable std::condition_variable m_arrived;
     std::vector<RecordedRequest> m_requests;
+    std::size_t m_replies = 0;
     Handler m_handler;
 };
 

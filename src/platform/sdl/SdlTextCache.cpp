@@ -66,10 +66,11 @@ void SdlTextCache::setOutputSize(int width, int height)
 SdlTextTexture SdlTextCache::get(const SdlTextKey& key, int boxHeight)
 {
     if (key.text.empty() || key.pixelSize <= 0 || !m_ttfReady) return {};
-    // A line that does not wrap may run past its box, but what lies beyond the output is not seen.
+    // A line that does not wrap may run past its box, but what lies beyond the output is not seen;
+    // nor is more than the output's height of a text, however tall its box has grown.
     bool wrapped = key.wrapWidth > 0;
-    auto limits =
-        TextBound::limits(key.pixelSize, wrapped ? key.wrapWidth : m_outputWidth, std::max(boxHeight, m_outputHeight));
+    int height = m_outputHeight > 0 ? m_outputHeight : boxHeight;
+    auto limits = TextBound::limits(key.pixelSize, wrapped ? key.wrapWidth : m_outputWidth, height);
     auto cut = TextBound::cut(key.text, limits, wrapped);
     if (!cut) return find(key);
     SdlTextKey shorter = key;

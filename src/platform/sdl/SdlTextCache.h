@@ -56,8 +56,9 @@ public:
 
     // The output's size in pixels: a text never needs more lines than fit it.
     void setOutputSize(int width, int height);
-    // Empty texture for an empty text or a font that cannot be opened (logged once). `boxHeight`
-    // (pixels) is the height the text may take when it is taller than the output.
+    // Empty texture for an empty text or a font that cannot be opened (logged once). No more of a
+    // text is drawn than the output's height shows, however tall its box; `boxHeight` (pixels)
+    // bounds it while the output's size is not known.
     SdlTextTexture get(const SdlTextKey& key, int boxHeight = 0);
     // Called after each drawn frame.
     void endFrame() { m_textures.trim(); }

@@ -20,22 +20,32 @@ TEST(PasswordGate, NoMoreThanItsTurnsRunAtOnceAndTheOthersWait)
     std::atomic<int> inside{0};
     std::atomic<int> most{0};
     std::atomic<int> ran{0};
-    std::vector<std::thread> callers;
-    for (int i = 0; i < 8; ++i) {
-        callers.emplace_back([&] {
+    std::atomic<int> arrived{0};
+    std::atomic<int> entered{0};
+    constexpr int callers = 8;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < callers; ++i) {
+        threads.emplace_back([&] {
+            ++arrived;
             EXPECT_TRUE(gate.inTurn([&] {
+                ++entered;
                 int now = ++inside;
                 int seen = most.load();
                 while (now > seen && !most.compare_exchange_weak(seen, now)) {
                 }
-                std::this_thread::sleep_for(20ms);
+                // A turn is held until every caller is at the gate and the other turn is taken
+                // (or nobody is left to take it): then a gate that let a third in would show it.
+                auto deadline = std::chrono::steady_clock::now() + 10s;
+                while ((arrived < callers || (inside < 2 && entered < callers)) &&
+                       std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::yield();
                 --inside;
                 ++ran;
             }));
         });
     }
-    for (auto& caller : callers) caller.join();
-    EXPECT_EQ(ran, 8) << "every caller had its turn";
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(ran, callers) << "every caller had its turn";
     EXPECT_EQ(most, 2);
 }
 

@@ -182,7 +182,11 @@ TEST_F(SchemaTest, AnOlderDatabaseOpensWithEveryRowColumnAndIndexKept)
     EXPECT_EQ(raw.tables(), tablesBefore);
     for (const auto& table : tablesBefore) {
         EXPECT_EQ(raw.contents(table), rowsBefore[table]) << table;
-        EXPECT_EQ(raw.shape(table), shapesBefore[table]) << table;
+        // Later steps may add indexes; every column, reference and index there was is kept as it was.
+        std::istringstream before(shapesBefore[table]);
+        std::string after = raw.shape(table);
+        for (std::string line; std::getline(before, line);)
+            EXPECT_NE(after.find(line), std::string::npos) << table << " lost: " << line;
     }
     EXPECT_TRUE(raw.rows("PRAGMA foreign_key_check").empty());
 }

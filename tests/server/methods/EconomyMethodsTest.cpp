@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "server/core/TimeText.h"
 #include "server/rules/ItemRules.h"
 #include "server/rules/Production.h"
 #include "server/support/GameServerFixture.h"
@@ -189,7 +190,7 @@ TEST_F(EconomyMethodsTest, TheBoostCostsACreditPerStartedTenMinutesAndFinishesTh
     std::int64_t left = queue[0].value("time_left", 0);
     std::string price = std::to_string(kvs::ItemRules::boostPrice(left));
     EXPECT_EQ(call("Process_Boost", {{"process_id", id}, {"process_type", "buildings"}, {"confirmed", "0"}}),
-              R"({"success":true,"message":"This process will take )" + kvs::ItemRules::clockText(left) +
+              R"({"success":true,"message":"This process will take )" + kvs::TimeText::duration(left) +
                   " more. Finish it now for " + price + R"( credits?"})");
     EXPECT_EQ(call("Process_Boost", {{"process_id", id}, {"process_type", "ships"}, {"confirmed", "0"}}),
               R"({"success":false,"message":"Not your process."})");
@@ -202,6 +203,18 @@ TEST_F(EconomyMethodsTest, TheBoostCostsACreditPerStartedTenMinutesAndFinishesTh
     EXPECT_EQ(queryInt("SELECT credits FROM accounts WHERE id = " + std::to_string(me.id)), 50 - std::stoi(price));
     EXPECT_EQ(buildingsList()["1"].value("level", 0), 10);
     EXPECT_EQ(buildingsList()["1"]["in_progress"], false);
+
+    // A thousand solar satellites take 1,440 s each: the question names all 400 hours.
+    setLevel(19, 1);
+    setStock(10000000, 10000000, 10000000);
+    auto satellites = ordered_json::parse(
+        call("Shipyard_Ships_Train", {{"planet_id", planet()}, {"ship_id", "13"}, {"count", "1000"}}));
+    ASSERT_EQ(satellites.value("success", false), true) << satellites.dump();
+    auto question =
+        ordered_json::parse(call("Process_Boost", {{"process_id", std::to_string(satellites["process"].value("id", 0))},
+                                                   {"process_type", "ships"},
+                                                   {"confirmed", "0"}}));
+    EXPECT_EQ(question.value("message", ""), "This process will take 400:00:00 more. Finish it now for 2400 credits?");
 }
 
 TEST_F(EconomyMethodsTest, EveryRefusalSaysWhy)
@@ -371,3 +384,107 @@ TEST_F(EconomyMethodsTest, TheDemoPlayerHasEveryListToPlayWith)
 }
 
 }  // namespace
+
+// Two queued levels of one item, for each kind of level: what a boost of the later one and a cancel
+// of the earlier one leave, in levels, resources and upgrade points.
+class QueuedLevelsTest : public EconomyMethodsTest {
+protected:
+    struct Kind {
+        const char* order;
+        const char* cancel;
+        const char* type;
+        const char* key;
+        const char* levelQuery;
+        const char* other;  // another item of the same queue
+    };
+    static std::vector<Kind> kinds()
+    {
+        return {{"Building_Construct", "Building_Cancel", "buildings", "building_id",
+                 "SELECT level FROM planet_buildings WHERE building_id = 1 AND planet_id = ", "4"},
+                {"Sciences_Research", "Sciences_Cancel", "sciences", "science_id",
+                 "SELECT COALESCE(MAX(level), 0) FROM account_sciences WHERE science_id = 1 AND account_id = ", "2"},
+                {"Upgrade_Start", "Upgrade_Cancel", "shipsupgrades", "ship_id",
+                 "SELECT COALESCE(MAX(level), 0) FROM ship_upgrades WHERE ship_id = 1 AND account_id = ", "3"}};
+    }
+    void SetUp() override
+    {
+        EconomyMethodsTest::SetUp();
+        premium();
+        setStock(1000000, 1000000, 1000000);
+        setLevel(1, 9);
+        setLevel(8, 20);
+        setLevel(20, 1);
+        setLevel(21, 1);
+        execute("UPDATE accounts SET credits = 1000, upgrade_points = 100 WHERE id = " + std::to_string(me.id));
+    }
+    int levelOf(const Kind& kind)
+    {
+        std::string owner = std::string(kind.type) == "buildings" ? planet() : std::to_string(me.id);
+        return static_cast<int>(queryInt(kind.levelQuery + owner));
+    }
+    std::int64_t order(const Kind& kind, const std::string& item = "1")
+    {
+        auto reply = ordered_json::parse(call(kind.order, {{"planet_id", planet()}, {kind.key, item}}));
+        EXPECT_EQ(reply.value("success", false), true) << kind.order << " " << reply.dump();
+        return reply["process"].value("id", std::int64_t{0});
+    }
+    std::size_t queued(const Kind& kind)
+    {
+        return ordered_json::parse(call("Process_Queue", {{"process_type", kind.type}}))["processes"].size();
+    }
+    // Long past every queued end; the session has lapsed meanwhile, so log in again.
+    void passLongTime()
+    {
+        clock_->advance(100000);
+        tok = token("andromeda", 1, "Builder", "builder-password");
+    }
+    std::int64_t points()
+    {
+        return queryInt("SELECT upgrade_points FROM accounts WHERE id = " + std::to_string(me.id));
+    }
+};
+
+TEST_F(QueuedLevelsTest, BoostingTheLaterLevelFinishesBothAndTheNextOrderIsTheLevelAfter)
+{
+    for (const Kind& kind : kinds()) {
+        int before = levelOf(kind);
+        order(kind);
+        std::int64_t later = order(kind);
+        std::string boost = call(
+            "Process_Boost", {{"process_id", std::to_string(later)}, {"process_type", kind.type}, {"confirmed", "1"}});
+        EXPECT_NE(boost.find("The process is finished."), std::string::npos) << boost;
+        EXPECT_EQ(levelOf(kind), before + 2) << kind.type << ": both paid levels stand";
+        EXPECT_EQ(queued(kind), 0u) << kind.type;
+        passLongTime();
+        EXPECT_EQ(levelOf(kind), before + 2) << kind.type << ": the earlier level's end adds nothing more";
+        auto next = ordered_json::parse(call(kind.order, {{"planet_id", planet()}, {kind.key, "1"}}));
+        EXPECT_EQ(next["process"].value("level", 0), before + 3) << kind.type;
+        passLongTime();
+    }
+}
+
+TEST_F(QueuedLevelsTest, CancellingTheEarlierLevelCancelsAndRefundsTheLaterOnesToo)
+{
+    for (const Kind& kind : kinds()) {
+        int before = levelOf(kind);
+        auto stock = home();
+        std::int64_t pointsBefore = points();
+        std::int64_t earlier = order(kind);
+        order(kind);
+        // Another item between them stays in the queue and moves up.
+        std::int64_t other = order(kind, kind.other);
+        EXPECT_EQ(call(kind.cancel, {{"process_id", std::to_string(earlier)}}), R"({"success":true})") << kind.type;
+        auto queue = ordered_json::parse(call("Process_Queue", {{"process_type", kind.type}}))["processes"];
+        ASSERT_EQ(queue.size(), 1u) << kind.type;
+        EXPECT_EQ(queue[0].value("id", std::int64_t{0}), other);
+        EXPECT_EQ(queue[0].value("start_time", ""), kvs::TimeText::dateTime(clock_->now()));
+        EXPECT_EQ(call(kind.cancel, {{"process_id", std::to_string(other)}}), R"({"success":true})");
+        auto after = home();
+        for (const char* resource : {"metal", "crystal", "gas"})
+            EXPECT_EQ(after.value(resource, 0), stock.value(resource, 0)) << kind.type << " " << resource;
+        EXPECT_EQ(points(), pointsBefore) << kind.type << ": upgrade points come back with the resources";
+        passLongTime();
+        EXPECT_EQ(levelOf(kind), before) << kind.type << ": no level without its price";
+        setStock(1000000, 1000000, 1000000);
+    }
+}

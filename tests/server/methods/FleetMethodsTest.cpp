@@ -192,10 +192,10 @@ TEST_F(FleetMethodsTest, ASystemShowsItsSunPlanetsAsteroidsAndBasesButNoScrapFie
         {{{"galaxy", "6"}, {"solar", "1"}, {"type", "planets"}}, R"({"sun":false})"},
         {{{"galaxy", "1"}, {"solar", "51"}, {"type", "planets"}}, R"({"sun":false})"},
         {{{"galaxy", "0"}, {"solar", "1"}, {"type", "planets"}}, R"({"sun":false})"},
-        {{{"galaxy", "6"}, {"solar", "1"}}, R"({"isSystemError":false,"message":"Not valid galaxy"})"},
-        {{{"galaxy", "1"}, {"solar", "99"}}, R"({"isSystemError":false,"message":"Not valid solar system"})"},
+        {{{"galaxy", "6"}, {"solar", "1"}}, R"({"isSystemError":false,"message":"Not valid galaxy."})"},
+        {{{"galaxy", "1"}, {"solar", "99"}}, R"({"isSystemError":false,"message":"Not valid solar system."})"},
         {{{"galaxy", "x"}, {"solar", "1"}, {"type", "planets"}},
-         R"({"isSystemError":false,"message":"Not valid galaxy"})"},
+         R"({"isSystemError":false,"message":"Not valid galaxy."})"},
     };
     for (const auto& test : outside) EXPECT_EQ(galaxy(test.form).dump(), test.reply) << test.reply;
 }

@@ -45,7 +45,7 @@ TEST_F(FleetOrderTest, RefusalsComeInTheirOrderWithTheirTextsAndChangeNothing)
     std::string fighters = shipsField({{3, 4}}), cargo = shipsField({{1, 2}}), colony = shipsField({{10, 1}});
     std::string demo = std::to_string(demo_), rivalId = std::to_string(rival_);
     std::string later = std::to_string(clock_->now() + 3600);
-    const std::string ships = "You dont have the selected ships";
+    const std::string ships = "You dont have the selected ships.";
     const std::string noCredits =
         "You do not have enough Credits in your account. You can purchase Credits in the store.";
     struct Case {
@@ -55,14 +55,14 @@ TEST_F(FleetOrderTest, RefusalsComeInTheirOrderWithTheirTextsAndChangeNothing)
         std::string setup = {}, undo = {};
     };
     const std::vector<Case> cases = {
-        {"galaxy 0", order("attack", fighters, {0, rival.system, rival.position}), "Not valid galaxy"},
+        {"galaxy 0", order("attack", fighters, {0, rival.system, rival.position}), "Not valid galaxy."},
         {"galaxy 6, before a foreign planet to start from",
-         order("attack", fighters, {6, 1, 1}, {{"planet_id", std::to_string(rivalPlanet_)}}), "Not valid galaxy"},
-        {"system 0", order("attack", fighters, {1, 0, 1}), "Not valid solar system"},
-        {"system 51", order("attack", fighters, {1, 51, 1}), "Not valid solar system"},
-        {"position 25", order("attack", fighters, {rival.galaxy, rival.system, 25}), "Not valid planet"},
+         order("attack", fighters, {6, 1, 1}, {{"planet_id", std::to_string(rivalPlanet_)}}), "Not valid galaxy."},
+        {"system 0", order("attack", fighters, {1, 0, 1}), "Not valid solar system."},
+        {"system 51", order("attack", fighters, {1, 51, 1}), "Not valid solar system."},
+        {"position 25", order("attack", fighters, {rival.galaxy, rival.system, 25}), "Not valid planet."},
         {"another player's planet to start from",
-         order("attack", fighters, rival, {{"planet_id", std::to_string(rivalPlanet_)}}), "Not valid planet"},
+         order("attack", fighters, rival, {{"planet_id", std::to_string(rivalPlanet_)}}), "Not valid planet."},
         {"more ships than at home, before the empty target", order("attack", shipsField({{3, 13}}), empty), ships},
         {"a count of -1", order("attack", shipsField({{3, -1}}), rival), ships},
         {"no ship at all", order("attack", shipsField({}), rival), ships},
@@ -71,8 +71,8 @@ TEST_F(FleetOrderTest, RefusalsComeInTheirOrderWithTheirTextsAndChangeNothing)
         {"two spy probes on espionage", order("espionage", shipsField({{12, 2}}), rival), ships},
         {"a colony ship and fighters on colonisation", order("colonise", shipsField({{10, 1}, {3, 1}}), empty), ships},
         {"a field of another shape", order("attack", R"({"1": ["3"]})", rival), ships},
-        {"attack on an empty position", order("attack", fighters, empty), "There is no planet on this coordinates"},
-        {"transport to an empty position", order("transport", cargo, empty), "There is no planet on this coordinates"},
+        {"attack on an empty position", order("attack", fighters, empty), "There is no planet on this coordinates."},
+        {"transport to an empty position", order("transport", cargo, empty), "There is no planet on this coordinates."},
         {"attack on one's own planet", order("attack", fighters, forge),
          "You cannot send this mission against your own planet."},
         {"espionage of one's own planet", order("espionage", shipsField({{12, 1}}), forge),
@@ -94,9 +94,9 @@ TEST_F(FleetOrderTest, RefusalsComeInTheirOrderWithTheirTextsAndChangeNothing)
          "INSERT INTO planet_ships (planet_id, ship_id, count) VALUES (" + std::to_string(forge_) + ", 3, 400)",
          "DELETE FROM planet_ships WHERE planet_id = " + std::to_string(forge_)},
         {"a sender in vacation mode, whatever the mission", order("transport", cargo, forge),
-         "You are currently in vacation mode", "UPDATE accounts SET vacation_until = " + later + " WHERE id = " + demo,
+         "You are currently in vacation mode.", "UPDATE accounts SET vacation_until = " + later + " WHERE id = " + demo,
          "UPDATE accounts SET vacation_until = 0"},
-        {"an attack by a protected sender", order("attack", fighters, rival), "You are currently in protection mode",
+        {"an attack by a protected sender", order("attack", fighters, rival), "You are currently in protection mode.",
          "UPDATE accounts SET protection_until = " + later + " WHERE id = " + demo,
          "UPDATE accounts SET protection_until = 0"},
         {"piracy against a target in vacation mode", order("pirate", fighters, rival),
@@ -128,7 +128,7 @@ TEST_F(FleetOrderTest, RefusalsComeInTheirOrderWithTheirTextsAndChangeNothing)
         {"more than the ships hold", order("transport", cargo, forge, {{"metal", "6000"}, {"crystal", "4001"}}),
          "Cargo exceeds capacity."},
         {"a number that is none", order("transport", cargo, forge, {{"metal", "ten"}}),
-         "Parameter metal is not a number"},
+         "Parameter metal is not a number."},
         {"a mission of no such name", order("invasion", fighters, rival), "Unknown mission."},
     };
     std::int64_t creditsBefore = credits(demo_);
@@ -199,6 +199,16 @@ TEST_F(FleetOrderTest, AnAcceptedOrderTakesItsShipsCargoFuelAndCredits)
                   .value("count", -1),
               0)
         << "only the fleets that left that planet";
+}
+
+TEST_F(FleetOrderTest, ScrapInTheFormIsNeitherCargoNorChecked)
+{
+    // The client sends scrap and its motivation with every order; no fleet loads scrap at home.
+    for (const char* scrap : {"-5", "99999999", "none"}) {
+        auto form = order("transport", shipsField({{1, 2}}), positionOf(forge_),
+                          {{"metal", "100"}, {"scrap", scrap}, {"scrap_motivation", scrap}});
+        EXPECT_EQ(post("andromeda", "Fleets_Check", form, token_).value("valid", false), true) << scrap;
+    }
 }
 
 TEST(FleetOrderRules, SpeedMotivationCostsWhatTheClientsTableSays)

@@ -174,10 +174,10 @@ TEST_F(GameMethodsTest, MalformedParametersGetTheMethodsErrorShape)
         EXPECT_EQ(get("andromeda", test.method, params, ace, 200).dump(), test.reply) << test.method;
     }
     const std::vector<std::pair<httplib::Params, std::string>> formCases = {
-        {{}, R"({"isSystemError":false,"message":"Missing parameter action"})"},
+        {{}, R"({"isSystemError":false,"message":"Missing parameter action."})"},
         {{{"action", "nothing"}}, R"({"isSystemError":false,"message":"Unknown action."})"},
         {{{"action", "playerInfo"}, {"player_id", "me"}},
-         R"({"isSystemError":false,"message":"Parameter player_id is not a number"})"},
+         R"({"isSystemError":false,"message":"Parameter player_id is not a number."})"},
     };
     for (const auto& [extra, reply] : formCases) {
         httplib::Params params = world;
@@ -185,7 +185,7 @@ TEST_F(GameMethodsTest, MalformedParametersGetTheMethodsErrorShape)
         EXPECT_EQ(postText("andromeda", "Dev_Player", params, ace, 200), reply);
     }
     auto unknownGame = postText("andromeda", "Dev_Ranking", {{"game_id", "nowhere"}, {"world_id", "1"}}, ace, 200);
-    EXPECT_EQ(unknownGame, R"({"isSystemError":false,"message":"Unknown game_id nowhere"})");
+    EXPECT_EQ(unknownGame, R"({"isSystemError":false,"message":"Unknown game_id nowhere."})");
     postText("andromeda", "Dev_Ranking", {{"game_id", "gemini"}, {"world_id", "1"}}, ace, 401);
 }
 

@@ -75,7 +75,7 @@ TEST_F(RecyclingMethodsTest, ABatchIsRefusedForEachRuleInTurn)
         {home(), "100", "50", "30", "30", "Percentages must add up to 100."},
         {home(), "0", "50", "30", "20", "Recycle at least 1 scrap."},
         {home(), "5001", "50", "30", "20", "Not enough scrap."},
-        {home(), "100", "fifty", "30", "20", "Parameter metal is not a number"},
+        {home(), "100", "fifty", "30", "20", "Parameter metal is not a number."},
     };
     for (const auto& c : cases)
         EXPECT_EQ(add(c.planet, c.scrap, c.metal, c.crystal, c.gas),

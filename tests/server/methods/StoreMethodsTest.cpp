@@ -126,7 +126,7 @@ TEST_F(StoreMethodsTest, RefusalsSayWhyInTheClientsWordsAndCostNothing)
         {{{"action", "buyPackage"}, {"packageType", "1"}},
          "You do not have enough Credits in your account. You can purchase Credits in the store."},
         {{{"action", "buyPackage"}, {"packageType", "3"}}, "Unknown package."},
-        {{{"action", "buyPackage"}}, "Missing parameter packageType"},
+        {{{"action", "buyPackage"}}, "Missing parameter packageType."},
         {{{"action", "buyOzone"}, {"packageId", "1"}, {"planet_id", foreign}}, "Not your planet."},
         {{{"action", "buyOzone"}, {"packageId", "1"}, {"planet_id", "999999"}}, "Not your planet."},
         {{{"action", "buyOzone"}, {"packageId", "4"}, {"planet_id", planet()}}, "Unknown package."},
@@ -171,7 +171,7 @@ TEST_F(StoreMethodsTest, ProtectionIsFreeOnceAMonthThenCostsMore)
     EXPECT_EQ(credits(), 500);
     EXPECT_EQ(premiumText({{"action", "showProtection"}}), R"({"price":50,"used":1,"until":"2026-01-23 10:00:00"})");
     auto refusal = [](const std::string& message) { return R"({"isSystemError":false,"message":")" + message + "\"}"; };
-    EXPECT_EQ(premiumText({{"action", "getProtection"}}), refusal("You are currently in protection mode"));
+    EXPECT_EQ(premiumText({{"action", "getProtection"}}), refusal("You are currently in protection mode."));
     at(kvstest::secondsOf("2026-01-29 10:00:00"));
     EXPECT_EQ(premiumText({{"action", "getProtection"}}),
               refusal("You cannot use this option. You have reached the limit of 1 protection modes of this month."));
@@ -201,7 +201,7 @@ TEST_F(StoreMethodsTest, VacationStopsProductionAndOrdersForSevenDays)
     at(clock_->now() + 5 * 86400);
     EXPECT_EQ(metal(), resting) << "nothing grows on vacation";
 
-    const std::string inVacation = R"({"isSystemError":false,"message":"You are currently in vacation mode"})";
+    const std::string inVacation = R"({"isSystemError":false,"message":"You are currently in vacation mode."})";
     EXPECT_EQ(premiumText({{"action", "getVacation"}}), inVacation);
     EXPECT_EQ(premiumText({{"action", "getProtection"}}), inVacation);
     // Orders are refused before they are looked at.

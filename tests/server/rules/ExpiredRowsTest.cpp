@@ -1,5 +1,6 @@
 // The sweep of rows whose time is over, through HTTP with the manual clock: a request of one world
-// clears the ended sessions and lapsed batches of every world, at most once a minute.
+// clears the ended sessions of every world, at most once a minute; the lapsed batches of every world
+// go with the settlement of the next request.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(ExpiredRowsTest, EndedSessionsAndLapsedBatchesOfEveryWorldGoWithTheFirstWriteAfterAMinute)
+TEST_F(ExpiredRowsTest, EndedSessionsOfEveryWorldGoWithTheFirstWriteAfterAMinuteLapsedBatchesWithTheNextRequest)
 {
     // The login sweeps; the next sweep is a minute away.
     std::string active = demoToken();
@@ -46,26 +47,28 @@ TEST_F(ExpiredRowsTest, EndedSessionsAndLapsedBatchesOfEveryWorldGoWithTheFirstW
     struct Row {
         const char* what;
         std::string count;
+        std::int64_t withinTheMinute;
         std::int64_t afterSweep;
     };
     const std::vector<Row> rows = {
-        {"the idler's ended session", "SELECT COUNT(*) FROM sessions WHERE account_id = " + owner, 0},
+        {"the idler's ended session", "SELECT COUNT(*) FROM sessions WHERE account_id = " + owner, 1, 0},
         {"the active player's session",
          "SELECT COUNT(*) FROM sessions s JOIN accounts a ON a.id = s.account_id WHERE a.universe_key = 'andromeda' "
          "AND a.world = 1 AND a.name = '" +
              options_.demoUser + "'",
-         1},
-        {"a dropped recycling batch", "SELECT COUNT(*) FROM recycling_batches WHERE drop_at" + lapsed, 0},
+         1, 1},
+        {"a dropped recycling batch", "SELECT COUNT(*) FROM recycling_batches WHERE drop_at" + lapsed, 0, 0},
         {"a recycling batch still to collect",
-         "SELECT COUNT(*) FROM recycling_batches WHERE account_id = " + owner + " AND drop_at" + live, 1},
-        {"an expired repair batch", "SELECT COUNT(*) FROM repair_batches WHERE expires_at" + lapsed, 0},
+         "SELECT COUNT(*) FROM recycling_batches WHERE account_id = " + owner + " AND drop_at" + live, 1, 1},
+        {"an expired repair batch", "SELECT COUNT(*) FROM repair_batches WHERE expires_at" + lapsed, 0, 0},
         {"a live repair batch",
-         "SELECT COUNT(*) FROM repair_batches WHERE account_id = " + owner + " AND expires_at" + live, 1},
+         "SELECT COUNT(*) FROM repair_batches WHERE account_id = " + owner + " AND expires_at" + live, 1, 1},
     };
 
     clock_->advance(kvs::SweepSchedule::interval - 1);
     write(active);
-    for (const auto& row : rows) EXPECT_EQ(queryInt(row.count), 1) << row.what << ", within the minute";
+    for (const auto& row : rows)
+        EXPECT_EQ(queryInt(row.count), row.withinTheMinute) << row.what << ", within the minute";
     clock_->advance(1);
     write(active);
     for (const auto& row : rows) EXPECT_EQ(queryInt(row.count), row.afterSweep) << row.what << ", a minute on";
@@ -86,21 +89,23 @@ TEST_F(ExpiredRowsTest, ALongBacklogGoesAFewHundredRowsARequestUntilItIsCleared)
         const char* what;
         std::string insert;
         std::string count;
+        // Whether the sweep takes it, once a minute, or the settlement, at every request.
+        bool swept;
     };
     const std::vector<Kind> kinds = {
         {"ended sessions",
          "INSERT INTO sessions (token_hash, account_id, created, last_used) SELECT 'ended-' || i, " + owner + ", 0, 0",
-         "SELECT COUNT(*) FROM sessions WHERE account_id = " + owner},
+         "SELECT COUNT(*) FROM sessions WHERE account_id = " + owner, true},
         {"dropped recycling batches",
          "INSERT INTO recycling_batches (account_id, planet_id, scrap, metal, crystal, gas, start_at, ready_at, "
          "drop_at) SELECT " +
              owner + ", " + planet + ", 100, 80, 0, 0, 0, 0, i",
-         "SELECT COUNT(*) FROM recycling_batches WHERE account_id = " + owner},
+         "SELECT COUNT(*) FROM recycling_batches WHERE account_id = " + owner, false},
         {"expired repair batches",
          "INSERT INTO repair_batches (account_id, planet_id, unit_kind, unit_id, count, credits, created, "
          "expires_at) SELECT " +
              owner + ", " + planet + ", 'ship', 3, 2, 1, 0, i",
-         "SELECT COUNT(*) FROM repair_batches WHERE account_id = " + owner},
+         "SELECT COUNT(*) FROM repair_batches WHERE account_id = " + owner, false},
     };
     for (const auto& kind : kinds) execute(numbered(backlog, kind.insert));
 
@@ -110,10 +115,11 @@ TEST_F(ExpiredRowsTest, ALongBacklogGoesAFewHundredRowsARequestUntilItIsCleared)
     write(active);
     for (const auto& kind : kinds) EXPECT_EQ(queryInt(kind.count), 0) << kind.what << ": the next request the rest";
 
-    // Cleared, the sweep is back to once a minute.
+    // Cleared, the sweep is back to once a minute; the settlement takes what lapsed at once.
     for (const auto& kind : kinds) execute(numbered(1, kind.insert));
     write(active);
-    for (const auto& kind : kinds) EXPECT_EQ(queryInt(kind.count), 1) << kind.what << ": within the minute";
+    for (const auto& kind : kinds)
+        EXPECT_EQ(queryInt(kind.count), kind.swept ? 1 : 0) << kind.what << ": within the minute";
 }
 
 }  // namespace
