@@ -31,7 +31,8 @@ std::unique_ptr<PrivateSessionBus> PrivateSessionBus::start(std::string* error)
     std::string folder = makeTempDir("karvost-bus");
     std::unique_ptr<PrivateSessionBus> bus(new PrivateSessionBus());
     bus->m_daemon = ChildProcess::start(
-        onPath("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1", "--address=unix:dir=" + folder},
+        onPath("dbus-daemon"),
+        {"--session", "--nofork", "--nopidfile", "--print-address=1", "--address=unix:dir=" + folder},
         ChildProcess::headless());
     if (!bus->m_daemon) {
         if (error) *error = "dbus-daemon could not be started (scripts/setup installs it)";
