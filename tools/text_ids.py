@@ -2,8 +2,8 @@
 """Every text ID the client can show, and whether each language document has exactly those.
 
 The IDs come from three places:
-  - the layouts and row templates: the text (or the "id" parameter) of every node that carries a
-    LocalizedText behaviour;
+  - the layouts and row templates: the text, or an input field's placeholder (or the "id"
+    parameter), of every node that carries a LocalizedText behaviour;
   - the code: the literals given to tr(...) or textId(...), and every literal between the lines
     "// text-ids: begin" and "// text-ids: end" (tables of texts);
   - the language switch: the code of every language, which the menu shows as an ID.
@@ -54,7 +54,9 @@ def layout_ids(root):
             if behaviour is None:
                 continue
             text = node.find("text")
-            value = behaviour.get("id", text.get("value", "") if text is not None else "")
+            field = node.find("input")
+            shown = text.get("value", "") if text is not None else field.get("placeholder", "") if field is not None else ""
+            value = behaviour.get("id", shown)
             if value:
                 ids.setdefault(value, f"{path.relative_to(root)} node {node.get('name', '')}")
     return ids

@@ -194,7 +194,7 @@ bool ClientApp::reserveDemo()
     options.port = 0;
     // The commander ship pictures the demo serves are the client's own art.
     options.imageDir = (fs::path(m_options.assetDir) / "images" / "commander").string();
-    m_demoClock = std::make_shared<DemoClock>();
+    m_demoClock = std::make_shared<DemoClock>((fs::path(m_dataDir) / "demo-universe.clock").string());
     options.clock = m_demoClock;
     m_demo = std::make_unique<kvs::DemoServer>(options);
     if (m_demo->reserve() == 0) {
@@ -203,6 +203,8 @@ bool ClientApp::reserveDemo()
     }
     spdlog::info("demo universe at {} (database {})", m_demo->baseUrl(), options.dbPath);
     m_config = m_config->withDemo(m_demo->baseUrl());
+    const kvs::ServerOptions& demo = m_demo->options();
+    if (!demo.demoUser.empty()) m_config->demoCommander = ClientConfig::DemoCommander{demo.demoUser, demo.demoPassword};
     startDemoChat();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "economy/ActionViewPopUp.h"
 #include "economy/CreateActionElement.h"
 #include "economy/CreateComShipElement.h"
+#include "economy/EconomyReplies.h"
 #include "economy/ItemHelp.h"
 #include "economy/RemainingTime.h"
 #include "platform/Node.h"
@@ -46,27 +47,6 @@ const char* titleOf(const std::string& actionType)
 }
 
 std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
-
-// The item objects of a list reply: the member values of an object, or the elements of an array.
-// Anything else is no list.
-std::vector<kv::JsonValue> itemsOf(const kv::JsonValue& list)
-{
-    std::vector<kv::JsonValue> items;
-    if (list.isArray()) {
-        items = list.elements();
-    } else if (list.isObject()) {
-        for (auto& [key, value] : list.members()) items.push_back(value);
-    } else {
-        throw kv::JsonReadError("the list reply holds no list");
-    }
-    if (items.size() > kMaxItems) {
-        spdlog::warn("A list reply of {} items; the first {} are shown", items.size(), kMaxItems);
-        items.resize(kMaxItems);
-    }
-    for (const auto& item : items)
-        if (!item.isObject()) throw kv::JsonReadError("a list item that is no object");
-    return items;
-}
 
 template <typename Record>
 void sortById(std::vector<std::shared_ptr<Record>>& list)
@@ -371,7 +351,7 @@ bool ActionViewController::replaceList(const kv::JsonValue& items, std::vector<s
                                        const char* type, Make make)
 {
     std::vector<std::shared_ptr<Record>> fresh;
-    for (const kv::JsonValue& item : itemsOf(items))
+    for (const kv::JsonValue& item : EconomyReplies::items(items, kMaxItems))
         if (auto record = make(item)) fresh.push_back(std::move(record));
     sortById(fresh);
     list = std::move(fresh);
@@ -401,7 +381,7 @@ void ActionViewController::OnUpgradesInfo(const kv::JsonValue& response)
     doRetry = false;
     if (!showsList(C_ActionType::UPGRADES) || !PlayerManager::instance) return;
     replaceList(response, PlayerManager::instance->upgrades, C_ActionType::UPGRADES,
-                [](const kv::JsonValue& item) { return std::make_shared<Upgrade>(item); });
+                [](const kv::JsonValue& item) { return std::make_shared<Upgrade>(item, PlayerManager::race()); });
     CreateUpgrade();
 }
 
@@ -425,7 +405,7 @@ void ActionViewController::OnShipsInfo(const kv::JsonValue& response)
     doRetry = false;
     if (!showsList(C_ActionType::SHIPS) || !PlayerManager::instance) return;
     replaceList(response.at(0), PlayerManager::instance->ships, C_ActionType::SHIPS,
-                [](const kv::JsonValue& item) { return std::make_shared<Ship>(item); });
+                [](const kv::JsonValue& item) { return std::make_shared<Ship>(item, PlayerManager::race()); });
     shipsReady = true;
     if (comShipsReady) CreateShips();
 }
@@ -437,7 +417,7 @@ void ActionViewController::OnDefencesInfo(const kv::JsonValue& response)
     if (!showsList(C_ActionType::DEFENCES) || !PlayerManager::instance) return;
     auto& list = PlayerManager::instance->defences;
     replaceList(response.at(0), list, C_ActionType::DEFENCES,
-                [](const kv::JsonValue& item) { return std::make_shared<Defence>(item); });
+                [](const kv::JsonValue& item) { return std::make_shared<Defence>(item, PlayerManager::race()); });
     std::vector<int> ids;
     for (const auto& d : list) ids.push_back(d->Id);
     CreateBuilding(C_ActionType::DEFENCES, list.size(), ids);
@@ -446,18 +426,6 @@ void ActionViewController::OnDefencesInfo(const kv::JsonValue& response)
 // Commander ships: records are found by their number, so that a reply with gaps or in another order
 // still fills the right ones and the list never holds an empty slot.
 namespace {
-
-// The commander ship number of a member key ("1", "2", ...); empty for anything else.
-std::optional<int> shipNumber(const std::string& key)
-{
-    int n = 0;
-    for (char c : key) {
-        if (c < '0' || c > '9' || n > 1000) return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    if (key.empty() || n < 1) return std::nullopt;
-    return n;
-}
 
 std::shared_ptr<CommanderShip> shipWithId(std::vector<std::shared_ptr<CommanderShip>>& ships, int id)
 {
@@ -477,7 +445,7 @@ void ActionViewController::OnCommanderShipsInfo(const kv::JsonValue& response)
     if (!list.isObject()) throw kv::JsonReadError("the commander ship reply holds no list");
     std::size_t taken = 0;
     for (const auto& [key, object] : list.members()) {
-        auto number = shipNumber(key);
+        auto number = EconomyReplies::commanderShipNumber(key);
         if (!number || ++taken > kMaxItems) {
             spdlog::warn("Commander ship list: the member '{}' is left out", key.substr(0, 16));
             continue;
@@ -508,7 +476,7 @@ void ActionViewController::OnComShipsUpgInfo(const kv::JsonValue& response)
     auto& ships = PlayerManager::instance->comShips;
     kv::JsonValue list = response.at(0);
     for (const auto& [key, object] : list.members()) {
-        auto number = shipNumber(key);
+        auto number = EconomyReplies::commanderShipNumber(key);
         if (auto known = number ? shipWithId(ships, *number) : nullptr) known->SetUpgInfo(object);
     }
     if (shipsReady && comShipsReady) CreateShips();
@@ -551,20 +519,13 @@ void ActionViewController::askForQueue(const std::string& list)
 
 namespace {
 
-// One queue entry that names an item: its process id and where it runs.
-struct QueueEntry {
-    int item = 0;
-    std::string processId;
-    std::optional<std::string> planetId;
-};
-
 template <typename Record>
-void matchQueue(std::vector<std::shared_ptr<Record>>& list, const std::vector<QueueEntry>& entries,
+void matchQueue(std::vector<std::shared_ptr<Record>>& list, const std::vector<EconomyReplies::QueueEntry>& entries,
                 const std::string& planetId, bool planetBound, bool clearFirst)
 {
     for (auto& record : list) {
         if (clearFirst) record->SetQueueId("");
-        for (const QueueEntry& entry : entries) {
+        for (const EconomyReplies::QueueEntry& entry : entries) {
             if (entry.item != record->Id) continue;
             if (planetBound && entry.planetId && *entry.planetId != planetId) continue;
             record->SetQueueId(entry.processId);
@@ -576,20 +537,10 @@ void matchQueue(std::vector<std::shared_ptr<Record>>& list, const std::vector<Qu
 
 void ActionViewController::OnQueueInfo(const std::string& list, const kv::JsonValue& response)
 {
-    if (!response.has("success") || !response["success"].isBool() || !response["success"].asBool()) return;
-    if (!response.has("processes") || !showsList(list) || !PlayerManager::instance) return;
-    const char* key = list == C_ActionType::BUILDINGS  ? "building_id"
-                      : list == C_ActionType::SCIENCES ? "science_id"
-                      : list == C_ActionType::DEFENCES ? "defence_id"
-                                                       : "ship_id";
+    if (!EconomyReplies::queueListed(response) || !showsList(list) || !PlayerManager::instance) return;
     // Read whole before anything changes: a bad entry makes the reply change nothing.
-    std::vector<QueueEntry> entries;
-    for (const kv::JsonValue& entry : response["processes"].elements()) {
-        if (entries.size() >= kMaxItems) break;
-        QueueEntry e{ItemField::integer(entry[key]), ItemField::text(entry["id"]), std::nullopt};
-        if (entry.has("planet_id")) e.planetId = ItemField::text(entry["planet_id"]);
-        entries.push_back(std::move(e));
-    }
+    std::vector<EconomyReplies::QueueEntry> entries =
+        EconomyReplies::queueEntries(response, EconomyReplies::queueItemKey(list), kMaxItems);
     PlayerManager& player = *PlayerManager::instance;
     const std::string& planet = currentPlanet.id;
     if (list == C_ActionType::BUILDINGS) matchQueue(player.buildings, entries, planet, true, false);

@@ -5,6 +5,7 @@
 #include "api/NetworkManager.h"
 #include "economy/ActionViewController.h"
 #include "economy/ActionViewPopUp.h"
+#include "economy/EconomyReplies.h"
 #include "economy/ItemHelp.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
@@ -163,12 +164,7 @@ void CreateComShipElement::OnCancelClick()
 
 std::string CreateComShipElement::processIn(const kv::JsonValue& queue) const
 {
-    if (!queue.has("processes")) return "";
-    for (const kv::JsonValue& entry : queue["processes"].elements())
-        if (entry.has("commander_ship_id") && entry.has("id") &&
-            ItemField::integer(entry["commander_ship_id"]) == comShip->Id)
-            return ItemField::text(entry["id"]);
-    return "";
+    return EconomyReplies::processOf(queue, "commander_ship_id", comShip->Id);
 }
 
 void CreateComShipElement::cancelFrom(const kv::JsonValue& queue, bool upgradeQueue)

@@ -90,3 +90,9 @@ std::vector<FleetReplies::Target> FleetReplies::galaxyTargets(const kv::JsonValu
     }
     return targets;
 }
+
+std::pair<long long, long long> FleetReplies::searchBounds(const kv::JsonValue& reply)
+{
+    long long points = reply["resource_points"].asInt();
+    return {(points / 1000) * 2, points / 2000};
+}

@@ -15,7 +15,7 @@ class Scene;
 // again. It decides no wording itself.
 //
 // Layout parameters: `id` (by default the text the layout gives the node) and `param`, the
-// parameter of a special ID.
+// parameter of a special ID. On an input field it shows the single ID as the placeholder.
 class LocalizedText : public kv::Behaviour {
 public:
     std::string localizedID;
