@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 
+#include "shell/LanguageManager.h"
 #include "ui/AttackCountdown.h"
 
 namespace {
@@ -11,14 +12,37 @@ namespace {
 // gone: the background poll comes once a minute.
 constexpr double kHomeSlack = 90;
 
-std::string processWord(const std::string& processType)
+// text-ids: begin
+constexpr const char* kAttackOn = "Incoming attack on {|p|}";
+constexpr const char* kLandsIn = "lands in {|p|}";
+constexpr const char* kArrivedAt = "Fleet arrived at {|p|}";
+constexpr const char* kHomeFrom = "Fleet back home from {|p|}";
+constexpr const char* kMission = "Mission: {|p|}";
+constexpr const char* kNewMail = "New mail";
+constexpr const char* kUnreadOne = "{|p|} unread message";
+constexpr const char* kUnreadMany = "{|p|} unread messages";
+
+// By process type, in the order of kProcessTypes; the last for any other.
+constexpr const char* kFinished[] = {"Building finished", "Research finished", "Upgrade finished",
+                                     "Ships finished",    "Defence finished",  "Work finished"};
+// text-ids: end
+
+constexpr const char* kProcessTypes[] = {"buildings", "sciences", "shipsupgrades", "ships", "defence"};
+
+std::string processFinished(const std::string& processType)
 {
-    if (processType == "buildings") return "Building";
-    if (processType == "sciences") return "Research";
-    if (processType == "shipsupgrades") return "Upgrade";
-    if (processType == "ships") return "Ships";
-    if (processType == "defence") return "Defence";
-    return "Work";
+    std::size_t i = 0;
+    while (i < std::size(kProcessTypes) && processType != kProcessTypes[i]) ++i;
+    return kFinished[i];
+}
+
+// The text of `id` in the current language with `param` in its place (as written without a
+// language document).
+std::string say(const std::string& id, const std::string& param = "")
+{
+    std::string text = LanguageManager::Instance().GetString(id, param);
+    if (auto at = text.find("{|p|}"); at != std::string::npos) text.replace(at, 5, param);
+    return text;
 }
 
 }  // namespace
@@ -62,7 +86,7 @@ AlertRules::Alert AlertRules::attackAlert(const IncomingAttack& attack, double n
 {
     Alert alert;
     alert.kind = Kind::Attack;
-    alert.summary = "Incoming attack on " + attack.planet + " \u2014 lands in " + countdown(attack.landsAt - now);
+    alert.summary = say(kAttackOn, attack.planet) + " \u2014 " + say(kLandsIn, countdown(attack.landsAt - now));
     alert.critical = true;
     alert.target = "planet:" + attack.planetId;
     return alert;
@@ -72,7 +96,7 @@ AlertRules::Alert AlertRules::processAlert(const std::string& processType, const
 {
     Alert alert;
     alert.kind = Kind::Queue;
-    alert.summary = processWord(processType) + " finished: " + process.what;
+    alert.summary = say(processFinished(processType)) + ": " + process.what;
     alert.body = process.planet;
     alert.target = "planet:" + process.planetId;
     return alert;
@@ -82,8 +106,8 @@ AlertRules::Alert AlertRules::fleetAlert(const Fleet& fleet, bool home)
 {
     Alert alert;
     alert.kind = Kind::Fleet;
-    alert.summary = (home ? "Fleet back home from " : "Fleet arrived at ") + fleet.destination;
-    alert.body = "Mission: " + fleet.mission;
+    alert.summary = say(home ? kHomeFrom : kArrivedAt, fleet.destination);
+    alert.body = say(kMission, fleet.mission);
     alert.target = "fleets";
     return alert;
 }
@@ -187,8 +211,8 @@ std::vector<AlertRules::Alert> AlertRules::countsSeen(const std::vector<long lon
     for (long long count : unread) total += std::max(count, 0LL);
     Alert alert;
     alert.kind = Kind::Mail;
-    alert.summary = "New mail";
-    alert.body = std::to_string(total) + (total == 1 ? " unread message" : " unread messages");
+    alert.summary = say(kNewMail);
+    alert.body = say(total == 1 ? kUnreadOne : kUnreadMany, std::to_string(total));
     alert.target = "messages";
     add(out, std::move(alert));
     return out;
