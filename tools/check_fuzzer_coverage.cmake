@@ -14,6 +14,7 @@ set(KARVOST_FUZZ_EXEMPT
     "api/NetworkManager.h"  # the request layer: it hands replies to callbacks, reads none itself
     "fleet/ShipList.h"  # reads its ships through Ship (in the fuzzer) into the PlayerManager behaviour
     "fleet/MissionSenders.h"  # a callback that reads nothing
+    "economy/ActionRowList.h"  # an interface that hands a commander ship reply on to the action view
 )
 
 cmake_minimum_required(VERSION 3.25)

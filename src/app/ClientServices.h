@@ -10,6 +10,7 @@
 #include "platform/Scheduler.h"
 #include "platform/SystemServices.h"
 #include "platform/WindowState.h"
+#include "platform/sdl/SdlTextMeasure.h"
 #include "platform/xmpp/XmppGamesService.h"
 #include "platform/xmpp/XmppSettings.h"
 
@@ -64,6 +65,7 @@ private:
     kv::Resources m_resources;
     kv::InputState m_input;
     std::unique_ptr<kv::XmppGamesService> m_games;
+    std::unique_ptr<kv::SdlTextMeasure> m_textMeasure;
     kv::WindowState m_window;
     std::unique_ptr<kv::Notifier> m_notifier;
     std::unique_ptr<kv::Platform> m_platform;

@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
-#include "economy/ActionViewController.h"
+#include "economy/ActionRowList.h"
 #include "economy/ActionViewPopUp.h"
 #include "economy/EconomyReplies.h"
 #include "economy/ItemHelp.h"
@@ -19,15 +19,15 @@ namespace {
 
 std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
 
-// The action view's handler for an order reply; nothing once the view is gone.
-CallbackEventHandler toView(void (ActionViewController::*handler)(const kv::JsonValue&))
-{
-    ActionViewController* view = ActionViewController::instance;
-    if (!view) return [](const kv::JsonValue&) {};
-    return view->whileAlive([view, handler](const kv::JsonValue& response) { (view->*handler)(response); });
-}
-
 }  // namespace
+
+// The list's handler for an order reply; nothing once the list is gone.
+CallbackEventHandler CreateComShipElement::toList() const
+{
+    return [list = m_list](const kv::JsonValue& response) {
+        if (auto shown = list.lock()) shown->commanderShipOrdered(response);
+    };
+}
 
 void CreateComShipElement::bindNodes()
 {
@@ -46,13 +46,13 @@ void CreateComShipElement::SetButtonsFunction()
     wire("getHelp", [this] { getHelp(); });
 }
 
-void CreateComShipElement::onShow()
-{
-    if (ActionViewController::instance) planetId = ActionViewController::instance->currentPlanetId();
-}
+// The row is shown as it is made, before the view hands it its list: the planet is taken when the
+// view first fills it.
+void CreateComShipElement::onShow() { planetId.clear(); }
 
 void CreateComShipElement::SetElement()
 {
+    if (planetId.empty()) planetId = currentPlanetId();
     SetParent();
     SetComShipInfo();
     SetBuildingImage();
@@ -116,13 +116,13 @@ void CreateComShipElement::OnTrainClick()
 void CreateComShipElement::OnTrain()
 {
     if (NetworkManager* network = NetworkManager::instance; network && comShip)
-        network->TrainCommanderShip(token(), comShip->Id, planetId, toView(&ActionViewController::OnComShipTrain));
+        network->TrainCommanderShip(token(), comShip->Id, planetId, toList());
 }
 
 void CreateComShipElement::OnBuyTrain()
 {
     if (NetworkManager* network = NetworkManager::instance; network && comShip)
-        network->BuyCommanderShip(token(), comShip->Id, planetId, toView(&ActionViewController::OnComShipTrain));
+        network->BuyCommanderShip(token(), comShip->Id, planetId, toList());
 }
 
 void CreateComShipElement::OnUpgClick(int)
@@ -138,15 +138,13 @@ void CreateComShipElement::OnUpgClick(int)
 void CreateComShipElement::OnUp()
 {
     if (NetworkManager* network = NetworkManager::instance; network && comShip)
-        network->StartCommanderShipUpgrade(token(), comShip->Id, planetId,
-                                           toView(&ActionViewController::OnComShipUpgrade));
+        network->StartCommanderShipUpgrade(token(), comShip->Id, planetId, toList());
 }
 
 void CreateComShipElement::OnUpBuy()
 {
     if (NetworkManager* network = NetworkManager::instance; network && comShip)
-        network->BuyCommanderShipUpgrade(token(), comShip->Id, planetId,
-                                         toView(&ActionViewController::OnComShipUpgrade));
+        network->BuyCommanderShipUpgrade(token(), comShip->Id, planetId, toList());
 }
 
 void CreateComShipElement::OnCancelClick()
@@ -177,9 +175,9 @@ void CreateComShipElement::cancelFrom(const kv::JsonValue& queue, bool upgradeQu
         return;
     }
     if (upgradeQueue)
-        network->CancelCommanderShipUpgrade(token(), process, toView(&ActionViewController::OnComShipUpgrade));
+        network->CancelCommanderShipUpgrade(token(), process, toList());
     else
-        network->CancelCommanderShip(token(), process, toView(&ActionViewController::OnComShipTrain));
+        network->CancelCommanderShip(token(), process, toList());
 }
 
 void CreateComShipElement::getHelp()

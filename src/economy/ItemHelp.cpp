@@ -250,3 +250,44 @@ std::string ItemHelp::list(const std::string& actionType)
         text = tr("Construct your planetary fleet here. Make sure you have a shipyard building.");
     return text + tr(kCommonNote);
 }
+
+namespace {
+
+std::string costs(const std::string& metal, const std::string& crystal, const std::string& gas)
+{
+    return "\n\n" + tr("METAL: ") + metal + "\n" + tr("CRYSTAL: ") + crystal + "\n" + tr("GAS: ") + gas;
+}
+
+}  // namespace
+
+std::optional<std::string> ItemHelp::withCosts(const Science& item)
+{
+    auto text = science(item.Id);
+    if (!text) return std::nullopt;
+    return *text + costs(item.metal, item.crystal, item.gas) + "\n" + tr("ENERGY: ") + item.energy;
+}
+
+std::optional<std::string> ItemHelp::withCosts(const Ship& item)
+{
+    auto text = ship(item.Id);
+    if (!text) return std::nullopt;
+    return *text + costs(item.metal, item.crystal, item.gas) + "\n" + tr("POPULATION: ") + item.pop + "\n\n" +
+           tr("Time to build: ") + item.timeToBuild;
+}
+
+std::optional<std::string> ItemHelp::withCosts(const Defence& item)
+{
+    auto text = defence(item.Id);
+    if (!text) return std::nullopt;
+    return *text + costs(item.metal, item.crystal, item.gas) + "\n" + tr("POPULATION: ") + item.pop + "\n\n" +
+           tr("Time to build: ") + item.timeToBuild;
+}
+
+std::optional<std::string> ItemHelp::withCosts(const Upgrade& item)
+{
+    // Upgrades are of ship kinds: the ship's text.
+    auto text = ship(item.Id);
+    if (!text) return std::nullopt;
+    return *text + costs(item.metal, item.crystal, item.gas) + "\n" + tr("UPGRADE POINTS: ") + item.upgradePoints +
+           "\n\n" + tr("Time to build: ") + item.timeToBuild;
+}

@@ -13,6 +13,7 @@ class Resources;
 class Scheduler;
 class SoundPlayer;
 class SystemServices;
+class TextMeasure;
 class WindowState;
 
 // The services the platform gives the client's classes. Owned by whoever builds the program (the
@@ -28,6 +29,7 @@ struct Platform {
     Resources& resources;
     InputState& input;
     GamesService& games;
+    TextMeasure& textMeasure;
     WindowState& window;
     Notifier& notifier;
 };

@@ -13,6 +13,7 @@
 #include "platform/Scheduler.h"
 #include "platform/SoundPlayer.h"
 #include "platform/WindowState.h"
+#include "platform/sdl/SdlTextMeasure.h"
 #include "support/FakeGamesService.h"
 #include "support/FakeNotifier.h"
 #include "support/FakeSystemServices.h"
@@ -40,6 +41,7 @@ public:
     kv::Resources resources;
     kv::InputState input;
     FakeGamesService games;
+    kv::SdlTextMeasure textMeasure{resources};
     kv::WindowState window;
     FakeNotifier notifier;
     kv::Platform platform;
