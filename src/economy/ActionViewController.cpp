@@ -25,6 +25,7 @@
 #include "shell/C_ActionType.h"
 #include "shell/GameManager.h"
 #include "shell/ItemField.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 #include "ui/ContainerResizer.h"
@@ -136,7 +137,7 @@ void ActionViewController::onShow()
     listRequested = shipsReady = comShipsReady = false;
     std::string actionType = GameManager::instance ? GameManager::instance->actionType : "";
     const EconomyListKind* kind = EconomyListKind::find(actionType);
-    listTitle->setText(kind ? kind->title : "");
+    listTitle->setText(kind ? tr(kind->title) : "");
     header.showPlanet(currentPlanet);
     header.showStocks(currentPlanet);
     PlanetHeader::showBackground();

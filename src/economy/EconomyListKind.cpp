@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "shell/C_ActionType.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 
 namespace {
@@ -72,7 +73,7 @@ constexpr EconomyListKind::Records records = {&replace<Record, list>, &matchQueu
 
 const std::array<EconomyListKind, 5> kinds = {{
     {.name = C_ActionType::BUILDINGS,
-     .title = "BUILDINGS",
+     .title = textId("BUILDINGS"),
      .processType = C_ActionType::processType(C_ActionType::BUILDINGS),
      .fetch = &NetworkManager::getBuildings,
      .order = &construct,
@@ -80,7 +81,7 @@ const std::array<EconomyListKind, 5> kinds = {{
      .records = records<Building, &PlayerManager::buildings>,
      .queueOnPlanet = true},
     {.name = C_ActionType::SCIENCES,
-     .title = "RESEARCH",
+     .title = textId("RESEARCH"),
      .processType = C_ActionType::processType(C_ActionType::SCIENCES),
      .fetch = &NetworkManager::GetSciences,
      .order = &research,
@@ -90,7 +91,7 @@ const std::array<EconomyListKind, 5> kinds = {{
      .itemsInFirstMember = true,
      .oneRequestAtATime = true},
     {.name = C_ActionType::UPGRADES,
-     .title = "SHIP UPGRADES",
+     .title = textId("SHIP UPGRADES"),
      .processType = C_ActionType::processType(C_ActionType::UPGRADES),
      .fetch = &NetworkManager::GetUpgrades,
      .order = &upgradeShip,
@@ -99,7 +100,7 @@ const std::array<EconomyListKind, 5> kinds = {{
      .onFirstPlanet = true,
      .upgradeScreen = true},
     {.name = C_ActionType::SHIPS,
-     .title = "SHIPYARD",
+     .title = textId("SHIPYARD"),
      .processType = C_ActionType::processType(C_ActionType::SHIPS),
      .fetch = &NetworkManager::GetShips,
      .order = nullptr,
@@ -109,7 +110,7 @@ const std::array<EconomyListKind, 5> kinds = {{
      .queueOnPlanet = true,
      .queueReplaces = true},
     {.name = C_ActionType::DEFENCES,
-     .title = "DEFENCES",
+     .title = textId("DEFENCES"),
      .processType = C_ActionType::processType(C_ActionType::DEFENCES),
      .fetch = &NetworkManager::GetDefence,
      .order = nullptr,

@@ -14,6 +14,7 @@ public:
     // One fleet row's texts.
     struct Row {
         long long id = 0;
+        // The coordinates and the h:m:s times; the row puts their captions before them.
         std::string mission, from, to, arrive, back;
     };
     // The fleets of every group of the reply's second member, in order. A fleet that cannot be read

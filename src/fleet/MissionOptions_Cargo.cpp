@@ -65,6 +65,8 @@ void MissionOptions_Cargo::onShow()
 {
     maxCargo = 0;
     sendMetal = sendGas = sendCrystal = 0;
+    // The caption names the other mode, in the language of the moment.
+    switchButtonText->setText(tr(isExact ? "SLIDER" : "EXACT"));
     PlayerManager* player = PlayerManager::instance;
     const GameManager* shell = GameManager::instance;
     if (!player || !shell) return;

@@ -141,4 +141,40 @@ TEST_F(TextFitTest, EveryLocalizedTextFitsItsBoxInEveryLanguage)
     EXPECT_GT(measured, 400u) << "the labels of both languages were measured";
 }
 
+// Captions the code puts on a label, each in the label it goes to.
+TEST_F(TextFitTest, CaptionsTheCodeShowsFitTheirLabelsInEveryLanguage)
+{
+    struct Caption {
+        std::string path;
+        std::vector<std::string> ids;
+        std::string after;  // what the code puts after the text
+    };
+    const Caption captions[] = {
+        {"listTitle", {"BUILDINGS", "RESEARCH", "SHIP UPGRADES", "SHIPYARD", "DEFENCES"}, ""},
+        {"chosenWorld", {"World "}, "7"},
+        {"leftBtnLabel", {"OK", "Yes", "Retry"}, ""},
+        {"rightBtnLabel", {"Close", "No"}, ""},
+        {"switchCargoModeCaption", {"EXACT", "SLIDER"}, ""},
+        {"searchView/searchViewWindow/infoWindow/firstMissionPanel/GalaxyMission_1/Label",
+         {"Attack", "Astrop.", "Espion.", "Transp.", "Recycle"},
+         ""},
+    };
+    LanguageManager& language = LanguageManager::Instance();
+    for (const char* code : {"en", "bg"}) {
+        ASSERT_TRUE(language.LoadLanguage(code)) << code;
+        for (const auto& caption : captions) {
+            kv::Node* node = client.find(caption.path);
+            ASSERT_TRUE(node && node->text()) << caption.path;
+            kv::Text& label = *node->text();
+            TTF_Font* font = fonts.get(client.test.resources.font(label.font()), label.fontSize(), label.bold());
+            ASSERT_NE(font, nullptr);
+            for (const auto& id : caption.ids) {
+                label.setText(tr(id) + caption.after);
+                if (auto past = overflow(font, label, node->screenRect()))
+                    ADD_FAILURE() << code << ": " << caption.path << ": " << *past;
+            }
+        }
+    }
+}
+
 }  // namespace
