@@ -33,6 +33,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "server/DemoServer.h"
 #include "server/chat/ChatServer.h"
+#include "server/core/InstallLayout.h"
 #include "shell/LanguageManager.h"
 
 namespace kvapp {
@@ -235,6 +236,7 @@ void ClientApp::startDemoChat()
     options.domain = m_config->chat->domain;
     options.roomsDomain = m_config->chat->roomsDomain;
     options.verifyUrl = m_demo->baseUrl() + "/api/";
+    options.verifySecret = m_demo->chatSecret();
     // It keeps everything in memory, for the run only: a quit need not wait long for it.
     options.stopSeconds = 0.25;
     m_demoChat = std::make_unique<kvs::ChatServer>(options);
@@ -271,6 +273,9 @@ bool ClientApp::buildScreen()
         spdlog::warn("--language {}: the texts stay in '{}'", m_options.language,
                      LanguageManager::Instance().currentLocale);
     ScreenLayout::showFirstView(*m_scene);
+    // The login view's footer names the version the program was built as.
+    if (kv::Node* footer = m_scene->find("loginView/Footer"); footer && footer->text())
+        footer->text()->setText("Karvost " + kvs::InstallLayout::version());
     m_router = std::make_unique<kv::InputRouter>(*m_scene, platform.input);
     return true;
 }

@@ -106,6 +106,8 @@ TEST_F(LoginFlowTest, TheDemoHintShowsTheDemoCommanderAndItsButtonLogsHimIn)
 {
     std::string script = std::string("waitfor loginView visible 30\n") +
                          "waitfor demoHint visible 5\n"
+                         "waitfor loginView/Footer text=\"Karvost " KARVOST_VERSION
+                         "\" 5\n"
                          "waitfor demoName text=" +
                          kvs::ServerOptions::defaultDemoUser + " 5\n" +
                          "waitfor demoPassword text=" + kvs::ServerOptions::defaultDemoPassword + " 5\n" +
