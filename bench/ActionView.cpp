@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "economy/ActionViewController.h"
+#include "economy/EconomyListKind.h"
 #include "platform/FrameLoop.h"
 #include "platform/JsonValue.h"
 #include "platform/Node.h"
@@ -110,7 +111,7 @@ struct Client {
     // The reply from its text to the rows on screen (they start in the frame after they are made).
     void reply()
     {
-        view->OnBuildingsInfo(*kv::JsonValue::parse(buildings));
+        view->OnListInfo(*EconomyListKind::find(C_ActionType::BUILDINGS), *kv::JsonValue::parse(buildings));
         loop.runFrame();
     }
     std::size_t rows() const { return view->rowsOf(C_ActionType::BUILDINGS).size(); }

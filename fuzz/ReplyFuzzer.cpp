@@ -15,6 +15,7 @@
 #include "api/LoginReply.h"
 #include "api/ReplyTextTests.h"
 #include "api/ServerListReply.h"
+#include "economy/EconomyReplies.h"
 #include "fleet/FleetReplies.h"
 #include "fleet/GalaxyReplies.h"
 #include "fleet/Opponent.h"
@@ -22,10 +23,17 @@
 #include "messages/MessageCounts.h"
 #include "messages/ReportLink.h"
 #include "platform/JsonValue.h"
+#include "shell/Building.h"
+#include "shell/C_ActionType.h"
 #include "shell/CapsulesReply.h"
+#include "shell/CommanderShip.h"
+#include "shell/Defence.h"
 #include "shell/Planet.h"
 #include "shell/RankingText.h"
 #include "shell/RowName.h"
+#include "shell/Science.h"
+#include "shell/Ship.h"
+#include "shell/Upgrade.h"
 #include "store/CreditsReply.h"
 #include "store/RecycleBatchText.h"
 #include "store/RepairReply.h"
@@ -164,6 +172,84 @@ void repairListing(const kv::JsonValue& reply)
 
 void repairOutcome(const kv::JsonValue& reply) { RepairReply::outcome(reply); }
 
+// The economy lists as the action view takes them: at most this many items of a reply.
+constexpr std::size_t kMostItems = 100;
+
+template <typename Record>
+void records(const kv::JsonValue& list, std::vector<Record>& out)
+{
+    for (const kv::JsonValue& item : EconomyReplies::items(list, kMostItems)) out.emplace_back(item);
+}
+
+void buildings(const kv::JsonValue& reply)
+{
+    std::vector<Building> list;
+    records(reply, list);
+    for (const Building& building : list) Building::picturePath(building.Id, building.RaceId);
+}
+
+void sciences(const kv::JsonValue& reply)
+{
+    std::vector<Science> list;
+    records(reply.at(0), list);
+}
+
+// Ships, their upgrades and defences take the player's race for their pictures.
+void upgrades(const kv::JsonValue& reply)
+{
+    for (const kv::JsonValue& item : EconomyReplies::items(reply, kMostItems)) Upgrade{item, "1"};
+}
+
+void ships(const kv::JsonValue& reply)
+{
+    for (const kv::JsonValue& item : EconomyReplies::items(reply.at(0), kMostItems)) Ship{item, "1"};
+}
+
+void defences(const kv::JsonValue& reply)
+{
+    for (const kv::JsonValue& item : EconomyReplies::items(reply.at(0), kMostItems)) Defence{item, "1"};
+}
+
+void commanderShips(const kv::JsonValue& reply)
+{
+    kv::JsonValue list = reply.at(0);
+    if (!list.isObject()) return;
+    for (const auto& [key, object] : list.members())
+        if (EconomyReplies::commanderShipNumber(key)) CommanderShip{object, "http://127.0.0.1:9"};
+}
+
+void commanderShipUpgrades(const kv::JsonValue& reply)
+{
+    CommanderShip ship;
+    for (const auto& [key, object] : reply.at(0).members())
+        if (EconomyReplies::commanderShipNumber(key)) ship.SetUpgInfo(object);
+}
+
+// "Process_Queue" of each of the five lists, each its own callback.
+void queues(const kv::JsonValue& reply)
+{
+    for (const char* list : {C_ActionType::BUILDINGS, C_ActionType::SCIENCES, C_ActionType::UPGRADES,
+                             C_ActionType::SHIPS, C_ActionType::DEFENCES}) {
+        try {
+            if (!EconomyReplies::queueListed(reply)) continue;
+            for (const auto& entry :
+                 EconomyReplies::queueEntries(reply, EconomyReplies::queueItemKey(list), kMostItems))
+                std::to_string(entry.item);
+        } catch (const kv::JsonReadError&) {
+        }
+    }
+}
+
+void commanderShipQueue(const kv::JsonValue& reply) { EconomyReplies::processOf(reply, "commander_ship_id", 1); }
+
+void playerPoints(const kv::JsonValue& reply)
+{
+    auto [up, down] = FleetReplies::searchBounds(reply);
+    std::to_string(up) + std::to_string(down);
+}
+
+// The store logs the ozone packages as they came; textForms below does the same.
+
 // Every reader and every text form a handler or a log line may take of a value.
 void textForms(const kv::JsonValue& reply)
 {
@@ -173,9 +259,21 @@ void textForms(const kv::JsonValue& reply)
 
 // One line per reply reader.
 const Handler kHandlers[] = {
-    login,         planets,      attacks,       capsules,     ranking,        news,          portal,
-    messageCounts, folder,       battleReports, credits,      recyclingTable, repairListing, repairOutcome,
-    fleets,        fleetDetails, galaxyTargets, galaxySystem, galaxyLookups,  textForms,
+    login,          planets,
+    attacks,        capsules,
+    ranking,        news,
+    portal,         messageCounts,
+    folder,         battleReports,
+    credits,        recyclingTable,
+    repairListing,  repairOutcome,
+    fleets,         fleetDetails,
+    galaxyTargets,  galaxySystem,
+    galaxyLookups,  buildings,
+    sciences,       upgrades,
+    ships,          defences,
+    commanderShips, commanderShipUpgrades,
+    queues,         commanderShipQueue,
+    playerPoints,   textForms,
 };
 
 }  // namespace

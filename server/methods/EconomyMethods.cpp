@@ -379,8 +379,9 @@ Reply EconomyMethods::ships(MethodContext& ctx) {
     PlanetArg arg = planetArg(ctx, *engine);
     if (arg.refusal) return *arg.refusal;
     const ProcessEngine::Planet& planet = *arg.planet;
+    // Listed on every planet: the mission chooser sends stationed ships from here too. Only
+    // building needs a Shipyard, which every ship's requirements name.
     int shipyard = valueIn(planet.levels, Catalogue::shipyard);
-    if (shipyard < 1) return Reply::ok(json{{"error", "SHIPYARD_IS_REQUIRED"}});
     bool queueFull = engine->queueFull(ProcessEngine::ships, planet.id, ctx.now);
     json list = json::object();
     for (const auto& ship : Catalogue::ships()) {

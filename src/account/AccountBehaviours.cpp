@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "account/DemoHint.h"
 #include "account/LoginViewController.h"
 #include "account/MenuController.h"
 #include "account/News.h"
@@ -14,6 +15,7 @@
 void registerAccountBehaviours(kv::BehaviourRegistry& registry, const ClientConfig& config)
 {
     registry.add<LoginViewController>("LoginViewController");
+    registry.add("DemoHint", [&config] { return std::make_unique<DemoHint>(config); });
     registry.add<RegisterView_Parent>("RegisterView_Parent");
     registry.add<RaceRechoosePanel>("RaceRechoosePanel");
     registry.add<StartingPopup_Parent>("StartingPopup_Parent");

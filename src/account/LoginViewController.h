@@ -6,6 +6,7 @@
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class InputField;
@@ -28,8 +29,8 @@ class UniverseSelector;
 // run in memory, and stored only with a remembered login.
 class LoginViewController : public kv::Behaviour, public kv::SingleInstance<LoginViewController> {
 public:
-    static constexpr const char* kWrongLogin = "Incorrect Username / Password ";
-    static constexpr const char* kCannotConnect = "Cannot connect to server";
+    static constexpr const char* kWrongLogin = textId("Incorrect Username / Password ");
+    static constexpr const char* kCannotConnect = textId("Cannot connect to server");
     static constexpr const char* kEasterEggType = "notEnoughResources";
     static constexpr int kEasterEggClicks = 5;
     static constexpr const char* kEasterEggs[] = {

@@ -7,6 +7,7 @@
 #include "platform/SystemServices.h"
 #include "shell/GameManager.h"
 #include "shell/LanguageManager.h"
+#include "shell/LocalDataManager.h"
 #include "shell/LocalizedText.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
@@ -65,6 +66,20 @@ void MenuController::step(int by)
     currentLanguageId = ((currentLanguageId + by) % count + count) % count;
     showLanguage();
     ChangeLanguage();
+}
+
+void MenuController::ChangeLanguage()
+{
+    LanguageManager& manager = LanguageManager::Instance();
+    if (!manager.LoadLanguage(currentLanguageText)) {
+        const auto& languages = manager.languages;
+        for (std::size_t i = 0; i < languages.size(); ++i)
+            if (languages[i] == manager.currentLocale) currentLanguageId = static_cast<int>(i);
+        showLanguage();
+        return;
+    }
+    if (LocalDataManager::instance)
+        LocalDataManager::instance->SaveData(LanguageManager::kPreferenceKey, currentLanguageText);
 }
 
 void MenuController::OnLeftLanguageButton() { step(-1); }

@@ -35,8 +35,9 @@ public:
     void SetInfo();
     void OnLeftLanguageButton();
     void OnRightLanguageButton();
-    // Changes nothing: the client loads no language documents.
-    void ChangeLanguage() {}
+    // Loads the shown language at once and keeps it as the player's choice; when it cannot be
+    // loaded the switch goes back to the current language.
+    void ChangeLanguage();
     void LogOut();
     // Hides the menu, as the game view's menu button does when it is open.
     void closeWindow();

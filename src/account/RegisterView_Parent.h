@@ -5,6 +5,7 @@
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class InputField;
@@ -23,9 +24,9 @@ class Node;
 // one shows "Registration failed." with the server's reason after it.
 class RegisterView_Parent : public kv::Behaviour, public kv::SingleInstance<RegisterView_Parent> {
 public:
-    static constexpr const char* kRegistered = "Registration complete!";
-    static constexpr const char* kRegistrationFailed = "Registration failed.";
-    static constexpr const char* kRaceSet = "Registration complete! Please log in and choose your race!";
+    static constexpr const char* kRegistered = textId("Registration complete!");
+    static constexpr const char* kRegistrationFailed = textId("Registration failed.");
+    static constexpr const char* kRaceSet = textId("Registration complete! Please log in and choose your race!");
     static constexpr const char* kMessageType = "oneButtonError";
 
     void onCreate() override;

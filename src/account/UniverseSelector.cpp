@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/SystemServices.h"
+#include "shell/LanguageManager.h"
 #include "shell/LocalDataManager.h"
 #include "shell/SoundManager.h"
 
@@ -72,7 +73,7 @@ void UniverseSelector::showChoice()
     m_shownWorld = network->server;
     auto entry = std::find_if(m_table.begin(), m_table.end(), [&](const auto& e) { return e.key == m_shownGame; });
     hyperlink->setText(entry != m_table.end() ? entry->name : m_shownGame);
-    chosenWorld->setText("World " + m_shownWorld);
+    chosenWorld->setText(tr("World ") + m_shownWorld);
 }
 
 void UniverseSelector::DropdownValueChanged(int change)

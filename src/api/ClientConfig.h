@@ -52,5 +52,13 @@ public:
     std::string purchaseToken;
     std::optional<Chat> chat;  // none (no section, or port 0 off the demo): the chat is unavailable
 
+    // The commander that the in-process demo universe seeds, as that universe was set up; never
+    // read from the file. The login view offers it.
+    struct DemoCommander {
+        std::string name;
+        std::string password;
+    };
+    std::optional<DemoCommander> demoCommander;
+
     const Universe* universe(const std::string& key) const;
 };

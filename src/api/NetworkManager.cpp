@@ -149,8 +149,8 @@ void NetworkManager::probeAnswered(const kv::HttpResponse& response)
         showMessage("No Internet Connection", "noConnection");
         return;
     }
-    if (!m_game.needsLanguage()) return;
-    m_game.loadLanguage("en");
+    // A language chosen at the start is kept; the universe list is wanted either way.
+    if (m_game.needsLanguage()) m_game.loadLanguage("en");
     GetServers([this](const kv::JsonValue& reply) { SetServers(reply); }, true);
 }
 

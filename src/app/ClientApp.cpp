@@ -33,6 +33,8 @@
 #include "platform/sdl/SdlWindow.h"
 #include "server/DemoServer.h"
 #include "server/chat/ChatServer.h"
+#include "server/core/InstallLayout.h"
+#include "shell/LanguageManager.h"
 
 namespace kvapp {
 
@@ -193,7 +195,7 @@ bool ClientApp::reserveDemo()
     options.port = 0;
     // The commander ship pictures the demo serves are the client's own art.
     options.imageDir = (fs::path(m_options.assetDir) / "images" / "commander").string();
-    m_demoClock = std::make_shared<DemoClock>();
+    m_demoClock = std::make_shared<DemoClock>((fs::path(m_dataDir) / "demo-universe.clock").string());
     options.clock = m_demoClock;
     m_demo = std::make_unique<kvs::DemoServer>(options);
     if (m_demo->reserve() == 0) {
@@ -202,6 +204,8 @@ bool ClientApp::reserveDemo()
     }
     spdlog::info("demo universe at {} (database {})", m_demo->baseUrl(), options.dbPath);
     m_config = m_config->withDemo(m_demo->baseUrl());
+    const kvs::ServerOptions& demo = m_demo->options();
+    if (!demo.demoUser.empty()) m_config->demoCommander = ClientConfig::DemoCommander{demo.demoUser, demo.demoPassword};
     startDemoChat();
     return true;
 }
@@ -232,6 +236,7 @@ void ClientApp::startDemoChat()
     options.domain = m_config->chat->domain;
     options.roomsDomain = m_config->chat->roomsDomain;
     options.verifyUrl = m_demo->baseUrl() + "/api/";
+    options.verifySecret = m_demo->chatSecret();
     // It keeps everything in memory, for the run only: a quit need not wait long for it.
     options.stopSeconds = 0.25;
     m_demoChat = std::make_unique<kvs::ChatServer>(options);
@@ -263,7 +268,14 @@ bool ClientApp::buildScreen()
         complain(error.describe());
         return false;
     }
+    // Over the stored choice, which the shell loaded as the layout was built; not stored itself.
+    if (!m_options.language.empty() && !LanguageManager::Instance().LoadLanguage(m_options.language))
+        spdlog::warn("--language {}: the texts stay in '{}'", m_options.language,
+                     LanguageManager::Instance().currentLocale);
     ScreenLayout::showFirstView(*m_scene);
+    // The login view's footer names the version the program was built as.
+    if (kv::Node* footer = m_scene->find("loginView/Footer"); footer && footer->text())
+        footer->text()->setText("Karvost " + kvs::InstallLayout::version());
     m_router = std::make_unique<kv::InputRouter>(*m_scene, platform.input);
     return true;
 }

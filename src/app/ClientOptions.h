@@ -14,6 +14,7 @@ struct ClientOptions {
     std::string script;      // a script file, "-" for standard input, empty for none
     bool tour = false;       // run the built-in tour script
     std::string assetDir;
+    std::string language;  // a language code for this run, over the player's stored choice
     bool verbose = false;
     // When the program began (main() makes its options first): the start-up figure counts from it.
     std::chrono::steady_clock::time_point mainBegan = std::chrono::steady_clock::now();

@@ -48,9 +48,10 @@ std::unique_ptr<ClientServices> ClientServices::create(const std::string& dataDi
 void ClientServices::finish(const kv::XmppSettings& chat)
 {
     m_games = std::make_unique<kv::XmppGamesService>(m_scheduler, chat);
-    m_platform =
-        std::make_unique<kv::Platform>(kv::Platform{m_clock, m_scheduler, *m_http, *m_preferences, *m_credentials,
-                                                    *m_sound, m_system, m_resources, m_input, *m_games});
+    m_textMeasure = std::make_unique<kv::SdlTextMeasure>(m_resources);
+    m_platform = std::make_unique<kv::Platform>(kv::Platform{m_clock, m_scheduler, *m_http, *m_preferences,
+                                                             *m_credentials, *m_sound, m_system, m_resources, m_input,
+                                                             *m_games, *m_textMeasure});
 }
 
 }  // namespace kvapp

@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemServices.h"
+#include "platform/sdl/SdlTextMeasure.h"
 #include "platform/xmpp/XmppGamesService.h"
 #include "platform/xmpp/XmppSettings.h"
 
@@ -61,6 +62,7 @@ private:
     kv::Resources m_resources;
     kv::InputState m_input;
     std::unique_ptr<kv::XmppGamesService> m_games;
+    std::unique_ptr<kv::SdlTextMeasure> m_textMeasure;
     std::unique_ptr<kv::Platform> m_platform;
 };
 

@@ -19,6 +19,7 @@
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/SystemServices.h"
+#include "shell/LanguageManager.h"
 
 namespace kvapp {
 
@@ -35,16 +36,21 @@ bool conditionHolds(const kv::Node* node, const ScriptCommand& command)
     if (command.condition == Condition::Hidden) return !node->shown();
     auto text = currentText(*node);
     if (!text) return false;
-    switch (command.condition) {
-        case Condition::Text:
-            return *text == command.text;
-        case Condition::TextPrefix:
-            return text->rfind(command.text, 0) == 0;
-        case Condition::TextContains:
-            return text->find(command.text) != std::string::npos;
-        default:
-            return false;
-    }
+    // A script's text is also a text ID: it matches as written and as the current language shows
+    // it, so one script runs in every language.
+    auto holds = [&](const std::string& wanted) {
+        switch (command.condition) {
+            case Condition::Text:
+                return *text == wanted;
+            case Condition::TextPrefix:
+                return text->rfind(wanted, 0) == 0;
+            case Condition::TextContains:
+                return text->find(wanted) != std::string::npos;
+            default:
+                return false;
+        }
+    };
+    return holds(command.text) || holds(tr(command.text));
 }
 
 // What the node looked like when a waitfor gave up.

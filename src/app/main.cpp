@@ -49,6 +49,9 @@ int main(int argc, char** argv)
                    "Asset folder (default: KARVOST_ASSETS, else share/karvost/assets beside the program)")
         ->type_name("DIR")
         ->capture_default_str();
+    cli.add_option("--language", options.language,
+                   "Show the texts in this language for the run (en, bg), whatever the menu chose")
+        ->type_name("CODE");
     cli.add_flag("--verbose", options.verbose, "Debug lines in the log");
     cli.get_option("--script")->excludes(cli.get_option("--tour"));
     CLI11_PARSE(cli, argc, argv);

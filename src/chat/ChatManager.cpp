@@ -184,6 +184,11 @@ void ChatManager::OnRealTimeMessageReceived(bool, const std::string& senderId, c
         AddEntry(senderName(senderId), message->field3);
 }
 
+void ChatManager::OnMessageRefused(const std::string& reason)
+{
+    if (!reason.empty()) showMessage(reason);
+}
+
 std::string ChatManager::senderName(const std::string& senderId) const
 {
     for (const auto& participant : games().connectedParticipants())

@@ -82,6 +82,8 @@ public:
     void OnParticipantLeft(const kv::GamesParticipant& participant) override {}
     void OnRealTimeMessageReceived(bool isReliable, const std::string& senderId,
                                    const std::vector<std::uint8_t>& data) override;
+    // The chat server's reason (its own text, such as "Slow down.") in the dialog.
+    void OnMessageRefused(const std::string& reason) override;
 
     // The entries kept, oldest first.
     std::vector<kv::Node*> entries() const { return m_entries; }

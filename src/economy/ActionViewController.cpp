@@ -8,9 +8,12 @@
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
+#include "economy/ActionRowList.h"
 #include "economy/ActionViewPopUp.h"
 #include "economy/CreateActionElement.h"
 #include "economy/CreateComShipElement.h"
+#include "economy/EconomyListKind.h"
+#include "economy/EconomyReplies.h"
 #include "economy/ItemHelp.h"
 #include "economy/RemainingTime.h"
 #include "platform/Node.h"
@@ -20,6 +23,7 @@
 #include "shell/C_ActionType.h"
 #include "shell/GameManager.h"
 #include "shell/ItemField.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 #include "ui/ContainerResizer.h"
@@ -32,47 +36,37 @@ namespace {
 // More items than any list of the game has: a longer reply is cut there.
 constexpr std::size_t kMaxItems = 100;
 
-constexpr kv::Color kFull{1, 1, 0, 1};
-constexpr kv::Color kFilling{0, 1, 0, 1};
-
-const char* titleOf(const std::string& actionType)
-{
-    if (actionType == C_ActionType::BUILDINGS) return "BUILDINGS";
-    if (actionType == C_ActionType::SCIENCES) return "RESEARCH";
-    if (actionType == C_ActionType::UPGRADES) return "SHIP UPGRADES";
-    if (actionType == C_ActionType::SHIPS) return "SHIPYARD";
-    if (actionType == C_ActionType::DEFENCES) return "DEFENCES";
-    return "";
-}
-
 std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
-
-// The item objects of a list reply: the member values of an object, or the elements of an array.
-// Anything else is no list.
-std::vector<kv::JsonValue> itemsOf(const kv::JsonValue& list)
-{
-    std::vector<kv::JsonValue> items;
-    if (list.isArray()) {
-        items = list.elements();
-    } else if (list.isObject()) {
-        for (auto& [key, value] : list.members()) items.push_back(value);
-    } else {
-        throw kv::JsonReadError("the list reply holds no list");
-    }
-    if (items.size() > kMaxItems) {
-        spdlog::warn("A list reply of {} items; the first {} are shown", items.size(), kMaxItems);
-        items.resize(kMaxItems);
-    }
-    for (const auto& item : items)
-        if (!item.isObject()) throw kv::JsonReadError("a list item that is no object");
-    return items;
-}
 
 template <typename Record>
 void sortById(std::vector<std::shared_ptr<Record>>& list)
 {
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
 }
+
+// What the rows see of this view.
+class ActionViewRowLink : public ActionRowList {
+public:
+    explicit ActionViewRowLink(ActionViewController& view) : m_view(view) {}
+
+    std::string currentPlanetId() const override { return m_view.currentPlanetId(); }
+    std::string firstPlanetId() const override { return m_view.firstPlanetId(); }
+    kv::Node* shownContainer() const override
+    {
+        const GameManager* shell = GameManager::instance;
+        bool shown = shell && shell->CurrentView == shell->actionView;
+        return shown ? m_view.mainContainer : nullptr;
+    }
+    void refreshList() override { m_view.pushedRefresh(); }
+    void addRemainingTime(int hours, int minutes, int seconds) override
+    {
+        m_view.addRemainingTime(hours, minutes, seconds);
+    }
+    void commanderShipOrdered(const kv::JsonValue& response) override { m_view.OnComShipTrain(response); }
+
+private:
+    ActionViewController& m_view;
+};
 
 }  // namespace
 
@@ -86,19 +80,7 @@ auto ActionViewController::forThisVisit(Fn fn)
 void ActionViewController::onCreate()
 {
     claimInstance(this);
-    planetName = require<kv::Text>("planetName");
-    planetImage = require<kv::Image>("planetImage");
-    planetNameContainer = require<kv::Image>("planetNameContainer");
-    planetNameContainerText = require<kv::Text>("Text");
-    ozone = require<kv::Text>("ozone");
-    metal = require<kv::Text>("metal");
-    crystal = require<kv::Text>("crystal");
-    gas = require<kv::Text>("gas");
-    energy = require<kv::Text>("energy");
-    attacks = require<kv::Text>("attacks");
-    metalBar = require("metalBar");
-    crystalBar = require("crystalBar");
-    gasBar = require("gasBar");
+    header.bind(*this);
     mainContainer = require("mainContainer");
     m_scroll = require("ListScroll");
     helpWindow = require("helpWindow");
@@ -108,8 +90,9 @@ void ActionViewController::onCreate()
     if (kv::ScrollView* scroll = m_scroll->scrollView()) scroll->setContent(mainContainer);
     elementHeight = std::stoi(param("elementHeight", std::to_string(elementHeight)));
     elementSpacing = std::stoi(param("elementSpacing", std::to_string(elementSpacing)));
-    planetContainerImage = param("planetContainerImage", planetContainerImage);
-    planetContainerTeamImage = param("planetContainerTeamImage", planetContainerTeamImage);
+    header.plateImage = param("planetContainerImage", header.plateImage);
+    header.teamPlateImage = param("planetContainerTeamImage", header.teamPlateImage);
+    m_rowLink = std::make_shared<ActionViewRowLink>(*this);
     wire("OnBackButtonClick", [this] { OnBackButtonClick(); });
     wire("pushedRefresh", [this] { pushedRefresh(); });
     wire("helpButton", [this] { openHelp(); });
@@ -118,7 +101,11 @@ void ActionViewController::onCreate()
         keep(GameManager::instance->onLeaveUpgradeScreen.add(whileAlive([this] { OnBackButtonClick(); })));
 }
 
-void ActionViewController::onDestroy() { releaseInstance(); }
+void ActionViewController::onDestroy()
+{
+    m_rowLink.reset();
+    releaseInstance();
+}
 
 // The cancel confirmation acts on the row it was opened for, if that row still lives.
 void ActionViewController::hookDialog()
@@ -142,17 +129,14 @@ void ActionViewController::onShow()
         invoke(0, [this] { leaveForMissingPlanet(); });
         return;
     }
-    planetImage->setSprite(PlanetText::picture(currentPlanet));
-    planetNameContainerText->setText(planetLabel());
-    sendBuildingsRequest = sendSciencesRequest = shipsReady = comShipsReady = false;
+    listRequested = shipsReady = comShipsReady = false;
     std::string actionType = GameManager::instance ? GameManager::instance->actionType : "";
-    listTitle->setText(titleOf(actionType));
-    planetName->setText(planetLabel());
-    SetResources();
-    SetBars();
-    SetBg();
+    const EconomyListKind* kind = EconomyListKind::find(actionType);
+    listTitle->setText(kind ? tr(kind->title) : "");
+    header.showPlanet(currentPlanet);
+    header.showStocks(currentPlanet);
+    PlanetHeader::showBackground();
     GetInfo();
-    SetPlanetBaseInfo();
     showIndicator(true);
 }
 
@@ -212,8 +196,6 @@ bool ActionViewController::showsList(const std::string& list) const
     return shell && shell->CurrentView == &node() && node().shown() && shell->actionType == list;
 }
 
-std::string ActionViewController::planetLabel() const { return PlanetText::nameAndCoordinates(currentPlanet); }
-
 void ActionViewController::showIndicator(bool on)
 {
     if (GameManager::instance && GameManager::instance->loadingSpinnyThing)
@@ -239,67 +221,31 @@ void ActionViewController::GetInfo()
 
 void ActionViewController::requestList(const std::string& actionType)
 {
+    const EconomyListKind* kind = EconomyListKind::find(actionType);
+    if (!kind) return;
     NetworkManager& n = *NetworkManager::instance;
-    GameManager& shell = *GameManager::instance;
-    if (actionType == C_ActionType::BUILDINGS) {
-        shell.isInUpgradeScreen = false;
-        n.getBuildings(token(), n.gameId, n.server, currentPlanetId(),
-                       forThisVisit([this](const kv::JsonValue& r, bool now) {
-                           if (now)
-                               OnBuildingsInfo(r);
-                           else
-                               showIndicator(false);
-                       }));
-        sendBuildingsRequest = true;
-    } else if (actionType == C_ActionType::UPGRADES) {
-        shell.isInUpgradeScreen = true;
-        n.GetUpgrades(token(), n.gameId, n.server, firstPlanetId(),
-                      forThisVisit([this](const kv::JsonValue& r, bool now) {
-                          if (now)
-                              OnUpgradesInfo(r);
-                          else
-                              showIndicator(false);
-                      }));
-    } else if (actionType == C_ActionType::SCIENCES) {
-        shell.isInUpgradeScreen = false;
-        if (sendSciencesRequest) return;
-        n.GetSciences(token(), n.gameId, n.server, firstPlanetId(),
-                      forThisVisit([this](const kv::JsonValue& r, bool now) {
-                          if (now)
-                              OnSciencesInfo(r);
-                          else
-                              showIndicator(false);
-                      }));
-        sendSciencesRequest = true;
-    } else if (actionType == C_ActionType::SHIPS) {
-        shell.isInUpgradeScreen = false;
-        n.GetShips(token(), n.gameId, n.server, currentPlanetId(),
-                   forThisVisit([this](const kv::JsonValue& r, bool now) {
-                       if (now)
-                           OnShipsInfo(r);
-                       else
-                           showIndicator(false);
-                   }));
-        n.GetCommanderShips(token(), currentPlanetId(), forThisVisit([this](const kv::JsonValue& r, bool now) {
-                                if (now) OnCommanderShipsInfo(r);
-                            }));
-        if (comShipsReady)
-            n.CommanderShipUpgradeFetch(token(), forThisVisit([this](const kv::JsonValue& r, bool now) {
-                                            if (now)
-                                                OnComShipsUpgInfo(r);
-                                            else
-                                                showIndicator(false);
-                                        }));
-    } else if (actionType == C_ActionType::DEFENCES) {
-        shell.isInUpgradeScreen = false;
-        n.GetDefence(token(), n.gameId, n.server, currentPlanetId(),
-                     forThisVisit([this](const kv::JsonValue& r, bool now) {
+    GameManager::instance->isInUpgradeScreen = kind->upgradeScreen;
+    if (kind->oneRequestAtATime && listRequested) return;
+    std::string planet = kind->onFirstPlanet ? firstPlanetId() : currentPlanetId();
+    (n.*kind->fetch)(token(), n.gameId, n.server, planet, forThisVisit([this, kind](const kv::JsonValue& r, bool now) {
                          if (now)
-                             OnDefencesInfo(r);
+                             OnListInfo(*kind, r);
                          else
                              showIndicator(false);
                      }));
-    }
+    listRequested = true;
+    if (actionType != C_ActionType::SHIPS) return;
+    // The shipyard lists the commander ships after the ships.
+    n.GetCommanderShips(token(), currentPlanetId(), forThisVisit([this](const kv::JsonValue& r, bool now) {
+                            if (now) OnCommanderShipsInfo(r);
+                        }));
+    if (comShipsReady)
+        n.CommanderShipUpgradeFetch(token(), forThisVisit([this](const kv::JsonValue& r, bool now) {
+                                        if (now)
+                                            OnComShipsUpgInfo(r);
+                                        else
+                                            showIndicator(false);
+                                    }));
 }
 
 void ActionViewController::pushedRefresh()
@@ -366,98 +312,29 @@ void ActionViewController::callGetBuildingTime()
 
 // List replies.
 
-template <typename Record, typename Make>
-bool ActionViewController::replaceList(const kv::JsonValue& items, std::vector<std::shared_ptr<Record>>& list,
-                                       const char* type, Make make)
+void ActionViewController::OnListInfo(const EconomyListKind& list, const kv::JsonValue& response)
 {
-    std::vector<std::shared_ptr<Record>> fresh;
-    for (const kv::JsonValue& item : itemsOf(items))
-        if (auto record = make(item)) fresh.push_back(std::move(record));
-    sortById(fresh);
-    list = std::move(fresh);
-    askForQueue(type);
-    return true;
-}
-
-void ActionViewController::OnBuildingsInfo(const kv::JsonValue& response)
-{
+    if (list.oneRequestAtATime) listRequested = false;
     showIndicator(false);
     doRetry = false;
-    if (!showsList(C_ActionType::BUILDINGS) || !PlayerManager::instance) return;
-    sendBuildingsRequest = false;
-    auto& list = PlayerManager::instance->buildings;
-    replaceList(response, list, C_ActionType::BUILDINGS, [](const kv::JsonValue& item) {
-        auto record = std::make_shared<Building>(item);
-        return record->Id == kUnlistedBuilding ? nullptr : record;
-    });
-    std::vector<int> ids;
-    for (const auto& b : list) ids.push_back(b->Id);
-    CreateBuilding(C_ActionType::BUILDINGS, list.size(), ids);
-}
-
-void ActionViewController::OnUpgradesInfo(const kv::JsonValue& response)
-{
-    showIndicator(false);
-    doRetry = false;
-    if (!showsList(C_ActionType::UPGRADES) || !PlayerManager::instance) return;
-    replaceList(response, PlayerManager::instance->upgrades, C_ActionType::UPGRADES,
-                [](const kv::JsonValue& item) { return std::make_shared<Upgrade>(item); });
-    CreateUpgrade();
-}
-
-void ActionViewController::OnSciencesInfo(const kv::JsonValue& response)
-{
-    sendSciencesRequest = false;
-    showIndicator(false);
-    doRetry = false;
-    if (!showsList(C_ActionType::SCIENCES) || !PlayerManager::instance) return;
-    auto& list = PlayerManager::instance->sciences;
-    replaceList(response.at(0), list, C_ActionType::SCIENCES,
-                [](const kv::JsonValue& item) { return std::make_shared<Science>(item); });
-    std::vector<int> ids;
-    for (const auto& s : list) ids.push_back(s->Id);
-    CreateBuilding(C_ActionType::SCIENCES, list.size(), ids);
-}
-
-void ActionViewController::OnShipsInfo(const kv::JsonValue& response)
-{
-    showIndicator(false);
-    doRetry = false;
-    if (!showsList(C_ActionType::SHIPS) || !PlayerManager::instance) return;
-    replaceList(response.at(0), PlayerManager::instance->ships, C_ActionType::SHIPS,
-                [](const kv::JsonValue& item) { return std::make_shared<Ship>(item); });
-    shipsReady = true;
-    if (comShipsReady) CreateShips();
-}
-
-void ActionViewController::OnDefencesInfo(const kv::JsonValue& response)
-{
-    showIndicator(false);
-    doRetry = false;
-    if (!showsList(C_ActionType::DEFENCES) || !PlayerManager::instance) return;
-    auto& list = PlayerManager::instance->defences;
-    replaceList(response.at(0), list, C_ActionType::DEFENCES,
-                [](const kv::JsonValue& item) { return std::make_shared<Defence>(item); });
-    std::vector<int> ids;
-    for (const auto& d : list) ids.push_back(d->Id);
-    CreateBuilding(C_ActionType::DEFENCES, list.size(), ids);
+    if (!showsList(list.name) || !PlayerManager::instance) return;
+    std::vector<int> ids =
+        list.records.replace(*PlayerManager::instance,
+                             EconomyReplies::items(list.itemsInFirstMember ? response.at(0) : response, kMaxItems));
+    askForQueue(list);
+    if (list.name == std::string_view(C_ActionType::UPGRADES)) {
+        CreateUpgrade();
+    } else if (list.name == std::string_view(C_ActionType::SHIPS)) {
+        shipsReady = true;
+        if (comShipsReady) CreateShips();
+    } else {
+        CreateBuilding(list.name, ids.size(), ids);
+    }
 }
 
 // Commander ships: records are found by their number, so that a reply with gaps or in another order
 // still fills the right ones and the list never holds an empty slot.
 namespace {
-
-// The commander ship number of a member key ("1", "2", ...); empty for anything else.
-std::optional<int> shipNumber(const std::string& key)
-{
-    int n = 0;
-    for (char c : key) {
-        if (c < '0' || c > '9' || n > 1000) return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    if (key.empty() || n < 1) return std::nullopt;
-    return n;
-}
 
 std::shared_ptr<CommanderShip> shipWithId(std::vector<std::shared_ptr<CommanderShip>>& ships, int id)
 {
@@ -477,7 +354,7 @@ void ActionViewController::OnCommanderShipsInfo(const kv::JsonValue& response)
     if (!list.isObject()) throw kv::JsonReadError("the commander ship reply holds no list");
     std::size_t taken = 0;
     for (const auto& [key, object] : list.members()) {
-        auto number = shipNumber(key);
+        auto number = EconomyReplies::commanderShipNumber(key);
         if (!number || ++taken > kMaxItems) {
             spdlog::warn("Commander ship list: the member '{}' is left out", key.substr(0, 16));
             continue;
@@ -508,7 +385,7 @@ void ActionViewController::OnComShipsUpgInfo(const kv::JsonValue& response)
     auto& ships = PlayerManager::instance->comShips;
     kv::JsonValue list = response.at(0);
     for (const auto& [key, object] : list.members()) {
-        auto number = shipNumber(key);
+        auto number = EconomyReplies::commanderShipNumber(key);
         if (auto known = number ? shipWithId(ships, *number) : nullptr) known->SetUpgInfo(object);
     }
     if (shipsReady && comShipsReady) CreateShips();
@@ -539,65 +416,26 @@ void ActionViewController::OnComShipUpgrade(const kv::JsonValue& response) { OnC
 
 // Queues.
 
-void ActionViewController::askForQueue(const std::string& list)
+void ActionViewController::askForQueue(const EconomyListKind& list)
 {
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
-    network->GetProcessQueue(token(), network->gameId, network->server, C_ActionType::processType(list),
-                             forThisVisit([this, list](const kv::JsonValue& r, bool now) {
-                                 if (now) OnQueueInfo(list, r);
+    std::string name = list.name;
+    network->GetProcessQueue(token(), network->gameId, network->server, list.processType,
+                             forThisVisit([this, name](const kv::JsonValue& r, bool now) {
+                                 if (now) OnQueueInfo(name, r);
                              }));
 }
 
-namespace {
-
-// One queue entry that names an item: its process id and where it runs.
-struct QueueEntry {
-    int item = 0;
-    std::string processId;
-    std::optional<std::string> planetId;
-};
-
-template <typename Record>
-void matchQueue(std::vector<std::shared_ptr<Record>>& list, const std::vector<QueueEntry>& entries,
-                const std::string& planetId, bool planetBound, bool clearFirst)
+void ActionViewController::OnQueueInfo(const std::string& listName, const kv::JsonValue& response)
 {
-    for (auto& record : list) {
-        if (clearFirst) record->SetQueueId("");
-        for (const QueueEntry& entry : entries) {
-            if (entry.item != record->Id) continue;
-            if (planetBound && entry.planetId && *entry.planetId != planetId) continue;
-            record->SetQueueId(entry.processId);
-        }
-    }
-}
-
-}  // namespace
-
-void ActionViewController::OnQueueInfo(const std::string& list, const kv::JsonValue& response)
-{
-    if (!response.has("success") || !response["success"].isBool() || !response["success"].asBool()) return;
-    if (!response.has("processes") || !showsList(list) || !PlayerManager::instance) return;
-    const char* key = list == C_ActionType::BUILDINGS  ? "building_id"
-                      : list == C_ActionType::SCIENCES ? "science_id"
-                      : list == C_ActionType::DEFENCES ? "defence_id"
-                                                       : "ship_id";
+    const EconomyListKind* list = EconomyListKind::find(listName);
+    if (!list || !EconomyReplies::queueListed(response) || !showsList(listName) || !PlayerManager::instance) return;
     // Read whole before anything changes: a bad entry makes the reply change nothing.
-    std::vector<QueueEntry> entries;
-    for (const kv::JsonValue& entry : response["processes"].elements()) {
-        if (entries.size() >= kMaxItems) break;
-        QueueEntry e{ItemField::integer(entry[key]), ItemField::text(entry["id"]), std::nullopt};
-        if (entry.has("planet_id")) e.planetId = ItemField::text(entry["planet_id"]);
-        entries.push_back(std::move(e));
-    }
-    PlayerManager& player = *PlayerManager::instance;
-    const std::string& planet = currentPlanet.id;
-    if (list == C_ActionType::BUILDINGS) matchQueue(player.buildings, entries, planet, true, false);
-    if (list == C_ActionType::SCIENCES) matchQueue(player.sciences, entries, planet, false, false);
-    if (list == C_ActionType::UPGRADES) matchQueue(player.upgrades, entries, planet, false, false);
-    // Ships and defences are built on a planet: another planet's entries are not this list's.
-    if (list == C_ActionType::SHIPS) matchQueue(player.ships, entries, planet, true, true);
-    if (list == C_ActionType::DEFENCES) matchQueue(player.defences, entries, planet, true, true);
+    std::vector<EconomyReplies::QueueEntry> entries =
+        EconomyReplies::queueEntries(response, EconomyReplies::queueItemKey(listName), kMaxItems);
+    list->records.matchQueue(*PlayerManager::instance, entries, currentPlanet.id, list->queueOnPlanet,
+                             list->queueReplaces);
 }
 
 // Rows.
@@ -622,6 +460,7 @@ CreateActionElement* ActionViewController::makeRow(const char* prefab, const std
         return nullptr;
     }
     element->setItem(group, id);
+    element->setList(m_rowLink);
     return element;
 }
 
@@ -702,66 +541,15 @@ void ActionViewController::OnPlanetsInfo(const kv::JsonValue& response)
         leaveForMissingPlanet();
         return;
     }
-    SetResources();
-    SetBars();
-    SetBarColors();
+    header.showStocks(currentPlanet);
+    header.colourBars(currentPlanet);
 }
 
 void ActionViewController::OnAttackInfo(const kv::JsonValue& response)
 {
     if (!node().shown() || !PlayerManager::instance) return;
     PlayerManager::instance->attacksNumber = static_cast<int>(response.count());
-    SetBg();
-}
-
-void ActionViewController::SetResources()
-{
-    ozone->setText(std::to_string(currentPlanet.ozone));
-    metal->setText(std::to_string(currentPlanet.metal));
-    crystal->setText(std::to_string(currentPlanet.crystal));
-    gas->setText(std::to_string(currentPlanet.gas));
-    energy->setText(std::to_string(currentPlanet.energy));
-}
-
-void ActionViewController::setBar(kv::Node* bar, const char* fill, double fraction)
-{
-    kv::Node* inner = bar->find(fill);
-    if (!inner) return;
-    kv::Vec2 size = bar->size();
-    inner->setSize({size.x * PlanetText::barFraction(fraction), size.y});
-}
-
-void ActionViewController::colourBar(kv::Node* bar, const char* fill, double fraction)
-{
-    kv::Node* inner = bar->find(fill);
-    if (!inner || !inner->image()) return;
-    inner->image()->setColor(fraction >= 1 ? kFull : kFilling);
-}
-
-void ActionViewController::SetBars()
-{
-    setBar(metalBar, "MetalProgressBar", currentPlanet.metalPercent);
-    setBar(crystalBar, "MineralsProgressBar", currentPlanet.crystalPercent);
-    setBar(gasBar, "GasProgressBar", currentPlanet.gasPercent);
-}
-
-void ActionViewController::SetBarColors()
-{
-    colourBar(metalBar, "MetalProgressBar", currentPlanet.metalPercent);
-    colourBar(crystalBar, "MineralsProgressBar", currentPlanet.crystalPercent);
-    colourBar(gasBar, "GasProgressBar", currentPlanet.gasPercent);
-}
-
-void ActionViewController::SetBg()
-{
-    int incoming = PlayerManager::instance ? PlayerManager::instance->attacksNumber : 0;
-    if (GameManager::instance)
-        GameManager::instance->ChangeBackground(incoming <= 0 ? GameManager::SAFE_BG : GameManager::ATTACKED_BG);
-}
-
-void ActionViewController::SetPlanetBaseInfo()
-{
-    planetNameContainer->setSprite(currentPlanet.IsTeam != 0 ? planetContainerTeamImage : planetContainerImage);
+    PlanetHeader::showBackground();
 }
 
 void ActionViewController::openHelp()

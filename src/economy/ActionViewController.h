@@ -9,13 +9,16 @@
 #include "platform/Scheduler.h"
 #include "platform/SingleInstance.h"
 #include "shell/Planet.h"
+#include "ui/PlanetHeader.h"
 
 namespace kv {
 class Image;
 class Node;
 class Text;
 }  // namespace kv
+class ActionRowList;
 class CreateActionElement;
+struct EconomyListKind;
 
 // The screen of one economy list of the current planet: its buildings, the player's sciences or
 // ship upgrades (both on the first planet), its ships with the commander ships, or its defences.
@@ -34,8 +37,6 @@ public:
     static constexpr const char* kRowTemplate = "Prefabs/BuildingsPrefab";
     static constexpr const char* kComShipTemplate = "Prefabs/ComShipsPrefab";
     static constexpr const char* kContainerGroup = "ScrollContainer";
-    // The building the client never lists.
-    static constexpr int kUnlistedBuilding = 18;
 
     void onCreate() override;
     void onShow() override;
@@ -44,21 +45,7 @@ public:
     void onDestroy() override;
 
     // Layout.
-    kv::Text* planetName = nullptr;
-    kv::Image* planetImage = nullptr;
-    kv::Image* planetNameContainer = nullptr;
-    kv::Text* planetNameContainerText = nullptr;
-    std::string planetContainerImage = "images/ui/planet_row_bg";
-    std::string planetContainerTeamImage = "images/ui/planet_row_team_bg";
-    kv::Text* ozone = nullptr;
-    kv::Text* metal = nullptr;
-    kv::Text* crystal = nullptr;
-    kv::Text* gas = nullptr;
-    kv::Text* energy = nullptr;
-    kv::Text* attacks = nullptr;
-    kv::Node* metalBar = nullptr;
-    kv::Node* crystalBar = nullptr;
-    kv::Node* gasBar = nullptr;
+    PlanetHeader header;
     kv::Node* mainContainer = nullptr;
     int elementHeight = 220;
     int elementSpacing = 16;
@@ -69,8 +56,8 @@ public:
 
     // State.
     Planet currentPlanet;
-    bool sendBuildingsRequest = false;
-    bool sendSciencesRequest = false;
+    // A list request of a list that sends one at a time is on its way.
+    bool listRequested = false;
     bool shipsReady = false;
     bool comShipsReady = false;
     std::vector<std::string> upgradeNames;
@@ -87,12 +74,8 @@ public:
     void callGetBuildingTime();
     void SetContainerSize(int childNum);
 
-    // Replies. `list` is the list that asked; `visit` the showing that asked.
-    void OnBuildingsInfo(const kv::JsonValue& response);
-    void OnUpgradesInfo(const kv::JsonValue& response);
-    void OnSciencesInfo(const kv::JsonValue& response);
-    void OnShipsInfo(const kv::JsonValue& response);
-    void OnDefencesInfo(const kv::JsonValue& response);
+    // Replies. `list` is the list that asked.
+    void OnListInfo(const EconomyListKind& list, const kv::JsonValue& response);
     void OnCommanderShipsInfo(const kv::JsonValue& response);
     void OnComShipsUpgInfo(const kv::JsonValue& response);
     void OnQueueInfo(const std::string& list, const kv::JsonValue& response);
@@ -100,12 +83,6 @@ public:
     void OnAttackInfo(const kv::JsonValue& response);
     void OnComShipTrain(const kv::JsonValue& response);
     void OnComShipUpgrade(const kv::JsonValue& response);
-
-    void SetResources();
-    void SetBars();
-    void SetBarColors();
-    void SetBg();
-    void SetPlanetBaseInfo();
 
     // What a row's remaining-time reply adds to the display (and starts its countdown).
     void addRemainingTime(int hours, int minutes, int seconds);
@@ -118,14 +95,11 @@ public:
     bool showsList(const std::string& list) const;
 
 private:
-    template <typename Record, typename Make>
-    bool replaceList(const kv::JsonValue& items, std::vector<std::shared_ptr<Record>>& list, const char* type,
-                     Make make);
     // The handler `fn` for a reply of this showing only.
     template <typename Fn>
     auto forThisVisit(Fn fn);
     void requestList(const std::string& actionType);
-    void askForQueue(const std::string& list);
+    void askForQueue(const EconomyListKind& list);
     void CreateBuilding(const std::string& group, std::size_t items, const std::vector<int>& ids);
     void CreateUpgrade();
     void CreateShips();
@@ -135,10 +109,9 @@ private:
     void leaveForMissingPlanet();
     void showIndicator(bool on);
     void hookDialog();
-    std::string planetLabel() const;
-    static void setBar(kv::Node* bar, const char* fill, double fraction);
-    static void colourBar(kv::Node* bar, const char* fill, double fraction);
 
     kv::Node* m_scroll = nullptr;
+    // What the rows are handed: it forwards to this view and goes with it.
+    std::shared_ptr<ActionRowList> m_rowLink;
     unsigned m_visit = 0;
 };

@@ -5,15 +5,9 @@
 #include <memory>
 
 #include "platform/Node.h"
+#include "platform/Platform.h"
 #include "platform/Scene.h"
-
-namespace {
-
-// An average glyph of the font is about half as wide as the font size; a line is 1.25 sizes high.
-constexpr float kGlyphWidth = 0.5f;
-constexpr float kLineHeight = 1.25f;
-
-}  // namespace
+#include "platform/TextMeasure.h"
 
 ActionViewPopUp::ActionViewPopUp(kv::Scene& scene)
     : DynamicPopUp(scene),
@@ -33,21 +27,6 @@ void ActionViewPopUp::SetButtonsNames(std::string n1, std::string n2)
 {
     but1Text = std::move(n1);
     but2Text = std::move(n2);
-}
-
-float ActionViewPopUp::textHeight(const std::string& text, int fontSize, float width)
-{
-    float perLine = std::max(1.0f, std::floor(width / (fontSize * kGlyphWidth)));
-    int lines = 0;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find('\n', start);
-        std::size_t length = (end == std::string::npos ? text.size() : end) - start;
-        lines += std::max(1, static_cast<int>(std::ceil(static_cast<float>(length) / perLine)));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    return static_cast<float>(lines) * fontSize * kLineHeight;
 }
 
 void ActionViewPopUp::Create()
@@ -88,7 +67,9 @@ void ActionViewPopUp::AddDescription()
     text.setAlign(kv::TextAlign::MiddleCenter);
     text.setWrap(true);
     AddRowElement(*description);
-    description->setSize({textWidth, textHeight(m_description, kDescriptionSize, textWidth)});
+    // Sized from the text as it is drawn, every line break and wrapped line counted.
+    float height = scene().platform().textMeasure.height(kFont, kDescriptionSize, m_description, textWidth);
+    description->setSize({textWidth, height});
     description->setAnchoredPosition({0, 0});
 }
 

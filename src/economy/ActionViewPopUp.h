@@ -36,9 +36,6 @@ public:
     // 1 runs a1 and closes, 2 runs a2 and closes, 3 (Close) only closes; any other id does nothing.
     void OnButtonClicked(int id);
 
-    // The height a wrapped text of this size takes in `width`, estimated from its length.
-    static float textHeight(const std::string& text, int fontSize, float width);
-
 private:
     kv::Node* addButton(const std::string& name, const std::string& label, int id);
     std::string m_description;

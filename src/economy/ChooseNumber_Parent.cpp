@@ -10,6 +10,7 @@
 #include "platform/InputField.h"
 #include "platform/Node.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 
@@ -69,7 +70,7 @@ void ChooseNumber_Parent::selectAmount()
     if (SoundManager::instance) SoundManager::instance->beep();
     auto count = countOf(chosenAmount->text());
     if (!count) {
-        hint->setText(kBadCount);
+        hint->setText(tr(kBadCount));
         return;
     }
     CreateActionElement* element = row();

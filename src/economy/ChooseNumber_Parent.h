@@ -6,6 +6,7 @@
 #include "platform/Behaviour.h"
 #include "platform/NodeRef.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class InputField;
@@ -22,7 +23,7 @@ class ChooseNumber_Parent : public kv::Behaviour, public kv::SingleInstance<Choo
 public:
     enum type { building = 0, science = 1, defence = 2, ship = 3, upgrade = 4 };
     static constexpr float kClosedX = 9999;
-    static constexpr const char* kBadCount = "Type a number of units, 1 or more.";
+    static constexpr const char* kBadCount = textId("Type a number of units, 1 or more.");
 
     void onCreate() override;
     void onHide() override;

@@ -4,9 +4,12 @@
 
 #include <spdlog/spdlog.h>
 
-#include "economy/ActionViewController.h"
+#include "economy/ActionRowButtons.h"
+#include "economy/ActionRowList.h"
 #include "economy/ChooseNumber_Parent.h"
+#include "economy/EconomyListKind.h"
 #include "economy/ItemHelp.h"
+#include "economy/ItemRecordChanges.h"
 #include "economy/RemainingTime.h"
 #include "platform/InputState.h"
 #include "platform/Node.h"
@@ -15,6 +18,7 @@
 #include "shell/C_ActionType.h"
 #include "shell/GameManager.h"
 #include "shell/ItemField.h"
+#include "shell/LanguageManager.h"
 #include "shell/LocalizedText.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
@@ -42,14 +46,6 @@ void message(const std::string& text, const std::string& type)
 bool succeeded(const kv::JsonValue& response)
 {
     return response.has("success") && response["success"].isBool() && response["success"].asBool();
-}
-
-// Runs `fn` on every record of `list` whose Id is `id`.
-template <typename Record, typename Fn>
-void forEachRecord(std::vector<std::shared_ptr<Record>>& list, int id, Fn fn)
-{
-    for (auto& record : list)
-        if (record->Id == id) fn(*record);
 }
 
 // The last record of `list` whose Id is `id`; `kept` when there is none.
@@ -182,15 +178,28 @@ bool CreateActionElement::isThereAnyWork() const
 
 std::string CreateActionElement::currentPlanetId() const
 {
-    return ActionViewController::instance ? ActionViewController::instance->currentPlanetId() : std::string();
+    auto list = m_list.lock();
+    return list ? list->currentPlanetId() : std::string();
 }
 
 std::string CreateActionElement::firstPlanetId() const
 {
-    return ActionViewController::instance ? ActionViewController::instance->firstPlanetId() : std::string();
+    auto list = m_list.lock();
+    return list ? list->firstPlanetId() : std::string();
 }
 
-std::string CreateActionElement::processType() const { return C_ActionType::processType(rowKind); }
+const EconomyListKind* CreateActionElement::listKind() const { return EconomyListKind::find(rowKind); }
+
+std::string CreateActionElement::processType() const
+{
+    const EconomyListKind* kind = listKind();
+    return kind ? kind->processType : "";
+}
+
+void CreateActionElement::refreshList()
+{
+    if (auto list = m_list.lock()) list->refreshList();
+}
 
 std::string CreateActionElement::queueId() const
 {
@@ -228,20 +237,9 @@ void CreateActionElement::SetElement()
 
 void CreateActionElement::SetParent()
 {
-    GameManager* shell = GameManager::instance;
-    ActionViewController* view = ActionViewController::instance;
-    if (!shell || !view || shell->CurrentView != shell->actionView) return;
-    if (node().parent() != view->mainContainer) node().setParent(*view->mainContainer, false);
-}
-
-void CreateActionElement::setLevel(const std::string& key, const std::string& parameter)
-{
-    if (!m_levelLabel) {
-        levelText->setText(key);
-        return;
-    }
-    m_levelLabel->specialString = parameter;
-    m_levelLabel->LocalizedID(key);
+    auto list = m_list.lock();
+    kv::Node* container = list ? list->shownContainer() : nullptr;
+    if (container && node().parent() != container) node().setParent(*container, false);
 }
 
 void CreateActionElement::setLevels(const std::string& first, const std::string& second)
@@ -254,31 +252,34 @@ void CreateActionElement::setLevels(const std::string& first, const std::string&
     m_levelLabel->LocalizedIDs({first, second});
 }
 
+ActionRowButtons::Row CreateActionElement::rowState() const
+{
+    return {isThereAnyWork(), speedUpDelay > 0, numBuyOptions};
+}
+
+void CreateActionElement::apply(const ActionRowButtons& buttons)
+{
+    auto set = [](kv::Node* button, std::optional<bool> on) {
+        if (on) show(button, *on);
+    };
+    set(upg, buttons.build);
+    set(upg2, buttons.build2);
+    set(upg3, buttons.build3);
+    set(speedUp, buttons.boost);
+    set(demolish, buttons.demolish);
+    set(cancel, buttons.cancel);
+    if (buttons.buildWhite) setBuildColour(*buttons.buildWhite);
+    if (buttons.buildPressable) setPressable(upg, *buttons.buildPressable);
+    if (buttons.demolishPressable) setPressable(demolish, *buttons.demolishPressable);
+    if (buttons.cancelPressable) setPressable(cancel, *buttons.cancelPressable);
+}
+
 void CreateActionElement::refreshBuilding()
 {
     if (dontShowButton || !building) return;
     nameText->setText(building->Name);
-    std::string level = std::to_string(building->Level);
-    setLevel("Level " + level, level);
-    if (building->InProgress) {
-        show(upg2, false);
-        show(upg3, false);
-        show(speedUp, speedUpDelay <= 0);
-        show(demolish, false);
-    } else {
-        if (!isThereAnyWork()) {
-            show(upg, true);
-            setBuildColour(building->CanUpgrade);
-        }
-        if (numBuyOptions == 3) {
-            show(upg2, true);
-            show(upg3, true);
-        }
-        show(speedUp, false);
-        show(demolish, true);
-    }
-    show(cancel, true);
-    setPressable(cancel, building->InProgress || !building->QueueId.empty());
+    setLevels(textId("Level "), std::to_string(building->Level));
+    apply(ActionRowButtons::building(*building, rowState()));
     SetBuildingImage();
 }
 
@@ -286,26 +287,8 @@ void CreateActionElement::refreshUpgrade()
 {
     if (!upgrade) return;
     nameText->setText(upgrade->Name);
-    std::string level = std::to_string(upgrade->Level);
-    setLevel("Level " + level, level);
-    if (upgrade->InProgress) {
-        show(upg2, false);
-        show(upg3, false);
-        show(speedUp, speedUpDelay <= 0);
-        show(demolish, false);
-    } else {
-        if (numBuyOptions == 3) {
-            show(upg, true);
-            show(upg2, true);
-            show(upg3, true);
-        }
-        show(speedUp, false);
-        show(demolish, true);
-        setPressable(demolish, false);
-        if (!upgrade->CanUpgrade) setBuildColour(false);
-    }
-    show(cancel, true);
-    setPressable(cancel, upgrade->InProgress || !upgrade->QueueId.empty());
+    setLevels(textId("Level "), std::to_string(upgrade->Level));
+    apply(ActionRowButtons::upgrade(*upgrade, rowState()));
     SetBuildingImage();
 }
 
@@ -313,23 +296,8 @@ void CreateActionElement::refreshScience()
 {
     if (!science) return;
     nameText->setText(science->Name);
-    std::string level = std::to_string(science->Level);
-    setLevel("Level " + level, level);
-    if (science->InProgress) {
-        show(speedUp, true);
-        show(demolish, false);
-    } else {
-        show(speedUp, false);
-        if (!isThereAnyWork()) {
-            show(upg, true);
-            setBuildColour(science->CanUpgrade);
-        }
-        show(demolish, true);
-        setPressable(demolish, false);
-        if (!science->CanUpgrade) setBuildColour(false);
-    }
-    show(cancel, true);
-    setPressable(cancel, science->InProgress || !science->QueueId.empty());
+    setLevels(textId("Level "), std::to_string(science->Level));
+    apply(ActionRowButtons::science(*science, rowState()));
     SetBuildingImage();
 }
 
@@ -337,27 +305,8 @@ void CreateActionElement::refreshShip()
 {
     if (!ship) return;
     nameText->setText(ship->Name);
-    std::string available = std::to_string(ship->Available);
-    setLevels("Available: ", " " + available);
-    show(demolish, false);
-    show(cancel, true);
-    bool queued = !ship->QueueId.empty();
-    if (queued) {
-        show(upg, true);
-        setBuildColour(true);
-        show(upg2, false);
-        show(upg3, false);
-        show(speedUp, speedUpDelay <= 0);
-    } else if (ship->CanConstruct) {
-        show(upg, true);
-        setBuildColour(true);
-        setPressable(upg, true);
-        show(speedUp, false);
-    } else {
-        show(upg, true);
-        setBuildColour(false);
-    }
-    setPressable(cancel, queued);
+    setLevels(textId("Available: "), " " + std::to_string(ship->Available));
+    apply(ActionRowButtons::ship(*ship, rowState()));
     SetBuildingImage();
 }
 
@@ -366,18 +315,8 @@ void CreateActionElement::refreshDefence()
     if (!defence) return;
     SetInProgressInfo();
     nameText->setText(defence->Name);
-    std::string available = std::to_string(defence->Available);
-    setLevels("Level:", " " + available);
-    show(upg, true);
-    show(demolish, false);
-    show(cancel, true);
-    setPressable(cancel, defence->InProgress || !defence->QueueId.empty());
-    if (defence->InProgress) {
-        setBuildColour(true);
-        show(speedUp, true);
-    } else {
-        show(speedUp, false);
-    }
+    setLevels(textId("Level:"), " " + std::to_string(defence->Available));
+    apply(ActionRowButtons::defence(*defence, rowState()));
     SetBuildingImage();
 }
 
@@ -405,21 +344,21 @@ void CreateActionElement::OnUpgClick(int num)
     GameManager* shell = GameManager::instance;
     if (!network || !shell) return;
     NetworkManager& n = *network;
-    if (rowKind == C_ActionType::BUILDINGS && building) {
+    const EconomyListKind* kind = listKind();
+    // Orders sent straight from the row, each with its reply.
+    struct Direct {
+        bool hasRecord;
+        void (CreateActionElement::*replied)(const kv::JsonValue&);
+    };
+    Direct direct =
+        rowKind == C_ActionType::BUILDINGS  ? Direct{building != nullptr, &CreateActionElement::OnUpgCallback}
+        : rowKind == C_ActionType::SCIENCES ? Direct{science != nullptr, &CreateActionElement::OnScienceUpgradeResponse}
+                                            : Direct{upgrade != nullptr, &CreateActionElement::OnShipUpgradeResponse};
+    if (kind && kind->order && direct.hasRecord) {
         countOrder(1);
         dontShowButton = true;
-        n.ConstructBuilding(token(), n.gameId, n.server, currentPlanetId(), building->Id, num,
-                            reply(&CreateActionElement::OnUpgCallback));
-    } else if (rowKind == C_ActionType::SCIENCES && science) {
-        countOrder(1);
-        dontShowButton = true;
-        n.UpgradeSciences(token(), n.gameId, n.server, science->Id, firstPlanetId(),
-                          reply(&CreateActionElement::OnScienceUpgradeResponse));
-    } else if (rowKind == C_ActionType::UPGRADES && upgrade) {
-        countOrder(1);
-        dontShowButton = true;
-        n.UpgradeShip(token(), n.gameId, n.server, upgrade->Id, firstPlanetId(),
-                      reply(&CreateActionElement::OnShipUpgradeResponse));
+        std::string planet = kind->onFirstPlanet ? firstPlanetId() : currentPlanetId();
+        kind->order(n, token(), id, planet, num, reply(direct.replied));
     } else if (rowKind == C_ActionType::SHIPS && ship) {
         countOrder(1);
         dontShowButton = true;
@@ -481,86 +420,53 @@ bool CreateActionElement::orderReplied(const kv::JsonValue& response, bool showB
     return succeeded(response);
 }
 
-void CreateActionElement::OnUpgCallback(const kv::JsonValue& response)
-{
-    if (!orderReplied(response, false)) return;
-    message("Success!", "oneButtonError");
-    kv::JsonValue process = response["process"];
-    std::string processId = ItemField::text(process["id"]);
-    int level = ItemField::integer(process["level"]);
-    if (PlayerManager::instance)
-        forEachRecord(PlayerManager::instance->buildings, id, [&](Building& b) {
-            b.CanUpgrade = false;
-            b.QueueId = processId;
-            b.Level = level;
-        });
-    SetElement();
-    if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
-}
+void CreateActionElement::OnUpgCallback(const kv::JsonValue& response) { levelOrdered(response, false); }
 
-// Sciences and ship upgrades: the record is in progress at the level the reply gives.
-template <typename Record>
-void CreateActionElement::levelOrdered(const kv::JsonValue& response, std::vector<std::shared_ptr<Record>>& list)
+// The record runs the reply's process, at the level it gives.
+void CreateActionElement::levelOrdered(const kv::JsonValue& response, bool showBuild)
 {
-    if (!orderReplied(response, true)) return;
-    message("Success!", "oneButtonError");
+    if (!orderReplied(response, showBuild)) return;
+    message(textId("Success!"), "oneButtonError");
     kv::JsonValue process = response["process"];
     std::string processId = ItemField::text(process["id"]);
     int level = ItemField::integer(process["level"]);
-    forEachRecord(list, id, [&](Record& record) {
-        record.InProgress = true;
-        record.CanUpgrade = false;
-        record.QueueId = processId;
-        record.Level = level;
-    });
+    if (PlayerManager::instance) ItemRecordChanges::ordered(*PlayerManager::instance, rowKind, id, processId, level);
     SetElement();
     // The order took resources: the header shows what is left.
-    if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
+    refreshList();
 }
 
-void CreateActionElement::OnScienceUpgradeResponse(const kv::JsonValue& response)
-{
-    if (PlayerManager::instance) levelOrdered(response, PlayerManager::instance->sciences);
-}
+void CreateActionElement::OnScienceUpgradeResponse(const kv::JsonValue& response) { levelOrdered(response, true); }
 
-void CreateActionElement::OnShipUpgradeResponse(const kv::JsonValue& response)
-{
-    if (PlayerManager::instance) levelOrdered(response, PlayerManager::instance->upgrades);
-}
+void CreateActionElement::OnShipUpgradeResponse(const kv::JsonValue& response) { levelOrdered(response, true); }
 
 void CreateActionElement::OnShipTrainResponse(const kv::JsonValue& response)
 {
     if (!orderReplied(response, true)) return;
-    message("Success!", "oneButtonError");
+    message(textId("Success!"), "oneButtonError");
     std::string processId = ItemField::text(response["process"]["id"]);
-    if (PlayerManager::instance)
-        forEachRecord(PlayerManager::instance->ships, id, [&](Ship& s) { s.QueueId = processId; });
+    if (PlayerManager::instance) ItemRecordChanges::ordered(*PlayerManager::instance, rowKind, id, processId, 0);
     SetElement();
     show(numBuyOptions == 3 ? upg3 : upg, true);
-    if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
+    refreshList();
 }
 
 void CreateActionElement::OnDefenceTrainResponse(const kv::JsonValue& response)
 {
     cancelInvoke(m_endWait);
     m_endWait = invoke(kDefenceWait, [this] { endWaitForResponse(); });
-    ActionViewController* view = ActionViewController::instance;
     bool success = orderReplied(response, true);
     if (!response.has("success")) {
-        if (view) view->pushedRefresh();
+        refreshList();
         return;
     }
     if (!success) return;
     std::string processId = ItemField::text(response["process"]["id"]);
-    if (PlayerManager::instance)
-        forEachRecord(PlayerManager::instance->defences, id, [&](Defence& d) {
-            message("Success!", "oneButtonError");
-            d.InProgress = true;
-            d.QueueId = processId;
-        });
+    if (PlayerManager::instance && ItemRecordChanges::ordered(*PlayerManager::instance, rowKind, id, processId, 0) > 0)
+        message(textId("Success!"), "oneButtonError");
     SetElement();
     show(upg, true);
-    if (view) view->pushedRefresh();
+    refreshList();
 }
 
 // Cancelling and demolishing.
@@ -579,16 +485,11 @@ void CreateActionElement::OnCancelClick()
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
     NetworkManager& n = *network;
-    auto done = reply(&CreateActionElement::OnCancelResponse);
-    std::string process = queueId();
-    if (rowKind == C_ActionType::BUILDINGS) n.CancelBuildingUpgrade(token(), n.gameId, n.server, process, done);
-    if (rowKind == C_ActionType::SCIENCES) n.CancelSciences(token(), n.gameId, n.server, process, done);
-    if (rowKind == C_ActionType::UPGRADES) n.CancelUpgrades(token(), n.gameId, n.server, process, done);
-    if (rowKind == C_ActionType::SHIPS) n.CancelShipTraining(token(), n.gameId, n.server, process, done);
-    if (rowKind == C_ActionType::DEFENCES) {
-        waitForResponse = true;
-        n.CancelDefenceTrain(token(), n.gameId, n.server, process, done);
-    }
+    const EconomyListKind* kind = listKind();
+    if (!kind) return;
+    // A defence row takes no orders until its cancel is answered and the wait is over.
+    if (rowKind == C_ActionType::DEFENCES) waitForResponse = true;
+    (n.*kind->cancel)(token(), n.gameId, n.server, queueId(), reply(&CreateActionElement::OnCancelResponse));
 }
 
 void CreateActionElement::OnCancelResponse(const kv::JsonValue& response)
@@ -605,35 +506,10 @@ void CreateActionElement::OnCancelResponse(const kv::JsonValue& response)
     }
     PlayerManager* player = PlayerManager::instance;
     if (!player) return;
-    if (rowKind == C_ActionType::BUILDINGS)
-        forEachRecord(player->buildings, id, [](Building& b) {
-            b.InProgress = false;
-            b.CanUpgrade = true;
-            b.QueueId.clear();
-            b.Level = std::max(0, b.Level - 1);
-            b.CanBeDemolished = b.Level != 0;
-        });
-    auto idle = [](auto& record) {
-        record.InProgress = false;
-        record.CanUpgrade = true;
-        record.QueueId.clear();
-    };
-    if (rowKind == C_ActionType::SCIENCES) forEachRecord(player->sciences, id, idle);
-    if (rowKind == C_ActionType::UPGRADES) forEachRecord(player->upgrades, id, idle);
-    if (rowKind == C_ActionType::SHIPS)
-        forEachRecord(player->ships, id, [](Ship& s) {
-            s.QueueId.clear();
-            s.CanConstruct = true;
-        });
-    if (isDefence)
-        forEachRecord(player->defences, id, [](Defence& d) {
-            d.QueueId.clear();
-            d.CanConstruct = true;
-            d.InProgress = false;
-        });
+    ItemRecordChanges::cancelled(*player, rowKind, id);
     SetElement();
     // What the order took comes back: the header shows it.
-    if (ActionViewController::instance) ActionViewController::instance->pushedRefresh();
+    refreshList();
 }
 
 void CreateActionElement::OnDemolishClick()
@@ -657,11 +533,7 @@ void CreateActionElement::OnDemolishResponse(const kv::JsonValue& response)
         spdlog::info("Something went wrong with demolishing building");
         return;
     }
-    if (PlayerManager::instance)
-        forEachRecord(PlayerManager::instance->buildings, id, [](Building& b) {
-            b.Level = std::max(0, b.Level - 1);
-            b.CanBeDemolished = b.Level != 0;
-        });
+    if (PlayerManager::instance) ItemRecordChanges::demolished(*PlayerManager::instance, id);
     SetElement();
 }
 
@@ -719,7 +591,7 @@ void CreateActionElement::SpeedUpConfirmResponse(const kv::JsonValue& response)
     std::string text = response.has("message") ? ItemField::text(response["message"]) : "";
     // A refused question is no question: one button, no way to say yes to it.
     if (response.has("success") && !succeeded(response)) {
-        message(text.empty() ? "Something went wrong." : text, "oneButtonError");
+        message(text.empty() ? textId("Something went wrong.") : text, "oneButtonError");
         return;
     }
     speedUpEvent = whileAlive([this] { RequestSpeedUp(); });
@@ -738,19 +610,11 @@ void CreateActionElement::SpeedUpResponse(const kv::JsonValue& response)
 {
     if (!succeeded(response)) {
         spdlog::info("Something went wrong with speed up building");
-        message("Something went wrong.", "oneButtonError");
+        message(textId("Something went wrong."), "oneButtonError");
         return;
     }
     speedUpDelay = kSpeedUpDelay;
-    if (PlayerManager* player = PlayerManager::instance) {
-        if (rowKind == C_ActionType::BUILDINGS)
-            forEachRecord(player->buildings, id, [](Building& b) {
-                b.InProgress = false;
-                b.CanUpgrade = true;
-            });
-        if (rowKind == C_ActionType::UPGRADES)
-            forEachRecord(player->upgrades, id, [](Upgrade& u) { u.InProgress = false; });
-    }
+    if (PlayerManager::instance) ItemRecordChanges::boosted(*PlayerManager::instance, rowKind, id);
     SetElement();
     show(speedUp, false);
     message(response.has("message") ? ItemField::text(response["message"]) : "", "");
@@ -772,8 +636,7 @@ void CreateActionElement::GetTimeResponse(const kv::JsonValue& response)
     if (!response.has("message")) return;
     auto time = RemainingTime::fromBoostMessage(response["message"].text());
     if (!time) return;
-    if (ActionViewController::instance)
-        ActionViewController::instance->addRemainingTime(time->hours, time->minutes, time->seconds);
+    if (auto list = m_list.lock()) list->addRemainingTime(time->hours, time->minutes, time->seconds);
     spdlog::info("The time is {} : {} : {}", time->hours, time->minutes, time->seconds);
 }
 
@@ -782,27 +645,13 @@ void CreateActionElement::GetTimeResponse(const kv::JsonValue& response)
 void CreateActionElement::getElementHelp()
 {
     spdlog::info("Getting info on object id of {}", id);
-    auto costs = [](const std::string& metal, const std::string& crystal, const std::string& gas) {
-        return "\n\nMETAL: " + metal + "\nCRYSTAL: " + crystal + "\nGAS: " + gas;
-    };
-    if (rowKind == C_ActionType::BUILDINGS) {
-        if (auto text = ItemHelp::building(id)) showHelp(*text);
-    } else if (rowKind == C_ActionType::SCIENCES && science) {
-        if (auto text = ItemHelp::science(id))
-            showHelp(*text + costs(science->metal, science->crystal, science->gas) + "\nENERGY: " + science->energy);
-    } else if (rowKind == C_ActionType::SHIPS && ship) {
-        if (auto text = ItemHelp::ship(id))
-            showHelp(*text + costs(ship->metal, ship->crystal, ship->gas) + "\nPOPULATION: " + ship->pop +
-                     "\n\nTime to build: " + ship->timeToBuild);
-    } else if (rowKind == C_ActionType::DEFENCES && defence) {
-        if (auto text = ItemHelp::defence(id))
-            showHelp(*text + costs(defence->metal, defence->crystal, defence->gas) + "\nPOPULATION: " + defence->pop +
-                     "\n\nTime to build: " + defence->timeToBuild);
-    } else if (rowKind == C_ActionType::UPGRADES && upgrade) {
-        if (auto text = ItemHelp::ship(id))
-            showHelp(*text + costs(upgrade->metal, upgrade->crystal, upgrade->gas) +
-                     "\nUPGRADE POINTS: " + upgrade->upgradePoints + "\n\nTime to build: " + upgrade->timeToBuild);
-    }
+    std::optional<std::string> text;
+    if (rowKind == C_ActionType::BUILDINGS) text = ItemHelp::building(id);
+    if (rowKind == C_ActionType::SCIENCES && science) text = ItemHelp::withCosts(*science);
+    if (rowKind == C_ActionType::SHIPS && ship) text = ItemHelp::withCosts(*ship);
+    if (rowKind == C_ActionType::DEFENCES && defence) text = ItemHelp::withCosts(*defence);
+    if (rowKind == C_ActionType::UPGRADES && upgrade) text = ItemHelp::withCosts(*upgrade);
+    if (text) showHelp(*text);
 }
 
 void CreateActionElement::showHelp(const std::string& text)

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "api/NetworkManager.h"
+#include "economy/ActionRowButtons.h"
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
 #include "platform/Scheduler.h"
 #include "shell/Building.h"
 #include "shell/Defence.h"
+#include "shell/LanguageManager.h"
 #include "shell/Science.h"
 #include "shell/Ship.h"
 #include "shell/Upgrade.h"
@@ -21,7 +23,9 @@ class Image;
 class Node;
 class Text;
 }  // namespace kv
+class ActionRowList;
 class LocalizedText;
+struct EconomyListKind;
 
 // One row of the action view's list: a building, science, ship upgrade, ship kind or defence kind.
 // Its kind is the list shown when it was made. It shows the item's name, level or count and
@@ -38,7 +42,7 @@ public:
     static constexpr double kSpeedUpDelay = 5;
     static constexpr double kDefenceWait = 11;
     static constexpr const char* kBuildGroup = "UpgButton";
-    static constexpr const char* kCancelQuestion = "Are you sure you want to cancel?";
+    static constexpr const char* kCancelQuestion = textId("Are you sure you want to cancel?");
 
     void onCreate() override;
     void onShow() override;
@@ -67,6 +71,8 @@ public:
     static std::string rowName(const std::string& kind, int id);
     // Names the row after its item; the view calls it when it sets `id`.
     void setItem(const std::string& kind, int itemId);
+    // The list the row belongs to, handed over by the view that makes it.
+    void setList(std::weak_ptr<ActionRowList> list) { m_list = std::move(list); }
 
     virtual void SetElement();
     void SetParent();
@@ -132,20 +138,26 @@ protected:
     // What every order reply does first: the row stops waiting. Returns whether the reply says
     // "success": true; without "success" it shows the server's message.
     bool orderReplied(const kv::JsonValue& response, bool showBuild);
+    ActionRowButtons::Row rowState() const;
+    void apply(const ActionRowButtons& buttons);
     // The per-kind refresh of the buttons.
     void refreshBuilding();
     void refreshUpgrade();
     void refreshScience();
     void refreshShip();
     void refreshDefence();
-    void setLevel(const std::string& key, const std::string& parameter);
     void setLevels(const std::string& first, const std::string& second);
     void openChooser(int buildType);
-    template <typename Record>
-    void levelOrdered(const kv::JsonValue& response, std::vector<std::shared_ptr<Record>>& list);
+    void levelOrdered(const kv::JsonValue& response, bool showBuild);
     // Reply handlers of this row that do nothing once it is gone.
     CallbackEventHandler reply(void (CreateActionElement::*handler)(const kv::JsonValue&));
 
+    // The list's entry of the row's kind; null for commander ships.
+    const EconomyListKind* listKind() const;
+    // The list's planet refresh after an order changed stocks and queues.
+    void refreshList();
+
+    std::weak_ptr<ActionRowList> m_list;
     LocalizedText* m_levelLabel = nullptr;
     kv::Scheduler::Id m_refresh = 0;
     kv::Scheduler::Id m_endWait = 0;

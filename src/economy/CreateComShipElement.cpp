@@ -3,13 +3,15 @@
 #include <spdlog/spdlog.h>
 
 #include "api/NetworkManager.h"
-#include "economy/ActionViewController.h"
+#include "economy/ActionRowList.h"
 #include "economy/ActionViewPopUp.h"
+#include "economy/EconomyReplies.h"
 #include "economy/ItemHelp.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "shell/GameManager.h"
 #include "shell/ItemField.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 #include "ui/Generic_TextChange.h"
@@ -18,15 +20,15 @@ namespace {
 
 std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
 
-// The action view's handler for an order reply; nothing once the view is gone.
-CallbackEventHandler toView(void (ActionViewController::*handler)(const kv::JsonValue&))
-{
-    ActionViewController* view = ActionViewController::instance;
-    if (!view) return [](const kv::JsonValue&) {};
-    return view->whileAlive([view, handler](const kv::JsonValue& response) { (view->*handler)(response); });
-}
-
 }  // namespace
+
+// The list's handler for an order reply; nothing once the list is gone.
+CallbackEventHandler CreateComShipElement::toList() const
+{
+    return [list = m_list](const kv::JsonValue& response) {
+        if (auto shown = list.lock()) shown->commanderShipOrdered(response);
+    };
+}
 
 void CreateComShipElement::bindNodes()
 {
@@ -45,13 +47,13 @@ void CreateComShipElement::SetButtonsFunction()
     wire("getHelp", [this] { getHelp(); });
 }
 
-void CreateComShipElement::onShow()
-{
-    if (ActionViewController::instance) planetId = ActionViewController::instance->currentPlanetId();
-}
+// The row is shown as it is made, before the view hands it its list: the planet is taken when the
+// view first fills it.
+void CreateComShipElement::onShow() { planetId.clear(); }
 
 void CreateComShipElement::SetElement()
 {
+    if (planetId.empty()) planetId = currentPlanetId();
     SetParent();
     SetComShipInfo();
     SetBuildingImage();
@@ -79,20 +81,24 @@ void CreateComShipElement::SetBuildingImage()
 
 std::string CreateComShipElement::trainText(const CommanderShip& s)
 {
-    return "Building will last " + s.BuildTime + " and cost you " + s.BuildMetal + " Metal, " + s.BuildCrystal +
-           " Crystal and " + s.BuildGas + " Gas. Or you can instant buy it for " + s.BuildCredits + " Credits!";
+    // In pieces, each a text ID, so that a language can word the parts around the figures.
+    return tr("Building will last ") + s.BuildTime + tr(" and cost you ") + s.BuildMetal + tr(" Metal, ") +
+           s.BuildCrystal + tr(" Crystal and ") + s.BuildGas + tr(" Gas. Or you can instant buy it for ") +
+           s.BuildCredits + tr(" Credits!");
 }
 
 std::string CreateComShipElement::repairText(const CommanderShip& s)
 {
-    return "Normal repair will last " + s.RepairTime + " and cost you " + s.RepairMetal + " Metal, " + s.RepairCrystal +
-           " Crystal and " + s.RepairGas + " Gas. Or choose instant repair for " + s.RepairCredits + " Credits!";
+    return tr("Normal repair will last ") + s.RepairTime + tr(" and cost you ") + s.RepairMetal + tr(" Metal, ") +
+           s.RepairCrystal + tr(" Crystal and ") + s.RepairGas + tr(" Gas. Or choose instant repair for ") +
+           s.RepairCredits + tr(" Credits!");
 }
 
 std::string CreateComShipElement::upgradeText(const CommanderShip& s)
 {
-    return "Normal upgrade will last " + s.UpgTime + " seconds and cost you " + s.UpgMetal + " Metal, " + s.UpgCrystal +
-           " Crystal and " + s.UpgGas + " Gas. Or choose buy instant upgrade for " + s.UpgCredits + " Credits!";
+    return tr("Normal upgrade will last ") + s.UpgTime + tr(" seconds and cost you ") + s.UpgMetal + tr(" Metal, ") +
+           s.UpgCrystal + tr(" Crystal and ") + s.UpgGas + tr(" Gas. Or choose buy instant upgrade for ") +
+           s.UpgCredits + tr(" Credits!");
 }
 
 void CreateComShipElement::OnTrainClick()
@@ -115,13 +121,13 @@ void CreateComShipElement::OnTrainClick()
 void CreateComShipElement::OnTrain()
 {
     if (NetworkManager* network = NetworkManager::instance; network && comShip)
-        network->TrainCommanderShip(token(), comShip->Id, planetId, toView(&ActionViewController::OnComShipTrain));
+        network->TrainCommanderShip(token(), comShip->Id, planetId, toList());
 }
 
 void CreateComShipElement::OnBuyTrain()
 {
     if (NetworkManager* network = NetworkManager::instance; network && comShip)
-        network->BuyCommanderShip(token(), comShip->Id, planetId, toView(&ActionViewController::OnComShipTrain));
+        network->BuyCommanderShip(token(), comShip->Id, planetId, toList());
 }
 
 void CreateComShipElement::OnUpgClick(int)
@@ -137,15 +143,13 @@ void CreateComShipElement::OnUpgClick(int)
 void CreateComShipElement::OnUp()
 {
     if (NetworkManager* network = NetworkManager::instance; network && comShip)
-        network->StartCommanderShipUpgrade(token(), comShip->Id, planetId,
-                                           toView(&ActionViewController::OnComShipUpgrade));
+        network->StartCommanderShipUpgrade(token(), comShip->Id, planetId, toList());
 }
 
 void CreateComShipElement::OnUpBuy()
 {
     if (NetworkManager* network = NetworkManager::instance; network && comShip)
-        network->BuyCommanderShipUpgrade(token(), comShip->Id, planetId,
-                                         toView(&ActionViewController::OnComShipUpgrade));
+        network->BuyCommanderShipUpgrade(token(), comShip->Id, planetId, toList());
 }
 
 void CreateComShipElement::OnCancelClick()
@@ -163,12 +167,7 @@ void CreateComShipElement::OnCancelClick()
 
 std::string CreateComShipElement::processIn(const kv::JsonValue& queue) const
 {
-    if (!queue.has("processes")) return "";
-    for (const kv::JsonValue& entry : queue["processes"].elements())
-        if (entry.has("commander_ship_id") && entry.has("id") &&
-            ItemField::integer(entry["commander_ship_id"]) == comShip->Id)
-            return ItemField::text(entry["id"]);
-    return "";
+    return EconomyReplies::processOf(queue, "commander_ship_id", comShip->Id);
 }
 
 void CreateComShipElement::cancelFrom(const kv::JsonValue& queue, bool upgradeQueue)
@@ -181,9 +180,9 @@ void CreateComShipElement::cancelFrom(const kv::JsonValue& queue, bool upgradeQu
         return;
     }
     if (upgradeQueue)
-        network->CancelCommanderShipUpgrade(token(), process, toView(&ActionViewController::OnComShipUpgrade));
+        network->CancelCommanderShipUpgrade(token(), process, toList());
     else
-        network->CancelCommanderShip(token(), process, toView(&ActionViewController::OnComShipTrain));
+        network->CancelCommanderShip(token(), process, toList());
 }
 
 void CreateComShipElement::getHelp()

@@ -6,8 +6,6 @@
 #include "economy/CreateActionElement.h"
 #include "shell/CommanderShip.h"
 
-class ActionViewController;
-
 // One commander ship in the ships list, after the ship rows: its name and picture, and three
 // buttons enabled by its state: train (or repair a dead one), upgrade, and cancel what is running
 // (its training or repair, or its upgrade). Each order is offered in the action popup as a normal
@@ -49,5 +47,6 @@ private:
     // The process of this ship in a commander ship queue reply; empty when there is none.
     std::string processIn(const kv::JsonValue& queue) const;
     void cancelFrom(const kv::JsonValue& queue, bool upgradeQueue);
+    CallbackEventHandler toList() const;
     std::string m_picture;
 };

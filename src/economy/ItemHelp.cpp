@@ -4,10 +4,12 @@
 #include <string_view>
 
 #include "shell/C_ActionType.h"
+#include "shell/LanguageManager.h"
 
 namespace {
 
-// Index 0 stands for id 1; an empty entry has no text.
+// Index 0 stands for id 1; an empty entry has no text. Every text is a text ID.
+// text-ids: begin
 constexpr std::array<std::string_view, 23> kBuildings = {
     "This building extracts metal from the planet's crust. Metal is the main resource of every "
     "construction. No requirements are needed. Upgrade levels to extract more metal per hour. ",
@@ -211,11 +213,13 @@ constexpr std::array<std::string_view, 12> kCommanderShips = {
     "by 0.15% per level. Login to the web - version to learn how to unlock it. ",
 };
 
+// text-ids: end
+
 template <std::size_t N>
 std::optional<std::string> lookUp(const std::array<std::string_view, N>& table, int id)
 {
     if (id < 1 || static_cast<std::size_t>(id) > N || table[id - 1].empty()) return std::nullopt;
-    return std::string(table[id - 1]);
+    return tr(std::string(table[id - 1]));
 }
 
 }  // namespace
@@ -230,19 +234,60 @@ std::string ItemHelp::list(const std::string& actionType)
 {
     std::string text;
     if (actionType == C_ActionType::UPGRADES)
-        text = "Upgrade your ships here. Attack renegades to earn upgrade points.";
+        text = tr("Upgrade your ships here. Attack renegades to earn upgrade points.");
     else if (actionType == C_ActionType::BUILDINGS)
         text =
-            "Build and upgrade your buildings here. Upgrades require that you build  the  Stargate // Starport // "
-            "Space Channel. Upgrading the buildings to Higher Levels will shorten the Upgrade Time needed. ";
+            tr("Build and upgrade your buildings here. Upgrades require that you build  the  Stargate // Starport // "
+               "Space Channel. Upgrading the buildings to Higher Levels will shorten the Upgrade Time needed. ");
     else if (actionType == C_ActionType::DEFENCES)
-        text = "Build and upgrade your planetary defences here.";
+        text = tr("Build and upgrade your planetary defences here.");
     else if (actionType == C_ActionType::SCIENCES)
         text =
-            "Research technology here. Sciences require that you build  the Overmind // Experimental Facility // "
-            "Laboratory buildings. Upgrading the buildings to Higher Levels will shorten the research time of "
-            "Sciences. ";
+            tr("Research technology here. Sciences require that you build  the Overmind // Experimental Facility // "
+               "Laboratory buildings. Upgrading the buildings to Higher Levels will shorten the research time of "
+               "Sciences. ");
     else if (actionType == C_ActionType::SHIPS)
-        text = "Construct your planetary fleet here. Make sure you have a shipyard building.";
-    return text + kCommonNote;
+        text = tr("Construct your planetary fleet here. Make sure you have a shipyard building.");
+    return text + tr(kCommonNote);
+}
+
+namespace {
+
+std::string costs(const std::string& metal, const std::string& crystal, const std::string& gas)
+{
+    return "\n\n" + tr("METAL: ") + metal + "\n" + tr("CRYSTAL: ") + crystal + "\n" + tr("GAS: ") + gas;
+}
+
+}  // namespace
+
+std::optional<std::string> ItemHelp::withCosts(const Science& item)
+{
+    auto text = science(item.Id);
+    if (!text) return std::nullopt;
+    return *text + costs(item.metal, item.crystal, item.gas) + "\n" + tr("ENERGY: ") + item.energy;
+}
+
+std::optional<std::string> ItemHelp::withCosts(const Ship& item)
+{
+    auto text = ship(item.Id);
+    if (!text) return std::nullopt;
+    return *text + costs(item.metal, item.crystal, item.gas) + "\n" + tr("POPULATION: ") + item.pop + "\n\n" +
+           tr("Time to build: ") + item.timeToBuild;
+}
+
+std::optional<std::string> ItemHelp::withCosts(const Defence& item)
+{
+    auto text = defence(item.Id);
+    if (!text) return std::nullopt;
+    return *text + costs(item.metal, item.crystal, item.gas) + "\n" + tr("POPULATION: ") + item.pop + "\n\n" +
+           tr("Time to build: ") + item.timeToBuild;
+}
+
+std::optional<std::string> ItemHelp::withCosts(const Upgrade& item)
+{
+    // Upgrades are of ship kinds: the ship's text.
+    auto text = ship(item.Id);
+    if (!text) return std::nullopt;
+    return *text + costs(item.metal, item.crystal, item.gas) + "\n" + tr("UPGRADE POINTS: ") + item.upgradePoints +
+           "\n\n" + tr("Time to build: ") + item.timeToBuild;
 }

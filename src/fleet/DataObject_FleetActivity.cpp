@@ -7,6 +7,7 @@
 #include "platform/Node.h"
 #include "platform/Text.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 
 void DataObject_FleetActivity::onCreate()
@@ -26,10 +27,10 @@ void DataObject_FleetActivity::fill(const FleetReplies::Row& fleet)
     node().setName("Fleet_" + std::to_string(fleet.id));
     missionType = fleet.mission;
     textMissionType->setText(missionType);
-    textFrom->setText(fleet.from);
-    textTo->setText(fleet.to);
-    textTime1->setText(fleet.arrive);
-    textTime2->setText(fleet.back);
+    textFrom->setText(tr("From: ") + fleet.from);
+    textTo->setText(tr("To: ") + fleet.to);
+    textTime1->setText(tr("Arrive: ") + fleet.arrive);
+    textTime2->setText(tr("Return: ") + fleet.back);
 }
 
 void DataObject_FleetActivity::recallFleet()

@@ -5,6 +5,7 @@
 #include "fleet/FleetReplies.h"
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class Text;
@@ -15,8 +16,8 @@ class Text;
 // Fleet_<id>.
 class DataObject_FleetActivity : public kv::Behaviour {
 public:
-    static constexpr const char* kRecallOk = "Recall order successful.";
-    static constexpr const char* kRecallFailed = "Recall order failed!";
+    static constexpr const char* kRecallOk = textId("Recall order successful.");
+    static constexpr const char* kRecallFailed = textId("Recall order failed!");
 
     void onCreate() override;
 

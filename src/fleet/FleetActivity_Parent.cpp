@@ -10,6 +10,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 
@@ -90,7 +91,7 @@ void FleetActivity_Parent::fleetActivityFeedback(const kv::JsonValue& response)
         y -= kRowStep;
     }
     activityList->setText("");
-    m_noFleets->setText(fleetList.empty() ? kNoFleets : "");
+    m_noFleets->setText(fleetList.empty() ? tr(kNoFleets) : "");
 }
 
 void FleetActivity_Parent::getActivityList()

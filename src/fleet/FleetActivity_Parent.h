@@ -6,6 +6,7 @@
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
 #include "platform/NodeRef.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class Text;
@@ -21,7 +22,7 @@ public:
     // Rows stack downward from this anchored height at this step.
     static constexpr float kFirstRowY = 517;
     static constexpr float kRowStep = 210;
-    static constexpr const char* kNoFleets = "No fleets under way.";
+    static constexpr const char* kNoFleets = textId("No fleets under way.");
 
     void onCreate() override;
     void onShow() override;

@@ -21,11 +21,11 @@ std::vector<FleetReplies::Row> FleetReplies::fleetList(const kv::JsonValue& repl
             Row row;
             try {
                 row.id = fleet["id"].asInt();
-                row.arrive = "Arrive: " + duration(fleet["time1"].asInt());
-                row.back = "Return: " + duration(fleet["time2"].asInt());
+                row.arrive = duration(fleet["time1"].asInt());
+                row.back = duration(fleet["time2"].asInt());
                 row.mission = fleet["fleetType"].text();
-                row.from = "From: " + coordinates(fleet, "at_c1", "at_c2", "at_c3");
-                row.to = "To: " + coordinates(fleet, "de_c1", "de_c2", "de_c3");
+                row.from = coordinates(fleet, "at_c1", "at_c2", "at_c3");
+                row.to = coordinates(fleet, "de_c1", "de_c2", "de_c3");
             } catch (const kv::JsonReadError& error) {
                 spdlog::warn("The fleet list stops at a fleet it cannot read: {}", error.what());
                 return rows;
@@ -89,4 +89,10 @@ std::vector<FleetReplies::Target> FleetReplies::galaxyTargets(const kv::JsonValu
         targets.push_back(std::move(target));
     }
     return targets;
+}
+
+std::pair<long long, long long> FleetReplies::searchBounds(const kv::JsonValue& reply)
+{
+    long long points = reply["resource_points"].asInt();
+    return {(points / 1000) * 2, points / 2000};
 }

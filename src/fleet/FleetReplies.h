@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/JsonValue.h"
@@ -13,6 +14,7 @@ public:
     // One fleet row's texts.
     struct Row {
         long long id = 0;
+        // The coordinates and the h:m:s times; the row puts their captions before them.
         std::string mission, from, to, arrive, back;
     };
     // The fleets of every group of the reply's second member, in order. A fleet that cannot be read
@@ -25,6 +27,9 @@ public:
     static std::string details(const kv::JsonValue& reply);
     // Only the JSON literal true: "true" in quotes, false, 1 or no result are failures.
     static bool recallAccepted(const kv::JsonValue& reply);
+    // The opponent search bounds of the player's "resource_points" (the "Dev_Player" playerInfo
+    // reply), p: upper (p / 1000) x 2, lower p / 2000.
+    static std::pair<long long, long long> searchBounds(const kv::JsonValue& reply);
 
     // One row of the target screen's ready list of galaxy objects.
     struct Target {

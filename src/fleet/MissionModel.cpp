@@ -1,4 +1,5 @@
 #include "fleet/MissionModel.h"
+#include "shell/LanguageManager.h"
 
 #include <array>
 
@@ -24,6 +25,7 @@ constexpr std::array<MissionNames, MissionModel::kMissionCount> kNames{{
     {"renegadesAttack", "renegadeAttack"},
 }};
 
+// text-ids: begin
 const std::array<const char*, MissionModel::kMissionCount> kHelp{{
     "a. Purpose: Send your fleet on a safe flight. The fleet will be same but not your planet. \n\nb.Ships that can be "
     "used: All ships\n\nc.How to: Press on the fleet icon then send fleet in to space trip to save your resources and "
@@ -67,6 +69,7 @@ const std::array<const char*, MissionModel::kMissionCount> kHelp{{
     "population.The Team will attack the Sun with 225k of ships population.The most successful way to stop the "
     "attack is to send Upgraded ships of different races and of high caliber.Each players to send 22.5k of ships. ",
 }};
+// text-ids: end
 
 bool valid(MissionType mission) { return mission >= 0 && mission < MissionModel::kMissionCount; }
 
@@ -97,7 +100,7 @@ std::optional<MissionType> MissionModel::missionForButton(int button)
 std::optional<std::string> MissionModel::helpText(int index)
 {
     if (index < 0 || index >= kMissionCount) return std::nullopt;
-    return std::string(kHelp[index]);
+    return tr(kHelp[index]);
 }
 
 bool MissionModel::offersShip(MissionType mission, int shipId)

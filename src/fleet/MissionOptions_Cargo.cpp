@@ -13,6 +13,7 @@
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 #include "shell/Ship.h"
 
@@ -64,6 +65,8 @@ void MissionOptions_Cargo::onShow()
 {
     maxCargo = 0;
     sendMetal = sendGas = sendCrystal = 0;
+    // The caption names the other mode, in the language of the moment.
+    switchButtonText->setText(tr(isExact ? "SLIDER" : "EXACT"));
     PlayerManager* player = PlayerManager::instance;
     const GameManager* shell = GameManager::instance;
     if (!player || !shell) return;
@@ -87,10 +90,10 @@ void MissionOptions_Cargo::onShow()
     sliderGas->setRange(0, static_cast<float>(maxGas));
     sliderCrystal->setRange(0, static_cast<float>(maxCrystal));
     sliderScrap->setRange(0, static_cast<float>(maxScrap));
-    metalLabel->setText("Metal: " + std::to_string(maxMetal));
-    gasLabel->setText("Gas: " + std::to_string(maxGas));
-    crystaLabel->setText("Crystal: " + std::to_string(maxCrystal));
-    scrapeLabel->setText("Scrap: " + std::to_string(maxScrap));
+    metalLabel->setText(tr("Metal: ") + std::to_string(maxMetal));
+    gasLabel->setText(tr("Gas: ") + std::to_string(maxGas));
+    crystaLabel->setText(tr("Crystal: ") + std::to_string(maxCrystal));
+    scrapeLabel->setText(tr("Scrap: ") + std::to_string(maxScrap));
     // Each mission starts with an empty hold: amounts chosen for an earlier one are not carried on.
     for (kv::Slider* slider : {sliderMetal, sliderGas, sliderCrystal, sliderScrap}) slider->setValueWithoutNotify(0);
     for (kv::InputField* field : {inputMetal, inputGas, inputCrystal}) field->setTextWithoutNotify("0");
@@ -123,8 +126,8 @@ void MissionOptions_Cargo::setSent(long long metal, long long gas, long long cry
 
 std::string MissionOptions_Cargo::spaceText(long long total, long long capacity)
 {
-    if (capacity < total) return "NO SPACE!\nAvailable: " + std::to_string(capacity);
-    return "Used Space: " + std::to_string(total) + "\nAvailable: " + std::to_string(capacity);
+    if (capacity < total) return tr("NO SPACE!") + "\n" + tr("Available: ") + std::to_string(capacity);
+    return tr("Used Space: ") + std::to_string(total) + "\n" + tr("Available: ") + std::to_string(capacity);
 }
 
 long long MissionOptions_Cargo::sliderTotal() const
@@ -171,11 +174,11 @@ void MissionOptions_Cargo::switchCargoMode()
 {
     if (isExact) {
         openSlider();
-        switchButtonText->setText("EXACT");
+        switchButtonText->setText(tr("EXACT"));
         isExact = false;
     } else {
         openExact();
-        switchButtonText->setText("SLIDER");
+        switchButtonText->setText(tr("SLIDER"));
         isExact = true;
     }
 }
@@ -184,9 +187,9 @@ void MissionOptions_Cargo::openExact()
 {
     sliderPanel->setActive(false);
     exactPanel->setActive(true);
-    exactMetalText->setText("Metal: " + std::to_string(maxMetal));
-    exactGasText->setText("Gas: " + std::to_string(maxGas));
-    exactCrystalText->setText("Crystal: " + std::to_string(maxCrystal));
+    exactMetalText->setText(tr("Metal: ") + std::to_string(maxMetal));
+    exactGasText->setText(tr("Gas: ") + std::to_string(maxGas));
+    exactCrystalText->setText(tr("Crystal: ") + std::to_string(maxCrystal));
     // Each mission starts with an empty hold: amounts chosen for an earlier one are not carried on.
     for (kv::Slider* slider : {sliderMetal, sliderGas, sliderCrystal, sliderScrap}) slider->setValueWithoutNotify(0);
     for (kv::InputField* field : {inputMetal, inputGas, inputCrystal}) field->setTextWithoutNotify("0");

@@ -4,6 +4,7 @@
 
 #include "api/FleetForm.h"
 #include "platform/Behaviour.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class InputField;
@@ -15,7 +16,7 @@ class Text;
 // or typed exactly, within their capacity; the fill loads as much as fits.
 class MissionOptions_Cargo : public kv::Behaviour {
 public:
-    static constexpr const char* kNoSpace = "Not enough space.";
+    static constexpr const char* kNoSpace = textId("Not enough space.");
 
     void onCreate() override;
     void onShow() override;

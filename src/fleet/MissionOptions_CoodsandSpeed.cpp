@@ -132,15 +132,10 @@ void MissionOptions_CoodsandSpeed::startSearch()
     }
 }
 
-std::pair<long long, long long> MissionOptions_CoodsandSpeed::pointsBounds(long long p)
-{
-    return {(p / 1000) * 2, p / 2000};
-}
-
 void MissionOptions_CoodsandSpeed::getPlayerResources(const kv::JsonValue& response)
 {
     searchPanel->setActive(true);
-    auto [up, down] = pointsBounds(response["resource_points"].asInt());
+    auto [up, down] = FleetReplies::searchBounds(response);
     inputUp->setText(std::to_string(up));
     inputDown->setText(std::to_string(down));
     manualCoordsButton->setActive(true);

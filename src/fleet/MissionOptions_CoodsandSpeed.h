@@ -50,8 +50,6 @@ public:
     void listOwnPlanets();
     void destroyRows();
 
-    // The search bounds for a player's resource points: upper (p / 1000) x 2, lower p / 2000.
-    static std::pair<long long, long long> pointsBounds(long long resourcePoints);
     // The galaxy object type and least scrap a mission lists; none for other missions.
     struct Wanted {
         const char* type;

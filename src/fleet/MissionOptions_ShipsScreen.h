@@ -6,6 +6,7 @@
 #include "api/FleetForm.h"
 #include "platform/Behaviour.h"
 #include "platform/NodeRef.h"
+#include "shell/LanguageManager.h"
 
 struct Ship;
 namespace kv {
@@ -16,7 +17,7 @@ class ScrollView;
 class MissionOptions_ShipsScreen : public kv::Behaviour {
 public:
     static constexpr const char* kRowTemplate = "Prefabs/ShipItem";
-    static constexpr const char* kNoShips = "Requires ships are not available.";
+    static constexpr const char* kNoShips = textId("Requires ships are not available.");
 
     void onCreate() override;
     void onShow() override;

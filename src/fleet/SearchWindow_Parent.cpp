@@ -17,6 +17,7 @@
 #include "platform/ScrollView.h"
 #include "platform/Text.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 #include "ui/PlanetText.h"
@@ -309,7 +310,7 @@ void SearchWindow_Parent::hideMissionButtons()
 void SearchWindow_Parent::showMissionButton(kv::Node* button, const std::string& caption)
 {
     button->setActive(true);
-    if (kv::Node* label = button->findDescendant("Label"); label && label->text()) label->text()->setText(caption);
+    if (kv::Node* label = button->findDescendant("Label"); label && label->text()) label->text()->setText(tr(caption));
 }
 
 void SearchWindow_Parent::getObjectInfo(int x)
@@ -317,7 +318,7 @@ void SearchWindow_Parent::getObjectInfo(int x)
     beep();
     infoWindow->setActive(true);
     hideMissionButtons();
-    infoText->setText("Getting info...");
+    infoText->setText(tr("Getting info..."));
     infoC3 = std::to_string(x);
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
@@ -350,7 +351,7 @@ void SearchWindow_Parent::objectInfoCallback(unsigned request, const kv::JsonVal
         response.has("results") ? GalaxyReplies::playerAt(response["results"], galaxy, system, infoC3) : std::string();
     if (!p.empty()) {
         ChosenMission = attack;
-        showMissionButton(MissionButtonOne, "Attack");
+        showMissionButton(MissionButtonOne, textId("Attack"));
         moreMissionsButton->setActive(true);
         objectType = planetEnemy;
         infoText->setText(p);
@@ -373,15 +374,15 @@ void SearchWindow_Parent::otherObjectCallback(unsigned request, const kv::JsonVa
     if (object && object->asteroid) {
         p = object->text;
         ChosenMission = astroploation;
-        showMissionButton(MissionButtonOne, "Astrop.");
+        showMissionButton(MissionButtonOne, textId("Astrop."));
         moreMissionsButton->setActive(false);
         objectType = asteroid;
     } else if (object) {
         // Only a renegade base is one: a scrap field lying at a position is no base.
         p = object->text;
         ChosenMission = renegadeAttack;
-        showMissionButton(MissionButtonOne, "Attack");
-        showMissionButton(MissionButtonTwo, "Espion.");
+        showMissionButton(MissionButtonOne, textId("Attack"));
+        showMissionButton(MissionButtonTwo, textId("Espion."));
         moreMissionsButton->setActive(true);
         objectType = renegade;
     }
@@ -395,24 +396,24 @@ void SearchWindow_Parent::otherObjectCallback(unsigned request, const kv::JsonVa
                     PlanetText::shortest(planet.coordinates[1]) != system ||
                     PlanetText::shortest(planet.coordinates[2]) != infoC3)
                     continue;
-                p = "This is your planet.\nName: " + planet.name + "\n";
-                p += "Population: " + std::to_string(planet.pop) + "\n";
-                p += "Gas: " + std::to_string(planet.gas) + "\n";
-                p += "Metal: " + std::to_string(planet.metal) + "\n";
-                p += "Crystal: " + std::to_string(planet.crystal) + "\n";
-                p += "Energy: " + std::to_string(planet.energy) + "\n";
-                p += "Ozone: " + std::to_string(planet.ozone) + "\n";
+                p = tr("This is your planet.") + "\n" + tr("Name: ") + planet.name + "\n";
+                p += tr("Population: ") + std::to_string(planet.pop) + "\n";
+                p += tr("Gas: ") + std::to_string(planet.gas) + "\n";
+                p += tr("Metal: ") + std::to_string(planet.metal) + "\n";
+                p += tr("Crystal: ") + std::to_string(planet.crystal) + "\n";
+                p += tr("Energy: ") + std::to_string(planet.energy) + "\n";
+                p += tr("Ozone: ") + std::to_string(planet.ozone) + "\n";
                 objectType = planetPlayer;
                 // The planet a fleet would leave from: no mission flies from it to itself.
                 if (static_cast<int>(k) == from) continue;
                 ChosenMission = station;
-                showMissionButton(MissionButtonOne, "Station");
+                showMissionButton(MissionButtonOne, textId("Station"));
                 moreMissionsButton->setActive(true);
             }
         }
     }
     if (p.empty()) {
-        showMissionButton(MissionButtonOne, "Colonize");
+        showMissionButton(MissionButtonOne, textId("Colonize"));
         moreMissionsButton->setActive(false);
         objectType = empty;
     }
@@ -434,18 +435,18 @@ void SearchWindow_Parent::setSecondMissionPanel(bool set)
     if (!set) return;
     switch (objectType) {
         case planetEnemy:
-            showMissionButton(MissionButtonTwo, "Pirate");
-            showMissionButton(missionButtonThree, "Recycle");
-            showMissionButton(missionButtonFour, "Espion.");
+            showMissionButton(MissionButtonTwo, textId("Pirate"));
+            showMissionButton(missionButtonThree, textId("Recycle"));
+            showMissionButton(missionButtonFour, textId("Espion."));
             break;
         case planetPlayer:
-            showMissionButton(MissionButtonTwo, "Transp.");
+            showMissionButton(MissionButtonTwo, textId("Transp."));
             missionButtonThree->setActive(false);
             missionButtonFour->setActive(false);
             break;
         case renegade:
-            showMissionButton(MissionButtonTwo, "Espion.");
-            showMissionButton(missionButtonThree, "Recycle");
+            showMissionButton(MissionButtonTwo, textId("Espion."));
+            showMissionButton(missionButtonThree, textId("Recycle"));
             missionButtonFour->setActive(false);
             break;
         default:

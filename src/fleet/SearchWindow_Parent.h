@@ -8,6 +8,7 @@
 #include "fleet/MissionModel.h"
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class Image;
@@ -23,7 +24,7 @@ class SearchWindow_Parent : public kv::Behaviour {
 public:
     static constexpr int kPositions = GalaxyReplies::kPositions;
     static constexpr int kLastSystem = 99;
-    static constexpr const char* kInfoError = "There was an error in retrieving the data.";
+    static constexpr const char* kInfoError = textId("There was an error in retrieving the data.");
 
     void onCreate() override;
     void onShow() override;

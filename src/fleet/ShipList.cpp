@@ -23,7 +23,8 @@ std::size_t ShipList::take(const kv::JsonValue& response)
     PlayerManager* player = PlayerManager::instance;
     if (!player) return 0;
     std::vector<std::shared_ptr<Ship>> ships;
-    for (const auto& [key, object] : response.at(0).members()) ships.push_back(std::make_shared<Ship>(object));
+    for (const auto& [key, object] : response.at(0).members())
+        ships.push_back(std::make_shared<Ship>(object, PlayerManager::race()));
     std::stable_sort(ships.begin(), ships.end(), [](const auto& a, const auto& b) { return a->Id < b->Id; });
     player->ships = std::move(ships);
     if (GameManager::instance) GameManager::instance->cargoSpace = capacity();

@@ -7,6 +7,7 @@
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 #include "shell/Planet.h"
 
 namespace kv {
@@ -20,7 +21,7 @@ class Button;
 class ShipMissionChooserPanel : public kv::Behaviour, public kv::SingleInstance<ShipMissionChooserPanel> {
 public:
     static constexpr double kRefreshSeconds = 10.0;
-    static constexpr const char* kNoSpyShip = "No spyship on planet.";
+    static constexpr const char* kNoSpyShip = textId("No spyship on planet.");
 
     void onCreate() override;
     void onShow() override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/Behaviour.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class Text;
@@ -12,7 +13,7 @@ class Text;
 // without a usable link says so instead of handing the browser something that is no address.
 class Button_LoadBattleReport : public kv::Behaviour {
 public:
-    static constexpr const char* kErrorMessage = "Error loading report.";
+    static constexpr const char* kErrorMessage = textId("Error loading report.");
 
     void onCreate() override;
 

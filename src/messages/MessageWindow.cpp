@@ -10,9 +10,13 @@
 #include "messages/MessageCounts.h"
 #include "messages/ReportLink.h"
 #include "platform/Node.h"
+#include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "platform/Text.h"
 #include "platform/TextBound.h"
+#include "platform/TextMeasure.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/ListCap.h"
 #include "shell/RowName.h"
 #include "shell/Session.h"
@@ -41,32 +45,8 @@ constexpr const char* kCountFields[] = {"msgPersonal", "msgAdmin",   "msgReport"
 constexpr float kButtonHalfHeight = 46;
 constexpr float kListMargin = 14;
 constexpr float kRowGap = 12;
-// The share of a character's width in its font size and a line's height, for laying out rows of
-// wrapped text before they are drawn.
-constexpr float kCharWidthPerFontSize = 0.52f;
-constexpr float kLineHeightPerFontSize = 1.35f;
+// The room a row leaves around its text.
 constexpr float kRowPadding = 28;
-
-std::size_t utf8Length(const std::string& text)
-{
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// Lines a wrapped text needs in a box `width` wide.
-std::size_t wrappedLines(const std::string& text, float width, int fontSize)
-{
-    auto perLine = static_cast<std::size_t>(std::max(1.0f, width / (fontSize * kCharWidthPerFontSize)));
-    std::size_t lines = 0;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find('\n', start);
-        std::string paragraph = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        lines += std::max<std::size_t>(1, (utf8Length(paragraph) + perLine - 1) / perLine);
-        if (end == std::string::npos) return lines;
-        start = end + 1;
-    }
-}
 
 }  // namespace
 
@@ -128,7 +108,7 @@ void MessageWindow::getMessages(int x)
     destroyReportButtons();
     clearList();
     bool reports = x == 3;
-    textInfo->setText(reports ? kReportHint : "");
+    textInfo->setText(reports ? tr(kReportHint) : "");
     unsigned round = ++m_round;
     auto s = Session::current();
     if (!s) return;
@@ -177,10 +157,9 @@ void MessageWindow::addMessageRow(const kv::JsonValue& message)
         auto head = kv::TextBound::head(text, kMostRowTextBytes);
         const std::string& shown = head ? *head : text;
         label->text()->setText(shown);
-        float width = label->size().x;
-        int fontSize = label->text()->fontSize();
+        const kv::Text& drawn = *label->text();
         height =
-            static_cast<float>(wrappedLines(shown, width, fontSize)) * fontSize * kLineHeightPerFontSize + kRowPadding;
+            scene().platform().textMeasure.height(drawn.font(), drawn.fontSize(), shown, label->size().x) + kRowPadding;
     }
     row->setSize({row->size().x, height});
     row->setAnchoredPosition({0, -m_rowTop});
@@ -196,7 +175,7 @@ void MessageWindow::reportHandler(const kv::JsonValue& response)
     destroyReportButtons();
     buttonLinkPos = kFirstButtonPos;
     std::string sample = NetworkManager::instance ? NetworkManager::instance->config().demoVideo : "";
-    const std::string sampleLabel = kSampleLabel;
+    const std::string sampleLabel = tr(kSampleLabel);
     addReportButton("SampleBattle", sample, &sampleLabel);
     std::size_t listed = 0;
     for (const auto& report : response.elements()) {

@@ -7,6 +7,7 @@
 #include "platform/JsonValue.h"
 #include "platform/NodeRef.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class Node;
@@ -24,9 +25,9 @@ class MessageWindow : public kv::Behaviour, public kv::SingleInstance<MessageWin
 public:
     static constexpr float kFirstButtonPos = 1100;
     static constexpr float kButtonStep = 100;
-    static constexpr const char* kReportHint = "ZOOM IN & TAP ON SHOW BATTLE BUTTON TO SHOW LIVE SIMULATION";
+    static constexpr const char* kReportHint = textId("ZOOM IN & TAP ON SHOW BATTLE BUTTON TO SHOW LIVE SIMULATION");
     static constexpr const char* kSeparator = "\n-----------\n";
-    static constexpr const char* kSampleLabel = "Sample battle";
+    static constexpr const char* kSampleLabel = textId("Sample battle");
     static constexpr const char* kReportButtonTemplate = "Prefabs/BattleReportButton";
     static constexpr const char* kMessageRowTemplate = "Prefabs/MessageRow";
     // The most of a message's text that its row shows (a few screens of text); the rest is cut

@@ -12,6 +12,7 @@ class Resources;
 class Scheduler;
 class SoundPlayer;
 class SystemServices;
+class TextMeasure;
 
 // The services the platform gives the client's classes. Owned by whoever builds the program (the
 // app, or a test's fixture); the scene and every behaviour reach them through here.
@@ -26,6 +27,7 @@ struct Platform {
     Resources& resources;
     InputState& input;
     GamesService& games;
+    TextMeasure& textMeasure;
 };
 
 }  // namespace kv

@@ -1,9 +1,6 @@
 #include "shell/Defence.h"
 
 #include "shell/ItemField.h"
-#include "shell/PlayerManager.h"
-
-Defence::Defence(const kv::JsonValue& object) : Defence(object, PlayerManager::race()) {}
 
 Defence::Defence(const kv::JsonValue& object, const std::string& raceId)
 {

@@ -25,8 +25,6 @@ struct Defence {
     // `raceId` chooses the picture set. A missing key or a value of the wrong kind throws
     // kv::JsonReadError.
     Defence(const kv::JsonValue& object, const std::string& raceId);
-    // With the player's race (PlayerManager.raceId).
-    explicit Defence(const kv::JsonValue& object);
 
     void SetQueueId(std::string id) { QueueId = std::move(id); }
     bool isShield() const { return Id == kTurretShield || Id == kPlanetShield; }

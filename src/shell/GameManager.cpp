@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "shell/ElementResizer.h"
+#include "shell/LanguageManager.h"
 #include "shell/LocalDataManager.h"
 #include "shell/MessageDialog.h"
 #include "shell/PlayerManager.h"
@@ -77,6 +78,17 @@ void GameManager::onCreate()
     for (const auto& view : kViewFields) this->*view.field = require(view.name);
     m_rankingLabel = require<kv::Text>("rankingText");
     wireButtons();
+    loadChosenLanguage();
+}
+
+// The player's language of an earlier run, before the first frame draws the login view.
+void GameManager::loadChosenLanguage()
+{
+    LanguageManager& language = LanguageManager::Instance();
+    language.useResources(&platform().resources);
+    if (!LocalDataManager::instance) return;
+    std::string chosen = LocalDataManager::instance->LoadData(LanguageManager::kPreferenceKey);
+    if (!chosen.empty()) language.LoadLanguage(chosen);
 }
 
 void GameManager::onStart()
@@ -92,7 +104,12 @@ void GameManager::update(double)
     if (startTimer) checkSession();
 }
 
-void GameManager::onDestroy() { releaseInstance(); }
+void GameManager::onDestroy()
+{
+    // The resources it gave the language manager go with the platform.
+    if (!m_duplicate) LanguageManager::Instance().useResources(nullptr);
+    releaseInstance();
+}
 
 void GameManager::wireButtons()
 {
@@ -255,7 +272,7 @@ void GameManager::showRankingPanel(bool set)
 void GameManager::showRanking(const kv::JsonValue& response)
 {
     kv::Text* text = m_rankingLabel;
-    text->setText(RankingText::kHeading);
+    text->setText(tr(RankingText::kHeading));
     fitRankingContent();
     kv::Node* content = rankingText->parent();
     if (content && content->parent() && content->parent()->scrollView())

@@ -11,6 +11,7 @@
 #include "platform/JsonValue.h"
 #include "platform/Listeners.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class Clock;
@@ -35,7 +36,7 @@ public:
 
     // Seconds after the stored login time that the session is still good for.
     static constexpr long long kSessionSeconds = 1800;
-    static constexpr const char* kReloginMessage = "A re-login is required. Stand by.";
+    static constexpr const char* kReloginMessage = textId("A re-login is required. Stand by.");
 
     GameManager();
 
@@ -143,6 +144,7 @@ private:
     void completeSpeedTables();
     void checkSession();
     void wireButtons();
+    void loadChosenLanguage();
     void showRanking(const kv::JsonValue& response);
     void fitRankingContent();
     static void show(kv::Node* view, bool on);

@@ -1,6 +1,13 @@
 #include "shell/LanguageManager.h"
 
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
 #include <spdlog/spdlog.h>
+
+#include "platform/Resources.h"
 
 namespace {
 
@@ -51,9 +58,44 @@ bool LanguageManager::CheckIfSpecial(const std::string& id) const
     return element && isSpecial(element);
 }
 
-void LanguageManager::LoadLanguage(const std::string& language)
+bool LanguageManager::isLanguageCode(std::string_view code)
 {
-    spdlog::debug("Language '{}': no language document ships; the texts stay as written", language);
+    if (code.empty() || code.size() > 16) return false;
+    if (!std::isalpha(static_cast<unsigned char>(code.front()))) return false;
+    for (char c : code)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return true;
+}
+
+bool LanguageManager::LoadLanguage(const std::string& language)
+{
+    if (language == kBuiltIn) {
+        bool changed = currentLocale != language;
+        m_document.reset();
+        currentLocale = language;
+        if (changed) onLanguageChanged.fire();
+        return true;
+    }
+    if (language == currentLocale && m_document) return true;
+    // The code comes from the preferences and the command line: it must name a file of the
+    // language folder and nothing else.
+    if (!isLanguageCode(language)) {
+        spdlog::warn("Language '{}': not a language code; the language stays '{}'", language, currentLocale);
+        return false;
+    }
+    std::optional<std::string> file =
+        m_resources ? m_resources->file("languages/" + language + ".xml") : std::optional<std::string>{};
+    std::ifstream in(file ? *file : std::string{}, std::ios::binary);
+    if (!file || !in) {
+        spdlog::warn("Language '{}': no document languages/{}.xml; the language stays '{}'", language, language,
+                     currentLocale);
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!loadDocument(text.str(), language)) return false;
+    spdlog::info("Language '{}' loaded from {}", language, *file);
+    return true;
 }
 
 bool LanguageManager::loadDocument(const std::string& xml, const std::string& locale)
@@ -67,6 +109,7 @@ bool LanguageManager::loadDocument(const std::string& xml, const std::string& lo
     }
     m_document = std::move(document);
     currentLocale = locale;
+    onLanguageChanged.fire();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Geometry.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class Node;
@@ -16,7 +17,7 @@ class Node;
 class ListCap {
 public:
     static constexpr std::size_t kMostRows = 500;
-    static constexpr const char* kLeftOutText = "{|p|} more not listed.";
+    static constexpr const char* kLeftOutText = textId("{|p|} more not listed.");
     static constexpr const char* kNoteName = "LeftOutNote";
 
     // Rows to make for `records` records.

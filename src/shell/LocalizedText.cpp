@@ -1,14 +1,20 @@
 #include "shell/LocalizedText.h"
 
+#include "platform/InputField.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "shell/LanguageManager.h"
 
 void LocalizedText::onCreate()
 {
-    std::string fromLayout = node().text() ? node().text()->text() : "";
+    // An input field's ID is its placeholder.
+    std::string fromLayout = node().text()         ? node().text()->text()
+                             : node().inputField() ? node().inputField()->placeholder()
+                                                   : "";
     localizedID = param("id", fromLayout);
     specialString = param("param");
+    // Every text follows a change of language at once, shown or not, so none shows the old one.
+    keep(LanguageManager::Instance().onLanguageChanged.add([this] { LocalizeText(); }));
 }
 
 void LocalizedText::onStart() { LocalizeText(); }
@@ -30,8 +36,12 @@ void LocalizedText::LocalizedIDs(std::vector<std::string> ids)
 void LocalizedText::LocalizeText()
 {
     kv::Text* text = node().text();
-    if (!text) return;
     const LanguageManager& language = LanguageManager::Instance();
+    if (!text) {
+        if (kv::InputField* input = node().inputField())
+            input->setPlaceholder(language.GetString(localizedID, specialString));
+        return;
+    }
     if (localizedIDs.empty()) {
         text->setText(language.GetString(localizedID, specialString));
         return;

@@ -11,10 +11,11 @@ class Scene;
 
 // Shows a text ID (the English text itself) on its node's text through LanguageManager, or a list
 // of IDs joined one after another, where the entry after a special ID is that ID's parameter. With
-// no language loaded every ID shows as written. It decides no wording itself.
+// no language loaded every ID shows as written; when the language changes it looks its IDs up
+// again. It decides no wording itself.
 //
 // Layout parameters: `id` (by default the text the layout gives the node) and `param`, the
-// parameter of a special ID.
+// parameter of a special ID. On an input field it shows the single ID as the placeholder.
 class LocalizedText : public kv::Behaviour {
 public:
     std::string localizedID;

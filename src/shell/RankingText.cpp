@@ -1,4 +1,5 @@
 #include "shell/RankingText.h"
+#include "shell/LanguageManager.h"
 
 std::string RankingText::block(const kv::JsonValue& commander)
 {
@@ -16,7 +17,7 @@ std::string RankingText::block(const kv::JsonValue& commander)
 
 std::string RankingText::of(const kv::JsonValue& reply)
 {
-    std::string text = kHeading;
+    std::string text = tr(kHeading);
     if (!reply.has("commander")) return text;
     for (const auto& commander : reply["commander"].elements()) text += block(commander);
     return text;

@@ -1,9 +1,6 @@
 #include "shell/Ship.h"
 
 #include "shell/ItemField.h"
-#include "shell/PlayerManager.h"
-
-Ship::Ship(const kv::JsonValue& object) : Ship(object, PlayerManager::race()) {}
 
 Ship::Ship(const kv::JsonValue& object, const std::string& raceId)
 {

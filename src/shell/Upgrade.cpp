@@ -1,10 +1,7 @@
 #include "shell/Upgrade.h"
 
 #include "shell/ItemField.h"
-#include "shell/PlayerManager.h"
 #include "shell/Ship.h"
-
-Upgrade::Upgrade(const kv::JsonValue& object) : Upgrade(object, PlayerManager::race()) {}
 
 Upgrade::Upgrade(const kv::JsonValue& object, const std::string& raceId)
 {

@@ -24,8 +24,6 @@ struct Upgrade {
     // `raceId` chooses the picture set. A missing key or a value of the wrong kind throws
     // kv::JsonReadError.
     Upgrade(const kv::JsonValue& object, const std::string& raceId);
-    // With the player's race (PlayerManager.raceId).
-    explicit Upgrade(const kv::JsonValue& object);
 
     void SetQueueId(std::string id) { QueueId = std::move(id); }
 };

@@ -4,6 +4,7 @@
 
 #include "api/NetworkManager.h"
 #include "platform/Node.h"
+#include "shell/LanguageManager.h"
 #include "shell/Session.h"
 #include "store/RecycleBatchText.h"
 #include "store/RecyclePanelController.h"
@@ -18,7 +19,7 @@ void DataObject_RecycleItem::onCreate()
 
 void DataObject_RecycleItem::fill(const kv::JsonValue& record)
 {
-    batchButtonText->setText(RecycleBatchText::ready(record) ? "GET" : "WAIT");
+    batchButtonText->setText(RecycleBatchText::ready(record) ? tr("GET") : tr("WAIT"));
     batchInfo->setText(RecycleBatchText::of(record));
 }
 

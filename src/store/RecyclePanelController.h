@@ -9,6 +9,7 @@
 #include "platform/NodeRef.h"
 #include "platform/Scheduler.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class InputField;
@@ -30,8 +31,8 @@ public:
     static constexpr float kNoteWidth = 900;
     static constexpr float kNoteHeight = 80;
     static constexpr const char* kRowTemplate = "Prefabs/RecycleItem";
-    static constexpr const char* kSumMessage = "Metal, crystal, and gas must add up to 100.";
-    static constexpr const char* kNumberMessage = "Scrap and percentages must be whole numbers.";
+    static constexpr const char* kSumMessage = textId("Metal, crystal, and gas must add up to 100.");
+    static constexpr const char* kNumberMessage = textId("Scrap and percentages must be whole numbers.");
 
     void onCreate() override;
     void onShow() override;

@@ -7,6 +7,7 @@
 #include "platform/JsonValue.h"
 #include "platform/NodeRef.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class Node;
@@ -25,8 +26,8 @@ public:
     static constexpr float kNoteWidth = 900;
     static constexpr float kNoteHeight = 80;
     static constexpr const char* kRowTemplate = "Prefabs/RepairBatch";
-    static constexpr const char* kRepairedMessage = "Successful repair! Your units are ready for action.";
-    static constexpr const char* kGoneMessage = "The selected units are not available.";
+    static constexpr const char* kRepairedMessage = textId("Successful repair! Your units are ready for action.");
+    static constexpr const char* kGoneMessage = textId("The selected units are not available.");
 
     void onCreate() override;
     void onShow() override;

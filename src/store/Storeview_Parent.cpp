@@ -6,6 +6,7 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/Planet.h"
 #include "shell/PlayerManager.h"
 #include "shell/RowName.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr const char* kPanels[] = {"PremiumPanel", "ProtectionPanel", "OzonePanel", "ResourcesPanel", "CreditsPanel"};
 constexpr const char* kTabs[] = {"PremiumTab", "ProtectionTab", "OzoneTab", "ResourcesTab", "CreditsTab"};
 
+// The store's help texts, each a text ID.
+// text-ids: begin
 constexpr const char* kPremiumAdvantages =
     "*You get 2 additional building queue slots\n"
     "*You get 2 additional science queue slots\n"
@@ -37,6 +40,7 @@ constexpr const char* kProtectionPrice =
 constexpr const char* kProtectionLimit =
     "Remember that you can use this mode 1 time(s) in a month and at least 48 hours after the last protection mode "
     "has ended.";
+// text-ids: end
 
 }  // namespace
 
@@ -148,27 +152,28 @@ void Storeview_Parent::showHelp(const std::string& s)
 
 std::string Storeview_Parent::packageInfo(int num)
 {
-    if (num == 1) return std::string("ADDS 10 DAYS OF THE FOLLOWING ADVANTAGES\n\n") + kPremiumAdvantages;
-    if (num == 2) return std::string("ADDS 30 DAYS OF THE FOLLOWING ADVANTAGES\n\n") + kPremiumAdvantages;
-    if (num == 3) return std::string(kProtectionHours) + kProtectionPrice + kProtectionLimit;
-    if (num == 4) return "10X Your hourly resource production.";
+    if (num == 1) return tr("ADDS 10 DAYS OF THE FOLLOWING ADVANTAGES\n\n") + tr(kPremiumAdvantages);
+    if (num == 2) return tr("ADDS 30 DAYS OF THE FOLLOWING ADVANTAGES\n\n") + tr(kPremiumAdvantages);
+    if (num == 3) return tr(kProtectionHours) + tr(kProtectionPrice) + tr(kProtectionLimit);
+    if (num == 4) return tr("10X Your hourly resource production.");
     return "";
 }
 
 std::string Storeview_Parent::protectionInfo()
 {
-    return std::string(kProtectionHours) + "\n\n" + kProtectionPrice +
-           " You have used this option 1 times so far.\n\n" + kProtectionLimit;
+    return tr(kProtectionHours) + "\n\n" + tr(kProtectionPrice) + tr(" You have used this option 1 times so far.\n\n") +
+           tr(kProtectionLimit);
 }
 
 std::string Storeview_Parent::resourceInfo(int num)
 {
     if (num != 1) return "";
-    return "PRICE: 45 CREDITS & 8 STARS\n\n"
-           "*Resource Income: 10x\n"
-           "*Metal: 3347870\n"
-           "*Crystal: 2022570\n"
-           "*Gas: 1347570\n";
+    return tr(
+        "PRICE: 45 CREDITS & 8 STARS\n\n"
+        "*Resource Income: 10x\n"
+        "*Metal: 3347870\n"
+        "*Crystal: 2022570\n"
+        "*Gas: 1347570\n");
 }
 
 void Storeview_Parent::infoOnPackage(int num) { showHelp(packageInfo(num)); }
@@ -326,14 +331,14 @@ void Storeview_Parent::fillChooser()
 
 std::string Storeview_Parent::planetInfoFor(const Planet& planet)
 {
-    std::string text = "Planet: " + planet.name + "\n" + "Metal: " + std::to_string(planet.metal) + "\n" +
-                       "Mineral: " + std::to_string(planet.crystal) + "\n" + "Gas: " + std::to_string(planet.gas) +
-                       "\n";
+    std::string text = tr("Planet: ") + planet.name + "\n" + tr("Metal: ") + std::to_string(planet.metal) + "\n" +
+                       tr("Mineral: ") + std::to_string(planet.crystal) + "\n" + tr("Gas: ") +
+                       std::to_string(planet.gas) + "\n";
     if (planet.ozoneProblem)
-        text += "There is an ozone problem.";
+        text += tr("There is an ozone problem.");
     else if (planet.ozoneWarning)
-        text += "There is an ozone warning.";
+        text += tr("There is an ozone warning.");
     else
-        text += "Ozone is good.";
+        text += tr("Ozone is good.");
     return text;
 }

@@ -7,6 +7,7 @@
 #include "platform/JsonValue.h"
 #include "platform/NodeRef.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 
 struct Planet;
 namespace kv {
@@ -27,13 +28,13 @@ public:
     static constexpr float kFirstChooserPos = 550;
     static constexpr float kChooserStep = 200;
     static constexpr const char* kChooserTemplate = "Prefabs/PlanetChooserRow";
-    static constexpr const char* kConfirmPremium1 = "Are you sure you want 10 days of premium?";
-    static constexpr const char* kConfirmPremium2 = "Are you sure you want 30 days of premium?";
-    static constexpr const char* kConfirmProtection = "Are you sure you want protection for 3 days?";
-    static constexpr const char* kConfirmVacation = "Are you sure you want Vacation for 7 days?";
-    static constexpr const char* kConfirmResource1 = "Are you sure you want this resource package?";
-    static constexpr const char* kConfirmOzone = "Confirm Ozone purchase?";
-    static constexpr const char* kConfirmResource = "Confirm resource purchase?";
+    static constexpr const char* kConfirmPremium1 = textId("Are you sure you want 10 days of premium?");
+    static constexpr const char* kConfirmPremium2 = textId("Are you sure you want 30 days of premium?");
+    static constexpr const char* kConfirmProtection = textId("Are you sure you want protection for 3 days?");
+    static constexpr const char* kConfirmVacation = textId("Are you sure you want Vacation for 7 days?");
+    static constexpr const char* kConfirmResource1 = textId("Are you sure you want this resource package?");
+    static constexpr const char* kConfirmOzone = textId("Confirm Ozone purchase?");
+    static constexpr const char* kConfirmResource = textId("Confirm resource purchase?");
 
     void onCreate() override;
     void onShow() override;

@@ -4,6 +4,7 @@
 
 #include "api/NetworkManager.h"
 #include "platform/Node.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 #include "shell/Session.h"
 #include "store/CreditsReply.h"
@@ -21,7 +22,7 @@ void Text_Credits::onShow()
 {
     m_answered = false;
     m_shown.clear();
-    m_label->setText(kWaiting);
+    m_label->setText(tr(kWaiting));
     cancelInvoke(m_poll);
     m_poll = invokeRepeating(0, kPollSeconds, [this] { getCredits(); });
 }
@@ -38,7 +39,7 @@ void Text_Credits::update(double)
     const std::string& credits = PlayerManager::instance->Credits;
     if (credits == m_shown) return;
     m_shown = credits;
-    m_label->setText(kPrefix + credits);
+    m_label->setText(tr(kPrefix) + credits);
 }
 
 void Text_Credits::getCredits()

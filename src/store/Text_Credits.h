@@ -5,6 +5,7 @@
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
 #include "platform/Scheduler.h"
+#include "shell/LanguageManager.h"
 
 namespace kv {
 class Text;
@@ -17,8 +18,8 @@ class Text;
 class Text_Credits : public kv::Behaviour {
 public:
     static constexpr double kPollSeconds = 1;
-    static constexpr const char* kWaiting = "CREDITS:";
-    static constexpr const char* kPrefix = "CREDITS\n";
+    static constexpr const char* kWaiting = textId("CREDITS:");
+    static constexpr const char* kPrefix = textId("CREDITS\n");
 
     void onCreate() override;
     void onShow() override;

@@ -8,6 +8,7 @@
 #include "platform/Scene.h"
 #include "platform/SystemServices.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/SoundManager.h"
 
 void DynamicViewController::onCreate()
@@ -31,24 +32,24 @@ void DynamicViewController::SetFunctionality(const std::string& txt, const std::
     if (SoundManager::instance) SoundManager::instance->comm();
     auto hide = [this] { disableView(); };
     if (type == "noConnection") {
-        setLeft("Retry", [this] { RetryConnection(); });
-        setRight("Close", [this] { CloseGame(); });
+        setLeft(textId("Retry"), [this] { RetryConnection(); });
+        setRight(textId("Close"), [this] { CloseGame(); });
     } else if (type == "speedUp") {
-        setLeft("Yes", [this, e = std::move(e)] {
+        setLeft(textId("Yes"), [this, e = std::move(e)] {
             if (e) e();
             disableView();
         });
-        setRight("No", hide);
+        setRight(textId("No"), hide);
     } else if (type == "notEnoughResources") {
-        setLeft("OK", hide);
+        setLeft(textId("OK"), hide);
         rightBtnUI->setActive(false);
-        m_rightLabel->setText("Close");
+        m_rightLabel->setText(tr("Close"));
     } else if (type == "oneButtonError") {
-        setLeft("OK", hide);
+        setLeft(textId("OK"), hide);
         rightBtnUI->setActive(false);
     } else {
-        setLeft("OK", hide);
-        setRight("Close", hide);
+        setLeft(textId("OK"), hide);
+        setRight(textId("Close"), hide);
     }
     placeButtons();
 }
@@ -59,11 +60,11 @@ void DynamicViewController::SetFunctionalityGO(const std::string& txt, const std
     showText(txt, type);
     clearHandlers();
     showButtons();
-    setLeft("OK", [this, action = confirmationAction(type, g)] {
+    setLeft(textId("OK"), [this, action = confirmationAction(type, g)] {
         if (action) action();
         disableView();
     });
-    setRight("Close", [this] { disableView(); });
+    setRight(textId("Close"), [this] { disableView(); });
     placeButtons();
 }
 
@@ -134,7 +135,8 @@ void DynamicViewController::showText(const std::string& txt, const std::string& 
 {
     text = txt;
     type = newType;
-    textUI->setText(txt);
+    // The client's messages are text IDs; a server's text matches none and shows as sent.
+    textUI->setText(tr(txt));
 }
 
 void DynamicViewController::showButtons()
@@ -151,12 +153,12 @@ void DynamicViewController::clearHandlers()
 
 void DynamicViewController::setLeft(const std::string& label, std::function<void()> action)
 {
-    m_leftLabel->setText(label);
+    m_leftLabel->setText(tr(label));
     m_leftAction = m_left->onClick.add(whileAlive(std::move(action)));
 }
 
 void DynamicViewController::setRight(const std::string& label, std::function<void()> action)
 {
-    m_rightLabel->setText(label);
+    m_rightLabel->setText(tr(label));
     m_rightAction = m_right->onClick.add(whileAlive(std::move(action)));
 }

@@ -12,6 +12,7 @@
 #include "platform/RepeatingTimer.h"
 #include "platform/Scheduler.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 #include "ui/AttackCountdown.h"
 
 namespace kv {
@@ -32,7 +33,7 @@ public:
     // The line after the last planet row that says how many planets have no row.
     static constexpr float kNoteWidth = 900;
     static constexpr float kNoteHeight = 80;
-    static constexpr const char* kChooseRaceMessage = "Please select your race.";
+    static constexpr const char* kChooseRaceMessage = textId("Please select your race.");
 
     using TimerFactory =
         std::function<std::unique_ptr<kv::RepeatingTimer>(std::chrono::milliseconds, std::function<void()>)>;

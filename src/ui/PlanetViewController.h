@@ -6,6 +6,7 @@
 #include "platform/JsonValue.h"
 #include "platform/Scheduler.h"
 #include "platform/SingleInstance.h"
+#include "shell/LanguageManager.h"
 #include "shell/Planet.h"
 
 namespace kv {
@@ -22,8 +23,8 @@ class Text;
 class PlanetViewController : public kv::Behaviour, public kv::SingleInstance<PlanetViewController> {
 public:
     static constexpr double kRefreshSeconds = 10;
-    static constexpr const char* kOzoneMessage = "Insufficient Ozone. Please purchase more Ozone.";
-    static constexpr const char* kPlanetGoneMessage = "This planet is no longer in your list.";
+    static constexpr const char* kOzoneMessage = textId("Insufficient Ozone. Please purchase more Ozone.");
+    static constexpr const char* kPlanetGoneMessage = textId("This planet is no longer in your list.");
 
     void onCreate() override;
     void onShow() override;

@@ -1,10 +1,13 @@
 // The registration view, the main menu and the welcome popup at a phone's size: every control a
 // thumb can hit, every text readable, nothing off the screen.
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "account/DemoHint.h"
+#include "platform/Node.h"
 #include "support/ScriptedClientTest.h"
 
 namespace {
@@ -59,6 +62,40 @@ TEST_F(AccountLayoutTest, EveryPanelIsMadeForThumbsAndEyes)
     ASSERT_TRUE(popup && popup->shown());
     client->advance(0.5);
     expectPhoneSized(*popup);
+}
+
+// The demo hint comes on the demo universe only; where it shows, it keeps clear of every control of
+// the login view.
+TEST_F(AccountLayoutTest, TheDemoHintFitsUnderTheLoginPanelClearOfEveryControl)
+{
+    if (!ready()) GTEST_SKIP();
+    kv::Node* hint = find("loginView/demoHint");
+    ASSERT_TRUE(hint);
+    EXPECT_FALSE(hint->shown()) << "the test configuration has no demo commander";
+    find("StartingPopup")->setActive(false);
+    hint->behaviour<DemoHint>()->show({"commander", "demo-pass-2026"});
+    ASSERT_TRUE(hint->shown());
+    kv::Node* view = find("loginView");
+    expectPhoneSized(*view);
+
+    // Canvas units point up: a rect's y is its lower edge.
+    kv::Rect panel = find("loginView/LoginPanel")->screenRect();
+    kv::Rect under = hint->screenRect();
+    EXPECT_LE(under.y + under.h, panel.y) << "under the login panel";
+    std::vector<kv::Node*> controls;
+    forEachShown(*view, [&](kv::Node& node) {
+        if (node.isControl()) controls.push_back(&node);
+    });
+    ASSERT_NE(std::find(controls.begin(), controls.end(), find("playDemo")), controls.end());
+    for (std::size_t i = 0; i < controls.size(); i++)
+        for (std::size_t j = i + 1; j < controls.size(); j++) {
+            kv::Rect a = controls[i]->screenRect();
+            kv::Rect b = controls[j]->screenRect();
+            bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+            EXPECT_TRUE(apart) << controls[i]->path() << " overlaps " << controls[j]->path();
+        }
+    kv::Rect message = find("messagePanelText")->screenRect();
+    EXPECT_LE(message.y + message.h, under.y) << "a refused login's text stays readable under it";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "account/MenuController.h"
 #include "shell/LanguageManager.h"
+#include "shell/LocalDataManager.h"
 #include "shell/LocalizedText.h"
 #include "shell/PlayerManager.h"
 #include "support/ScriptedClientTest.h"
@@ -68,10 +69,38 @@ TEST_F(MenuControllerTest, LanguageArrowsWrapAroundTheList)
     };
     for (const auto& step : steps) {
         client->click(std::string("menuView/Window/LanguageSwitch/") + step.arrow);
-        EXPECT_EQ(textOf("currLangUI"), step.shows) << step.arrow;
+        EXPECT_EQ(menu->currentLanguageText, step.shows) << step.arrow;
         EXPECT_EQ(menu->currentLanguage->localizedID, step.shows) << step.arrow;
     }
-    EXPECT_EQ(LanguageManager::Instance().currentLocale, "") << "no language is loaded";
+    EXPECT_EQ(LanguageManager::Instance().currentLocale, "en") << "each step loaded its language";
+}
+
+TEST_F(MenuControllerTest, TheSwitchLoadsTheLanguageAtOnceAndARestartKeepsIt)
+{
+    if (!ready()) GTEST_SKIP();
+    inTheGame();
+    ASSERT_EQ(textOf("menuView/Window/Title"), "MAIN MENU");
+    client->click("menuView/Window/LanguageSwitch/OnRightLanguageButton");
+    EXPECT_EQ(LanguageManager::Instance().currentLocale, "bg");
+    // The menu and the game view under it read in Bulgarian with no further frame.
+    EXPECT_EQ(textOf("menuView/Window/Title"), "ГЛАВНО МЕНЮ");
+    EXPECT_EQ(textOf("currLangUI"), "Български");
+    EXPECT_EQ(textOf("loginView/LoginPanel/login"), "Вход") << "hidden views follow too";
+    EXPECT_EQ(LocalDataManager::instance->LoadData(LanguageManager::kPreferenceKey), "bg");
+
+    restart();
+    ASSERT_TRUE(ready());
+    EXPECT_EQ(LanguageManager::Instance().currentLocale, "bg");
+    EXPECT_EQ(textOf("loginView/LoginPanel/login"), "Вход");
+    // (start() waited for the universe list: a language loaded before the probe does not stop it.)
+    shell->EnableMenuView();
+    client->frame();
+    EXPECT_EQ(textOf("currLangUI"), "Български");
+    EXPECT_EQ(menu->currentLanguageText, "bg");
+
+    client->click("menuView/Window/LanguageSwitch/OnLeftLanguageButton");
+    EXPECT_EQ(textOf("menuView/Window/Title"), "MAIN MENU");
+    EXPECT_EQ(LocalDataManager::instance->LoadData(LanguageManager::kPreferenceKey), "en");
 }
 
 TEST_F(MenuControllerTest, LogOutFromTheMenuClosesTheClient)

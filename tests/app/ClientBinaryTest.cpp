@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -282,6 +283,32 @@ TEST_F(ClientBinaryTest, WithoutADisplayItTakesTheTourAgainAndAgain)
     std::string line;
     ASSERT_TRUE(std::getline(dumps, line));
     EXPECT_EQ(json::parse(line)["name"], "Canvas");
+}
+
+TEST_F(ClientBinaryTest, TheTourRunsInBulgarianToo)
+{
+    // The same script: its waits match the texts as Bulgarian shows them.
+    ClientRun run = runClient({"--demo", "--data-dir", dataDir, "--language", "bg"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string shots = dataDir + "/tour/screenshots";
+    int width = 0, height = 0;
+    for (const char* shot : {"/login.png", "/planet.png", "/buildings.png", "/fleets.png", "/store.png"})
+        EXPECT_GT(distinctColours(shots + shot, 100, &width, &height), 99) << shot;
+    // The login view of the dump it takes reads in Bulgarian.
+    std::ifstream dumps(shots + "/tour-dumps.jsonl");
+    std::string line;
+    ASSERT_TRUE(std::getline(dumps, line));
+    std::function<const json*(const json&)> login = [&](const json& node) -> const json* {
+        if (node.value("path", "") == "loginView/LoginPanel/login") return &node;
+        if (node.contains("children"))
+            for (const auto& child : node["children"])
+                if (const json* found = login(child)) return found;
+        return nullptr;
+    };
+    const json screen = json::parse(line);
+    const json* button = login(screen);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->value("text", "<none>"), "Вход");
 }
 
 TEST_F(ClientBinaryTest, StartFailuresNameTheirCause)

@@ -390,7 +390,8 @@ TEST_F(HostileRepliesTest, RepliesOfThousandsOfRowsAndMegabytesOfText)
         const std::string& shown = row->find("Text")->text()->text();
         EXPECT_LE(shown.size(), MessageWindow::kMostRowTextBytes + 3);
         EXPECT_EQ(shown.substr(0, 101), "\"" + std::string(100, 'M'));
-        EXPECT_LT(row->size().y, 4000) << "the row is sized from the text it shows";
+        // Four thousand wide letters measure some 5,000 units; the megabyte would be over a million.
+        EXPECT_LT(row->size().y, 8000) << "the row is sized from the text it shows";
         EXPECT_NE(MessageWindow::instance->messages.find(std::string(1024 * 1024, 'M')), std::string::npos)
             << "the window keeps the whole text";
     }

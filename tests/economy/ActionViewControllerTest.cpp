@@ -42,13 +42,13 @@ TEST_F(ActionViewControllerTest, ABuildingsReplyGivesOneRowPerBuildingButEightee
     EXPECT_EQ(textOf("actionView/Header/Stocks/MetalStock/metal"), "1000");
 
     // A full store shows a full yellow bar, a store at 0.3 a green one at 0.3 of the width.
-    kv::Node* full = view().metalBar->find("MetalProgressBar");
-    EXPECT_FLOAT_EQ(full->size().x, view().metalBar->size().x);
+    kv::Node* full = view().header.metalBar->find("MetalProgressBar");
+    EXPECT_FLOAT_EQ(full->size().x, view().header.metalBar->size().x);
     EXPECT_EQ(full->image()->color().g, 1);
     EXPECT_EQ(full->image()->color().b, 0);
     EXPECT_EQ(full->image()->color().r, 1) << "yellow";
-    kv::Node* partial = view().gasBar->find("GasProgressBar");
-    EXPECT_FLOAT_EQ(partial->size().x, view().gasBar->size().x * 0.1f);
+    kv::Node* partial = view().header.gasBar->find("GasProgressBar");
+    EXPECT_FLOAT_EQ(partial->size().x, view().header.gasBar->size().x * 0.1f);
     EXPECT_EQ(partial->image()->color().r, 0) << "green";
 
     // The planet name fetches again and adds no rows.

@@ -7,6 +7,7 @@
 #include "economy/CreateComShipElement.h"
 #include "economy/ItemHelp.h"
 #include "platform/Scene.h"
+#include "support/RenderedText.h"
 
 namespace {
 
@@ -100,6 +101,26 @@ TEST_F(CommanderShipRowsTest, ARefusedOrderShowsItsErrorInAPopupWithCloseOnly)
     EXPECT_EQ(popup->findDescendant("Description")->text()->text(), "ERROR!\nNot enough resources.");
     EXPECT_TRUE(popup->findDescendant("CancelBut"));
     EXPECT_FALSE(popup->findDescendant("Train"));
+}
+
+TEST_F(CommanderShipRowsTest, TheErrorPopupIsAsTallAsItsTextIsDrawn)
+{
+    if (!ready()) GTEST_SKIP();
+    openList("OnShipsClicked");
+    for (const char* refusal : {"This commander ship cannot be upgraded now.", "Not enough resources."}) {
+        view().OnComShipTrain(
+            *kv::JsonValue::parse(std::string(R"({"isSystemError":false,"message":")") + refusal + R"("})"));
+        kv::Node* popup = client->scene->find(ActionViewPopUp::kName);
+        ASSERT_TRUE(popup);
+        kv::Node* description = popup->findDescendant("Description");
+        const kv::Text& text = *description->text();
+        int drawn = kvtest::renderedTextHeight(client->test.resources, text.font(), text.fontSize(), text.text(),
+                                               static_cast<int>(description->size().x));
+        ASSERT_GT(drawn, 0);
+        EXPECT_GE(description->size().y, static_cast<float>(drawn)) << text.text();
+        click("CancelBut");
+        client->frame();
+    }
 }
 
 TEST_F(CommanderShipRowsTest, CancelStopsTheUpgradeThatRuns)

@@ -25,6 +25,7 @@ protected:
     ~LocalizedTextTest() override
     {
         // The shared manager goes back to the client's state: no language.
+        LanguageManager::Instance().LoadLanguage(LanguageManager::kBuiltIn);
         LanguageManager::Instance().currentLocale.clear();
     }
 
@@ -85,16 +86,41 @@ TEST_F(LocalizedTextTest, ALoadedDocumentTranslatesAndFillsSpecialIds)
     EXPECT_EQ(shown(single), "Disponible : Niveau 7 leftNiveau ");
 }
 
+TEST_F(LocalizedTextTest, AChangeOfLanguageRelooksUpEveryTextAtOnce)
+{
+    LocalizedText& shownLabel = label("Build");
+    LocalizedText& hiddenLabel = label("Build");
+    hiddenLabel.node().setActive(false);
+    LocalizedText& list = label("x");
+    list.LocalizedIDs({"Level", "2"});
+
+    ASSERT_TRUE(LanguageManager::Instance().loadDocument(kFrench, "fr"));
+    EXPECT_EQ(shown(shownLabel), "Construire");
+    EXPECT_EQ(shown(hiddenLabel), "Construire") << "a hidden text is right when it shows";
+    EXPECT_EQ(shown(list), "Niveau 2");
+
+    ASSERT_TRUE(LanguageManager::Instance().LoadLanguage(LanguageManager::kBuiltIn));
+    EXPECT_EQ(shown(shownLabel), "Build");
+    EXPECT_EQ(shown(list), "Level2");
+
+    // A destroyed text hears of no later change.
+    scene.destroy(&shownLabel.node());
+    scene.update(0);
+    EXPECT_TRUE(LanguageManager::Instance().loadDocument(kFrench, "fr"));
+}
+
 TEST_F(LocalizedTextTest, AShownViewRelocalizesOnlyItsShownTexts)
 {
     LocalizedText& shownLabel = label("Build");
     LocalizedText& hiddenLabel = label("Build");
     hiddenLabel.node().setActive(false);
     ASSERT_TRUE(LanguageManager::Instance().loadDocument(kFrench, "fr"));
+    shownLabel.node().text()->setText("stale");
+    hiddenLabel.node().text()->setText("stale");
 
     LocalizedText::localizeShown(scene);
     EXPECT_EQ(shown(shownLabel), "Construire");
-    EXPECT_EQ(shown(hiddenLabel), "Build");
+    EXPECT_EQ(shown(hiddenLabel), "stale");
 }
 
 }  // namespace

@@ -26,11 +26,14 @@ protected:
     // Generous: the sanitizer build is several times slower than a plain one.
     static constexpr double kRunLimit = 120;
 
-    // Starts the client on a data folder of its own; the test fails when it cannot start.
-    void startClient(const ChildProcess::Options& options = ChildProcess::headless())
+    // Starts the client on a data folder of its own (the same one each time: a second start is a
+    // restart), with `more` on its command line; the test fails when it cannot start.
+    void startClient(const ChildProcess::Options& options = ChildProcess::headless(),
+                     const std::vector<std::string>& more = {})
     {
-        client = ChildProcess::start(binaryDir() + "/src/karvost",
-                                     {"--headless", "--demo", "--data-dir", dir + "/data", "--script", "-"}, options);
+        std::vector<std::string> args{"--headless", "--demo", "--data-dir", dir + "/data", "--script", "-"};
+        args.insert(args.end(), more.begin(), more.end());
+        client = ChildProcess::start(binaryDir() + "/src/karvost", args, options);
         ASSERT_TRUE(client);
     }
     void TearDown() override

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/GameRegistry.h"
+#include "shell/LanguageManager.h"
 #include "support/TestPaths.h"
 
 namespace kvtest {
@@ -43,6 +44,9 @@ HeadlessClient::~HeadlessClient()
     loop.reset();
     router.reset();
     scene.reset();
+    // The next client of the process starts, like a new process, with no language.
+    LanguageManager::Instance().LoadLanguage(LanguageManager::kBuiltIn);
+    LanguageManager::Instance().currentLocale.clear();
 }
 
 void HeadlessClient::frame() { loop->runFrame(); }

@@ -12,6 +12,7 @@
 #include "platform/Resources.h"
 #include "platform/Scheduler.h"
 #include "platform/SoundPlayer.h"
+#include "platform/sdl/SdlTextMeasure.h"
 #include "support/FakeGamesService.h"
 #include "support/FakeSystemServices.h"
 
@@ -38,6 +39,7 @@ public:
     kv::Resources resources;
     kv::InputState input;
     FakeGamesService games;
+    kv::SdlTextMeasure textMeasure{resources};
     kv::Platform platform;
 };
 

@@ -245,7 +245,7 @@ TEST_F(EconomyMethodsTest, EveryRefusalSaysWhy)
         {"Building_Demolish", {{"planet_id", p}}, R"({"error":"Missing parameter building_id"})"},
         {"Sciences_Research", {{"planet_id", p}, {"science_id", "1"}}, R"({"message":"Requirements not met."})"},
         {"Upgrade_Fetch", {{"planet_id", p}}, R"({"error":"An error occured"})"},
-        {"Shipyard_Ships_Fetch", {{"planet_id", p}}, R"({"error":"SHIPYARD_IS_REQUIRED"})"},
+        {"Shipyard_Defence_Fetch", {{"planet_id", p}}, R"({"error":"SHIPYARD_IS_REQUIRED"})"},
         {"Shipyard_Ships_Train",
          {{"planet_id", p}, {"ship_id", "3"}, {"count", "0"}},
          R"({"message":"You can order 1 to 10,000 units at a time."})"},
@@ -487,4 +487,18 @@ TEST_F(QueuedLevelsTest, CancellingTheEarlierLevelCancelsAndRefundsTheLaterOnesT
         EXPECT_EQ(levelOf(kind), before) << kind.type << ": no level without its price";
         setStock(1000000, 1000000, 1000000);
     }
+}
+
+TEST_F(EconomyMethodsTest, ShipsStationedWithoutAShipyardAreListedButNoneCanBeBuilt)
+{
+    execute("INSERT INTO planet_ships (planet_id, ship_id, count) VALUES (" + planet() + ", 3, 7)");
+    auto list = ordered_json::parse(call("Shipyard_Ships_Fetch", {{"planet_id", planet()}}));
+    ASSERT_TRUE(list.contains("ships")) << list.dump();
+    EXPECT_EQ(list["ships"].size(), 13u);
+    EXPECT_EQ(list["ships"]["3"].value("available", 0), 7) << "the mission chooser offers them";
+    for (const auto& [id, ship] : list["ships"].items())
+        EXPECT_EQ(ship.value("can_be_constructed", -1), 0) << id << ": building needs a Shipyard";
+    setStock(100000, 100000, 100000);
+    EXPECT_EQ(call("Shipyard_Ships_Train", {{"planet_id", planet()}, {"ship_id", "3"}, {"count", "1"}}),
+              R"({"message":"Requirements not met."})");
 }
