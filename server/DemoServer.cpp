@@ -147,6 +147,8 @@ bool DemoServer::serve(std::unique_ptr<HttpServer> http, int port) {
     return true;
 }
 
+std::size_t DemoServer::waitingConnections() const { return http_ ? http_->waitingConnections() : 0; }
+
 void DemoServer::stop() {
     if (http_) http_->stopServing();
     if (thread_.joinable()) thread_.join();

@@ -48,6 +48,8 @@ class DemoServer {
     bool running() const { return http_ != nullptr; }
     // The port served on; 0 while stopped.
     int port() const { return port_; }
+    // Connections the HTTP server holds that wait for a request or for the rest of one (tests).
+    std::size_t waitingConnections() const;
     // "http://127.0.0.1:PORT".
     std::string baseUrl() const;
     // The game endpoint of a universe: baseUrl() + "/api/" + the lower-case key + "/".

@@ -8,6 +8,7 @@
 
 #include "server/core/Clock.h"
 #include "server/core/UniverseTable.h"
+#include "server/http/HttpServer.h"
 
 namespace kvs {
 
@@ -27,7 +28,9 @@ void ApiRoutes::install(httplib::Server& server) {
         try {
             RequestParams params(request.params);
             std::string chatSecret = request.get_header_value("X-Karvost-Chat-Secret");
-            answer(request.matches[1].str(), params, request.get_header_value("Authorization"),
+            // The header as sent: the library's copy has its percent escapes decoded and its end
+            // trimmed, which would let "<token>%00junk" or "<token> " pass for the token.
+            answer(request.matches[1].str(), params, HttpServer::rawAuthorization().value_or(""),
                    {request.remote_addr, chatSecret})
                 .writeTo(response);
         } catch (const std::exception& error) {

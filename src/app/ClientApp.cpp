@@ -291,7 +291,10 @@ bool ClientApp::buildRenderer()
         renderer = m_offscreen.get();
     } else {
         m_window = kv::SdlWindow::create(m_services->resources());
-        if (m_window) m_window->renderer().takeDecodedFrom(m_decoder.get());
+        if (m_window) {
+            m_window->renderer().takeDecodedFrom(m_decoder.get());
+            m_window->attach(m_services->window());
+        }
         renderer = m_window.get();
         events = m_window.get();
     }
