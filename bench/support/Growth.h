@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,9 +43,35 @@ public:
             times.push_back(ms);
         }
         points_.push_back({n, spreadOf(times)});
-        std::printf("  %s: n = %g: min %.3g / median %.3g / max %.3g ms\n", what_.c_str(), n, points_.back().ms.min,
-                    points_.back().ms.median, points_.back().ms.max);
-        std::fflush(stdout);
+        printPoint(points_.back());
+    }
+
+    // A point measured elsewhere (a Google Benchmark family run at several sizes, say).
+    void add(double n, const Spread& ms) { points_.push_back({n, ms}); }
+
+    // The sizes of a benchmark family from runAndKeepSpreads, whose entries are "family/n"; the
+    // spreads are in the family's own time unit, printed as ms.
+    static Growth ofFamily(std::string what, const std::map<std::string, Spread>& spreads, const std::string& family)
+    {
+        Growth growth(std::move(what));
+        std::string prefix = family + "/";
+        for (const auto& [name, spread] : spreads) {
+            if (name.compare(0, prefix.size(), prefix) != 0) continue;
+            char* end = nullptr;
+            double n = std::strtod(name.c_str() + prefix.size(), &end);
+            if (end && *end == '\0') growth.add(n, spread);
+        }
+        std::sort(growth.points_.begin(), growth.points_.end(),
+                  [](const Point& a, const Point& b) { return a.n < b.n; });
+        return growth;
+    }
+
+    // Each size's lowest, median and highest repetition, then the line of print().
+    void printSpreads() const
+    {
+        if (points_.empty()) return;
+        for (const auto& p : points_) printPoint(p);
+        print();
     }
 
     // Least squares over the points with n > 0; 0 with fewer than two.
@@ -63,6 +92,19 @@ public:
         return (k * sxy - sx * sy) / (k * sxx - sx * sx);
     }
 
+    // The order between the two largest sizes alone: a fixed cost flattens the fit over all sizes,
+    // so a cost that grows faster only at the top shows here first.
+    double topOrder() const
+    {
+        std::vector<const Point*> sized;
+        for (const auto& p : points_)
+            if (p.n > 0 && p.ms.median > 0) sized.push_back(&p);
+        if (sized.size() < 2) return 0;
+        const Point& a = *sized[sized.size() - 2];
+        const Point& b = *sized.back();
+        return std::log(b.ms.median / a.ms.median) / std::log(b.n / a.n);
+    }
+
     const std::vector<Point>& points() const { return points_; }
     double medianAt(double n) const
     {
@@ -71,16 +113,23 @@ public:
         return 0;
     }
 
-    // "what: 10: 2.1, 100: 15 ms ... order n^1.02".
+    // "what: 10: 2.1 100: 15 ms; fitted order n^0.87, between the two largest n^1.02".
     void print() const
     {
         std::printf("%s:", what_.c_str());
         for (const auto& p : points_) std::printf(" %g: %.3g", p.n, p.ms.median);
-        std::printf(" ms; fitted order n^%.2f\n", order());
+        std::printf(" ms; fitted order n^%.2f, between the two largest n^%.2f\n", order(), topOrder());
         std::fflush(stdout);
     }
 
 private:
+    void printPoint(const Point& p) const
+    {
+        std::printf("  %s: n = %g: min %.3g / median %.3g / max %.3g ms\n", what_.c_str(), p.n, p.ms.min, p.ms.median,
+                    p.ms.max);
+        std::fflush(stdout);
+    }
+
     std::string what_;
     std::vector<Point> points_;
 };

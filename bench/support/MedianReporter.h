@@ -28,7 +28,8 @@ inline benchmark::internal::Benchmark* withSpread(benchmark::internal::Benchmark
 }
 
 // The usual console table, keeping each benchmark's median (and, with withSpread, its lowest and
-// highest repetition) so a program can print its figures against their targets after it.
+// highest repetition) so a program can print its figures against their targets after it. With
+// Complexity() the table also carries Google Benchmark's fit of the family (its _BigO and _RMS rows).
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so piped output stays plain.
@@ -38,7 +39,9 @@ public:
     {
         for (const auto& run : runs) {
             if (run.run_type != Run::RT_Aggregate) continue;
-            const std::string& name = run.run_name.function_name;
+            // A benchmark run at several sizes keeps one entry per size: "name/size".
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             double value = run.GetAdjustedRealTime();
             Spread& spread = spreads[name];
             if (run.aggregate_name == "median") spread.median = value;
