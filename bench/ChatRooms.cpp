@@ -47,7 +47,7 @@ public:
         if (!token) return nullptr;
         std::string scope =
             std::string(ChatServerConnection::kUniverse) + "." + std::to_string(ChatServerConnection::kWorld);
-        return std::make_unique<ChatPeer>(m_connection.settings(roomTag, 0.5), kv::GamesAccount{name, *token, scope});
+        return std::make_unique<ChatPeer>(m_connection.settings(roomTag), kv::GamesAccount{name, *token, scope});
     }
 
 private:
@@ -61,6 +61,10 @@ private:
         kvs::ChatServerOptions chat;
         chat.dataDir = dir + "/chat";
         chat.verifyUrl = m_demo->baseUrl() + "/api/";
+        chat.verifySecret = m_demo->chatSecret();
+        // What is measured is the relay itself, not the flood limit that a player meets.
+        chat.linesPerSecond = 1e6;
+        chat.lineBurst = 1000000;
         m_chat = std::make_unique<kvs::ChatServer>(chat);
         if (!m_chat->start()) return;
         m_connection.baseUrl = m_demo->baseUrl();

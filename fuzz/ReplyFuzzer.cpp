@@ -12,6 +12,8 @@
 #include <spdlog/spdlog.h>
 
 #include "account/NewsReply.h"
+#include "alerts/AlertReplies.h"
+#include "alerts/AlertRules.h"
 #include "api/LoginReply.h"
 #include "api/ReplyTextTests.h"
 #include "api/ServerListReply.h"
@@ -23,6 +25,7 @@
 #include "messages/MessageCounts.h"
 #include "messages/ReportLink.h"
 #include "platform/JsonValue.h"
+#include "platform/Listeners.h"
 #include "shell/Building.h"
 #include "shell/C_ActionType.h"
 #include "shell/CapsulesReply.h"
@@ -66,6 +69,27 @@ void attacks(const kv::JsonValue& reply)
 {
     AttacksReply read = AttacksReply::read(reply);
     AttackCountdown::format(read.closest.value_or(0));
+}
+
+// What the alerts read of the attacks, the queues and the fleets, each fed to the alert rules and
+// told again much later.
+void alerts(const kv::JsonValue& reply)
+{
+    AlertRules rules;
+    rules.setBackground(true);
+    for (const char* type : {"buildings", "sciences", "shipsupgrades", "ships", "defence"}) {
+        try {
+            rules.queueSeen(type, AlertReplies::queue(reply, type, 0), 0);
+        } catch (const kv::JsonReadError&) {
+        }
+    }
+    try {
+        rules.fleetsSeen(AlertReplies::fleets(reply), 0);
+    } catch (const kv::JsonReadError&) {
+    }
+    rules.attacksSeen(AlertReplies::attacks(reply, 0), 0);
+    rules.timePassed(1e9);
+    rules.attacksSeen({}, 1e9);
 }
 
 void capsules(const kv::JsonValue& reply) { std::to_string(CapsulesReply::sum(reply)); }
@@ -274,9 +298,14 @@ const Handler kHandlers[] = {
     commanderShips, commanderShipUpgrades,
     queues,         commanderShipQueue,
     playerPoints,   textForms,
+    alerts,
 };
 
 }  // namespace
+
+// The ranking's heading is looked up in the language document (tr); the language's change listeners
+// never fire here, so the scene's report of a failing listener is not built in.
+void kv::reportListenerFailure(const kv::Node*, const char*) {}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

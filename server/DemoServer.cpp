@@ -7,7 +7,9 @@
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
+#include "server/core/FailureThrottle.h"
 #include "server/core/PasswordGate.h"
+#include "server/core/RandomHex.h"
 #include "server/db/Connections.h"
 #include "server/db/Database.h"
 #include "server/http/HttpServer.h"
@@ -33,6 +35,8 @@ namespace kvs {
 
 DemoServer::DemoServer(ServerOptions options) : options_(std::move(options)) {
     if (!options_.clock) options_.clock = std::make_shared<SystemClock>();
+    // A new one at every run: the chat server is told it in the configuration written for it.
+    chatSecret_ = randomHex(32).value_or("");
     AccountMethods::install(methods_);
     RankingMethods::install(methods_);
     PlanetMethods::install(methods_);
@@ -74,8 +78,9 @@ bool DemoServer::start() {
     const ServerLimits& limits = options_.limits;
     passwords_ = std::make_unique<PasswordGate>(limits.concurrentHashes, limits.hashWait);
     sweeps_ = std::make_unique<SweepSchedule>();
-    services_ = std::make_unique<Services>(
-        Services{*passwords_, *sweeps_, limits.sessionIdle.count(), options_.purchaseToken});
+    services_ =
+        std::make_unique<Services>(Services{*passwords_, *sweeps_, limits.sessionIdle.count(),
+                                            options_.purchaseToken, chatSecret_, chatFailures_.get()});
     api_ =
         std::make_unique<ApiRoutes>(options_.universes, *connections_, methods_, *services_, *options_.clock);
     portal_ = std::make_unique<PortalRoutes>(options_.universes);
@@ -141,6 +146,8 @@ bool DemoServer::serve(std::unique_ptr<HttpServer> http, int port) {
     spdlog::info("demo universe listening on {}", baseUrl());
     return true;
 }
+
+std::size_t DemoServer::waitingConnections() const { return http_ ? http_->waitingConnections() : 0; }
 
 void DemoServer::stop() {
     if (http_) http_->stopServing();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "server/ServerOptions.h"
+#include "server/core/FailureThrottle.h"
 #include "server/methods/MethodDispatcher.h"
 
 namespace kvs {
@@ -47,11 +48,15 @@ class DemoServer {
     bool running() const { return http_ != nullptr; }
     // The port served on; 0 while stopped.
     int port() const { return port_; }
+    // Connections the HTTP server holds that wait for a request or for the rest of one (tests).
+    std::size_t waitingConnections() const;
     // "http://127.0.0.1:PORT".
     std::string baseUrl() const;
     // The game endpoint of a universe: baseUrl() + "/api/" + the lower-case key + "/".
     std::string endpoint(std::string_view universeKey) const;
     const ServerOptions& options() const { return options_; }
+    // What the chat server must send to be answered by Chat_Verify (ChatServerOptions::verifySecret).
+    const std::string& chatSecret() const { return chatSecret_; }
     // The game methods (the game's own are added at construction); add to them while the server is
     // stopped.
     MethodDispatcher& methods() { return methods_; }
@@ -64,6 +69,8 @@ class DemoServer {
 
     ServerOptions options_;
     MethodDispatcher methods_;
+    std::string chatSecret_;
+    std::unique_ptr<FailureThrottle> chatFailures_ = std::make_unique<FailureThrottle>();
     // The seeding connection, kept open while serving: closing the file's last connection would
     // checkpoint it and remove its log, on the caller's thread, at every start.
     std::unique_ptr<Database> seeding_;

@@ -13,10 +13,14 @@ namespace kvs {
 
 // How much the server takes on at once, and from one client (server/README.md explains each).
 struct ServerLimits {
-    // Threads that serve connections (each serves one kept-alive connection at a time); they start
-    // as connections come. More than connectionsPerAddress, so that one address cannot take them all.
-    std::size_t workers = 192;
-    std::size_t connectionsPerAddress = 96;
+    // Threads that serve whole requests, one at a time each; they start as requests come. A
+    // connection holds one only while its request is processed and its reply written.
+    std::size_t workers = 64;
+    // Connections held while they hold no worker: idle between requests or still sending one.
+    // Beyond it the one that has waited longest is closed. Every local client comes from 127.0.0.1,
+    // so there is no bound per address: one client holding many connections only pushes out its own
+    // oldest ones and those of others that wait idle.
+    std::size_t waitingConnections = 1000;
     // Requests one kept-alive connection may carry before the server closes it, and how long it may
     // wait idle for the next one.
     std::size_t keepAliveRequests = 1000;

@@ -11,6 +11,8 @@
 # and free of cycles (the check fails on a cycle).
 set(KARVOST_SUBSYSTEM_USES
     "account:ui"  # the universe and world choices are popups built on ui's DynamicPopUp
+    "alerts:messages"  # the unread counts as the icon reads them; a mail alert's click opens the window
+    "alerts:ui"  # attack times read and shown as the game view's countdown does
     "chat:ui"  # a chat entry is ui's Tutorial_Button
     "economy:ui"  # the action popup is a DynamicPopUp; the rows' cancel goes through the dialog; planet texts
     "fleet:ui"  # coordinates and planet pictures read as the planet rows write them (PlanetText)

@@ -16,6 +16,14 @@ void ChatCommandLine::addOptions(CLI::App& app) {
         ->capture_default_str();
     app.add_option("--chat-dir", options_.dataDir,
                    "Folder of the chat server's configuration, log and data (default: <db>.chat)");
+    app.add_option("--chat-session-check-seconds", options_.sessionCheckSeconds,
+                   "How often the chat server asks whether each open stream's game session goes on")
+        ->capture_default_str()
+        ->check(CLI::Range(1, 3600));
+    app.add_option("--chat-quick-settle-seconds", options_.quickSettleSeconds,
+                   "How long a quick room takes more players after its second came")
+        ->capture_default_str()
+        ->check(CLI::Range(0.0, 600.0));
     app.add_option("--chat-files", options_.filesDir, "Folder of the chat server's template and plugins")
         ->capture_default_str();
 }
@@ -27,6 +35,7 @@ void ChatCommandLine::prepare(DemoServer& server) {
 void ChatCommandLine::start(const DemoServer& server, std::ostream& out) {
     if (disabled_) return;
     options_.verifyUrl = server.baseUrl() + "/api/";
+    options_.verifySecret = server.chatSecret();
     chat_ = std::make_unique<ChatServer>(options_);
     if (!chat_->start()) {
         chat_.reset();

@@ -218,7 +218,11 @@ bool ChatServer::writeConfig(int port, std::string& configFile) {
         return false;
     }
     fs::path file = fs::path(options_.dataDir) / "prosody.cfg.lua";
+    // It holds the secret that Chat_Verify asks for: made ours alone before anything is in it.
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::error_code denied;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, denied);
+    if (denied) out.setstate(std::ios::failbit);
     out << *config;
     out.close();
     if (!out) {

@@ -22,7 +22,18 @@ struct ChatServerOptions {
     // Where the sign-in plugin asks whether a token belongs to a name: the demo universe's API root,
     // "http://127.0.0.1:PORT/api/" (the universe key and "/" are appended).
     std::string verifyUrl;
+    // What the sign-in plugin sends with every question so that the universe answers it
+    // (DemoServer::chatSecret). Written into the configuration file only, which only we may read.
+    std::string verifySecret;
     int maxOccupants = 3;
+    // How often the game session behind every open chat stream is asked about again: a stream
+    // outlives its session by at most this long.
+    int sessionCheckSeconds = 60;
+    // A quick room's match starts this long after its second player came (or when it is full).
+    double quickSettleSeconds = 3;
+    // What one occupant may say: this many lines a second, in bursts of at most `lineBurst`.
+    double linesPerSecond = 3;
+    int lineBurst = 8;
     // How long the server may take to answer after it was started.
     double startSeconds = 20;
     // How long a stop waits for the server to end before it kills it. Prosody reads a stop signal

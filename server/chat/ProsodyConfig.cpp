@@ -46,7 +46,12 @@ std::map<std::string, std::string> ProsodyConfig::values(const ChatServerOptions
         {"DOMAIN", luaString(options.domain)},
         {"ROOMS_DOMAIN", luaString(options.roomsDomain)},
         {"VERIFY_URL", luaString(options.verifyUrl)},
+        {"VERIFY_SECRET", luaString(options.verifySecret)},
         {"MAX_OCCUPANTS", std::to_string(options.maxOccupants)},
+        {"SESSION_CHECK_SECONDS", std::to_string(options.sessionCheckSeconds)},
+        {"QUICK_SETTLE_SECONDS", std::to_string(options.quickSettleSeconds)},
+        {"LINES_PER_SECOND", std::to_string(options.linesPerSecond)},
+        {"LINE_BURST", std::to_string(options.lineBurst)},
     };
 }
 

@@ -42,19 +42,22 @@ int ConnectionStream::remaining(Clock::time_point deadline) {
     return static_cast<int>(std::max<decltype(left)>(0, left));
 }
 
-bool ConnectionStream::awaitRequest(std::chrono::milliseconds idle) {
-    if (begin_ < end_) return true;
-    return poll(socket_, POLLIN, static_cast<int>(idle.count()));
-}
-
 void ConnectionStream::beginRequest() {
     requestBytes_ = 0;
     readDeadline_ = Clock::now() + bounds_.requestTimeout;
     writing_ = false;
 }
 
+std::string ConnectionStream::takeUnread() {
+    std::string unread = received_.substr(receivedAt_);
+    unread.append(buffer_.data() + begin_, end_ - begin_);
+    received_.clear();
+    receivedAt_ = begin_ = end_ = 0;
+    return unread;
+}
+
 bool ConnectionStream::is_readable() const {
-    return begin_ < end_ || poll(socket_, POLLIN, remaining(readDeadline_));
+    return receivedAt_ < received_.size() || begin_ < end_ || poll(socket_, POLLIN, remaining(readDeadline_));
 }
 
 bool ConnectionStream::is_writable() const {
@@ -67,7 +70,8 @@ bool ConnectionStream::fill() {
         closeAfterReply_ = true;
         return false;
     }
-    ssize_t got = recv(socket_, buffer_.data(), buffer_.size(), 0);
+    ssize_t got = recv(socket_, buffer_.data(), buffer_.size(), MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return fill();
     if (got <= 0) {
         closeAfterReply_ = true;
         return false;
@@ -81,6 +85,14 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
     if (requestBytes_ >= bounds_.mostRequestBytes) {
         closeAfterReply_ = true;
         return -1;
+    }
+    if (receivedAt_ < received_.size()) {
+        std::size_t count =
+            std::min({size, received_.size() - receivedAt_, bounds_.mostRequestBytes - requestBytes_});
+        std::memcpy(ptr, received_.data() + receivedAt_, count);
+        receivedAt_ += count;
+        requestBytes_ += count;
+        return static_cast<ssize_t>(count);
     }
     if (begin_ == end_ && !fill()) return -1;
     std::size_t count = std::min({size, end_ - begin_, bounds_.mostRequestBytes - requestBytes_});

@@ -22,12 +22,14 @@ class ConnectionStream : public httplib::Stream {
         std::size_t mostRequestBytes;
     };
 
-    ConnectionStream(int socket, const Bounds& bounds) : socket_(socket), bounds_(bounds) {}
+    // `received`: bytes of the connection read before, served first.
+    ConnectionStream(int socket, const Bounds& bounds, std::string received = {})
+        : socket_(socket), bounds_(bounds), received_(std::move(received)) {}
 
-    // Waits up to `idle` for the next request to begin; false when none came or the peer left.
-    bool awaitRequest(std::chrono::milliseconds idle);
-    // Starts the bounds of a new request; call once awaitRequest() is true.
+    // Starts the bounds of a new request.
     void beginRequest();
+    // What was read from the connection and not taken by the request: the start of the next one.
+    std::string takeUnread();
     // Asks that the connection be closed once the current reply is written.
     void closeAfterReply() { closeAfterReply_ = true; }
     bool closing() const { return closeAfterReply_; }
@@ -52,6 +54,8 @@ class ConnectionStream : public httplib::Stream {
 
     int socket_;
     Bounds bounds_;
+    std::string received_;
+    std::size_t receivedAt_ = 0;
     std::array<char, 16 * 1024> buffer_{};
     std::size_t begin_ = 0;
     std::size_t end_ = 0;

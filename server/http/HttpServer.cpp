@@ -13,8 +13,10 @@ namespace kvs {
 
 namespace {
 
-// The connection whose request the calling worker serves, for the checks that close it.
+// The connection whose request the calling worker serves, for the checks that close it, and what
+// the front read of its head.
 thread_local ConnectionStream* currentConnection = nullptr;
+thread_local const ConnectionFront::Connection* currentRequest = nullptr;
 
 // Address reuse lets a restart bind while old connections linger, but not port sharing (the
 // library's default): a second server on a taken port must fail, not split the requests.
@@ -34,22 +36,33 @@ void refuse(httplib::Response& response, int status, std::string_view message) {
     if (currentConnection) currentConnection->closeAfterReply();
 }
 
-void sendBusy(int socket) {
-    static constexpr char busy[] =
-        "HTTP/1.1 503 Service Unavailable\r\nRetry-After: 1\r\nConnection: close\r\nContent-Length: "
-        "0\r\n\r\n";
-    [[maybe_unused]] auto sent = send(socket, busy, sizeof busy - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+ConnectionFront::Bounds frontBounds(const ServerLimits& limits) {
+    return {limits.requestTimeout, limits.keepAliveIdle, limits.waitingConnections, mostHeadBytes,
+            limits.payloadBytes};
 }
 
 }  // namespace
 
-HttpServer::HttpServer(const ServerLimits& limits) : limits_(limits) {
-    new_task_queue = [workers = limits_.workers] { return new WorkerPool(workers); };
+HttpServer::HttpServer(const ServerLimits& limits)
+    : limits_(limits),
+      front_(frontBounds(limits),
+             [this](std::unique_ptr<ConnectionFront::Connection> connection) {
+                 std::shared_ptr<ConnectionFront::Connection> whole(std::move(connection));
+                 track(whole->socket, true);
+                 workers_.enqueue([this, whole] {
+                     std::unique_ptr<ConnectionFront::Connection> served(
+                         new ConnectionFront::Connection(*whole));
+                     serve(std::move(served));
+                 });
+             }),
+      workers_(limits.workers) {
+    // The accept loop only hands each new connection to the front.
+    new_task_queue = [] { return new WorkerPool(1); };
     // Without it a small reply waits for the peer's delayed acknowledgement, about 40 ms each.
     set_tcp_nodelay(true);
     set_socket_options(listenOptions);
     set_payload_max_length(limits_.payloadBytes);
-    // Only for the Keep-Alive header: the connection loop below applies them.
+    // Only for the Keep-Alive header: the front and serve() apply them.
     set_keep_alive_max_count(limits_.keepAliveRequests);
     set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(limits_.keepAliveIdle).count());
     set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
@@ -63,6 +76,9 @@ HttpServer::HttpServer(const ServerLimits& limits) : limits_(limits) {
 }
 
 HttpServer::~HttpServer() {
+    // The workers' requests end before anything they use goes.
+    stopServing();
+    workers_.shutdown();
     socket_t socket = svr_sock_.exchange(INVALID_SOCKET);
     if (socket != INVALID_SOCKET) ::close(socket);
 }
@@ -81,13 +97,23 @@ int HttpServer::bindAndListen(const std::string& address, int port) {
 
 void HttpServer::stopServing() {
     stop();
+    front_.stop();
     std::lock_guard lock(mutex_);
     stopping_ = true;
-    for (int socket : sockets_) shutdown(socket, SHUT_RDWR);
+    for (int socket : busy_) shutdown(socket, SHUT_RDWR);
+}
+
+std::optional<std::string> HttpServer::rawAuthorization() {
+    if (!currentRequest) return std::nullopt;
+    return currentRequest->authorization;
 }
 
 httplib::Server::HandlerResponse HttpServer::checkBody(const httplib::Request& request,
                                                        httplib::Response& response) const {
+    if (currentRequest && currentRequest->refusal != 0) {
+        refuse(response, currentRequest->refusal, currentRequest->refusalMessage);
+        return HandlerResponse::Handled;
+    }
     bool chunked = request.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos;
     bool hasLength = request.has_header("Content-Length");
     if (!expectsBody(request.method)) {
@@ -112,49 +138,46 @@ httplib::Server::HandlerResponse HttpServer::checkBody(const httplib::Request& r
     return HandlerResponse::Unhandled;
 }
 
-bool HttpServer::admit(const std::string& address, int socket) {
+void HttpServer::track(int socket, bool busy) {
     std::lock_guard lock(mutex_);
-    if (stopping_) return false;
-    std::size_t& held = connectionsByAddress_[address];
-    if (held >= limits_.connectionsPerAddress) return false;
-    ++held;
-    sockets_.insert(socket);
-    return true;
-}
-
-void HttpServer::leave(const std::string& address, int socket) {
-    std::lock_guard lock(mutex_);
-    sockets_.erase(socket);
-    auto found = connectionsByAddress_.find(address);
-    if (found != connectionsByAddress_.end() && --found->second == 0) connectionsByAddress_.erase(found);
+    if (busy)
+        busy_.insert(socket);
+    else
+        busy_.erase(socket);
 }
 
 bool HttpServer::process_and_close_socket(socket_t socket) {
-    std::string address = ConnectionStream::peerAddress(socket);
-    if (!admit(address, socket)) {
-        spdlog::warn("demo universe: {} holds {} connections already; one more refused", address,
-                     limits_.connectionsPerAddress);
-        sendBusy(socket);
+    front_.add(socket);
+    return true;
+}
+
+void HttpServer::serve(std::unique_ptr<ConnectionFront::Connection> connection) {
+    int socket = connection->socket;
+    ConnectionStream stream(
+        socket, {limits_.requestTimeout, limits_.writeTimeout, mostHeadBytes + limits_.payloadBytes},
+        std::move(connection->received));
+    stream.beginRequest();
+    bool last = connection->served + 1 >= limits_.keepAliveRequests;
+    bool closedByClient = false;
+    currentConnection = &stream;
+    currentRequest = connection.get();
+    bool answered = process_request(stream, last, closedByClient, nullptr);
+    currentConnection = nullptr;
+    currentRequest = nullptr;
+    track(socket, false);
+    bool keep = answered && !last && !closedByClient && !stream.closing() && svr_sock_ != INVALID_SOCKET;
+    {
+        std::lock_guard lock(mutex_);
+        keep = keep && !stopping_;
+    }
+    if (!keep) {
         shutdown(socket, SHUT_RDWR);
         close(socket);
-        return false;
+        return;
     }
-    ConnectionStream stream(
-        socket, {limits_.requestTimeout, limits_.writeTimeout, mostHeadBytes + limits_.payloadBytes});
-    for (std::size_t served = 0; served < limits_.keepAliveRequests; ++served) {
-        if (svr_sock_ == INVALID_SOCKET || !stream.awaitRequest(limits_.keepAliveIdle)) break;
-        stream.beginRequest();
-        bool last = served + 1 == limits_.keepAliveRequests;
-        bool closedByClient = false;
-        currentConnection = &stream;
-        bool answered = process_request(stream, last, closedByClient, nullptr);
-        currentConnection = nullptr;
-        if (!answered || closedByClient || stream.closing()) break;
-    }
-    leave(address, socket);
-    shutdown(socket, SHUT_RDWR);
-    close(socket);
-    return true;
+    connection->received = stream.takeUnread();
+    ++connection->served;
+    front_.giveBack(std::move(connection));
 }
 
 }  // namespace kvs

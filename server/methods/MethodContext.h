@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "server/core/Reply.h"
+#include "server/core/RequestOrigin.h"
 #include "server/core/RequestParams.h"
 #include "server/core/Universe.h"
 #include "server/methods/Services.h"
@@ -29,6 +30,7 @@ struct MethodContext {
     std::int64_t now = 0;
     ErrorShape errors = ErrorShape::Order;
     const Services& services;
+    RequestOrigin origin{};
 
     // A refusal of a malformed request in this method's shape.
     Reply malformed(std::string_view message) const { return Reply::malformed(errors, message); }

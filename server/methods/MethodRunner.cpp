@@ -56,7 +56,7 @@ Reply MethodRunner::invoke(const Call& call, Database& db, const Admission& call
     }
     MethodContext context{
         call.universe, call.world, call.params, db, caller.accountId, call.now, call.method.rules.errors,
-        services_};
+        services_,     call.origin};
     return MethodDispatcher::call(call.name, call.method, context);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "server/core/Reply.h"
+#include "server/core/RequestOrigin.h"
 #include "server/core/RequestParams.h"
 #include "server/core/Universe.h"
 #include "server/methods/MethodDispatcher.h"
@@ -35,6 +36,7 @@ class MethodRunner {
         // The session token of the Authorization header, when it has one.
         std::optional<std::string_view> token;
         std::int64_t now = 0;
+        RequestOrigin origin{};
     };
 
     MethodRunner(Connections& connections, const Services& services)

@@ -5,6 +5,7 @@
 
 namespace kvs {
 
+class FailureThrottle;
 class PasswordGate;
 class SweepSchedule;
 
@@ -19,6 +20,10 @@ struct Services {
     std::int64_t sessionIdleSeconds = 0;
     // The word a credit purchase ("Dev_IAP") must carry to count.
     std::string purchaseToken;
+    // What the chat server sends along to be let into Chat_Verify; empty: nobody is.
+    std::string chatSecret;
+    // Slows down callers of Chat_Verify that keep sending a wrong secret.
+    FailureThrottle* chatFailures = nullptr;
 };
 
 }  // namespace kvs

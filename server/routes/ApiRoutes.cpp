@@ -8,6 +8,7 @@
 
 #include "server/core/Clock.h"
 #include "server/core/UniverseTable.h"
+#include "server/http/HttpServer.h"
 
 namespace kvs {
 
@@ -26,7 +27,11 @@ void ApiRoutes::install(httplib::Server& server) {
     auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         try {
             RequestParams params(request.params);
-            answer(request.matches[1].str(), params, request.get_header_value("Authorization"))
+            std::string chatSecret = request.get_header_value("X-Karvost-Chat-Secret");
+            // The header as sent: the library's copy has its percent escapes decoded and its end
+            // trimmed, which would let "<token>%00junk" or "<token> " pass for the token.
+            answer(request.matches[1].str(), params, HttpServer::rawAuthorization().value_or(""),
+                   {request.remote_addr, chatSecret})
                 .writeTo(response);
         } catch (const std::exception& error) {
             spdlog::error("demo universe: request {} failed: {}", request.path, error.what());
@@ -38,7 +43,7 @@ void ApiRoutes::install(httplib::Server& server) {
 }
 
 Reply ApiRoutes::answer(std::string_view universeKey, const RequestParams& params,
-                        std::string_view authorization) {
+                        std::string_view authorization, RequestOrigin origin) {
     if (firstJob_) std::call_once(firstJobOnce_, firstJob_);
     const Universe* universe = universes_.find(universeKey);
     auto methodName = params.requiredText("method");
@@ -73,8 +78,8 @@ Reply ApiRoutes::answer(std::string_view universeKey, const RequestParams& param
     }
     if (method->rules.world && world == 0) return Reply::malformed(shape, "Missing parameter world_id");
 
-    MethodRunner::Call call{*methodName, *method, *universe, world, params, sessionToken(authorization),
-                            clock_.now()};
+    MethodRunner::Call call{*methodName,  *method, *universe, world, params, sessionToken(authorization),
+                            clock_.now(), origin};
     return runner_.run(call);
 }
 

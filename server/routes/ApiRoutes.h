@@ -39,7 +39,8 @@ class ApiRoutes {
     // nothing). Set before serving.
     void beforeFirstRequest(std::function<void()> job) { firstJob_ = std::move(job); }
     // One request without the HTTP around it.
-    Reply answer(std::string_view universeKey, const RequestParams& params, std::string_view authorization);
+    Reply answer(std::string_view universeKey, const RequestParams& params, std::string_view authorization,
+                 RequestOrigin origin = {});
 
     // The token of an Authorization value "Basic: <token>", exactly that scheme; otherwise nullopt.
     static std::optional<std::string_view> sessionToken(std::string_view authorization);

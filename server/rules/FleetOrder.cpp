@@ -1,6 +1,7 @@
 #include "server/rules/FleetOrder.h"
 
 #include <algorithm>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -78,22 +79,45 @@ std::int64_t FleetOrder::motivationCredits(std::int64_t p) {
     return 70 + 3 * (p - 50);
 }
 
-std::optional<std::vector<FleetStore::Ships>> FleetOrder::readShips(const std::string& field) {
-    auto parsed = nlohmann::json::parse(field, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object() || parsed.size() != 1) return std::nullopt;
+FleetOrder::ShipsRead FleetOrder::readShips(const std::string& field) {
+    // The parser keeps the last of two equal keys: they are counted as they come.
+    std::set<std::string> rawKeys;
+    bool rawTwice = false;
+    auto keys = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 2 &&
+            !rawKeys.insert(parsed.get<std::string>()).second)
+            rawTwice = true;
+        return true;
+    };
+    auto parsed = nlohmann::json::parse(field, keys, false);
+    ShipsRead read;
+    read.refusal = kShipsMissing;
+    if (parsed.is_discarded() || !parsed.is_object() || parsed.size() != 1) return read;
     const auto& inner = parsed.begin().value();
-    if (!inner.is_object()) return std::nullopt;
-    std::vector<FleetStore::Ships> ships;
+    if (!inner.is_object()) return read;
+    if (rawTwice) {
+        read.refusal = kShipListedTwice;
+        return read;
+    }
+    std::set<int> named;
     for (const auto& [key, value] : inner.items()) {
-        auto id = RequestParams::parseInt(key);
+        bool digits = !key.empty() && key.size() <= 9 &&
+                      std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
         std::optional<std::int64_t> count;
         if (value.is_string()) count = RequestParams::parseInt(value.get<std::string>());
         if (value.is_number_integer()) count = value.get<std::int64_t>();
-        if (!id || !count || *id < 1 || *id > 1000) return std::nullopt;
+        if (!digits || !count) return read;
+        int id = std::stoi(key);
+        if (id < 1 || id > 1000) return read;
+        if (!named.insert(id).second) {
+            read.refusal = kShipListedTwice;
+            return read;
+        }
         if (*count == 0) continue;
-        ships.push_back({static_cast<int>(*id), *count});
+        read.ships.push_back({id, *count});
     }
-    return ships;
+    read.refusal.clear();
+    return read;
 }
 
 std::optional<bool> FleetOrder::positionFree(std::string_view universeKey, int world,
@@ -171,17 +195,18 @@ FleetOrder::Checked FleetOrder::judge(const Request& r, const Snapshot& s) {
     // Counts of at least 1, of kinds the mission flies, no more than are at home; one ship for the
     // missions of a single ship.
     auto ships = readShips(r.shipField);
-    bool shipsOk = ships && !ships->empty();
+    if (!ships.refusal.empty()) return refuse(ships.refusal);
+    bool shipsOk = !ships.ships.empty();
     std::int64_t total = 0;
     if (shipsOk)
-        for (const auto& entry : *ships) {
+        for (const auto& entry : ships.ships) {
             auto atHome = home->shipsAtHome.find(entry.shipId);
             if (entry.count < 1 || !allows(m, entry.shipId) || atHome == home->shipsAtHome.end() ||
                 atHome->second < entry.count)
                 shipsOk = false;
             total += entry.count;
         }
-    if (!shipsOk || (oneShipOnly(m) && total != 1)) return refuse("You dont have the selected ships");
+    if (!shipsOk || (oneShipOnly(m) && total != 1)) return refuse(kShipsMissing);
 
     FleetStore::Position from{home->galaxy, home->system, home->position};
     FleetStore::Position to = targetOf(r, *home);
@@ -202,7 +227,7 @@ FleetOrder::Checked FleetOrder::judge(const Request& r, const Snapshot& s) {
         PlanetStatus status(*there, levelOf(s.sciences, Catalogue::ecology), r.now);
         std::int64_t free =
             status.production().populationCapacity() - status.shipPopulation() - status.defencePopulation();
-        if (there->id != home->id && shipPopulation(*ships) > free)
+        if (there->id != home->id && shipPopulation(ships.ships) > free)
             return refuse("The defender does not have enough free population.");
     }
 
@@ -230,19 +255,20 @@ FleetOrder::Checked FleetOrder::judge(const Request& r, const Snapshot& s) {
 
     const std::map<int, int>& levels = s.sciences;
     std::int64_t distance = FleetFlight::distance(from, to);
-    double speed = FleetFlight::fleetSpeed(*ships, levelOf(levels, astronomy), levelOf(levels, jetEngines),
-                                           levelOf(levels, hyperspace));
+    double speed = FleetFlight::fleetSpeed(ships.ships, levelOf(levels, astronomy),
+                                           levelOf(levels, jetEngines), levelOf(levels, hyperspace));
     std::int64_t oneWay =
         FleetFlight::seconds(distance, speed, static_cast<int>(r.speed), static_cast<int>(r.motivation));
-    std::int64_t fuel = FleetFlight::fuel(*ships, distance, levelOf(levels, fuelCells));
+    std::int64_t fuel = FleetFlight::fuel(ships.ships, distance, levelOf(levels, fuelCells));
     PlanetStock stock = PlanetStatus(*home, levelOf(levels, Catalogue::ecology), r.now).stock();
     if (static_cast<double>(r.metal) > stock.metal || static_cast<double>(r.crystal) > stock.crystal)
         return refuse("Not enough resources.");
     if (static_cast<double>(r.gas + fuel) > stock.gas) return refuse("Not enough gas.");
-    if (r.metal + r.crystal + r.gas > FleetFlight::cargo(*ships)) return refuse("Cargo exceeds capacity.");
+    if (r.metal + r.crystal + r.gas > FleetFlight::cargo(ships.ships))
+        return refuse("Cargo exceeds capacity.");
 
     Plan plan;
-    plan.ships = std::move(*ships);
+    plan.ships = std::move(ships.ships);
     plan.mission = m;
     plan.fuel = fuel;
     plan.credits = credits;

@@ -90,9 +90,18 @@ class FleetOrder {
     static bool allows(std::string_view mission, int shipId);
     // Credits for a speed motivation of `percent` (0..70).
     static std::int64_t motivationCredits(std::int64_t percent);
-    // The "ship" field, {"<race>": {"<id>":"<count>",...}}; none when it is not that shape or a count is
-    // not a whole number. Entries of 0 ships are left out.
-    static std::optional<std::vector<FleetStore::Ships>> readShips(const std::string& field);
+    // The "ship" field, {"<race>": {"<id>":"<count>",...}}: its ships, or the refusal when it cannot
+    // be flown. An id is a ship kind's number in decimal digits ("7" and "007" name the same kind);
+    // a kind named twice is refused with kShipListedTwice, any other fault (not that shape, an id or
+    // count that is no whole number) with the refusal of ships the sender does not have. Entries of 0
+    // ships are left out.
+    struct ShipsRead {
+        std::vector<FleetStore::Ships> ships;
+        std::string refusal;  // empty when the field was read
+    };
+    static ShipsRead readShips(const std::string& field);
+    static constexpr const char* kShipListedTwice = "Each ship kind may be listed once.";
+    static constexpr const char* kShipsMissing = "You dont have the selected ships";
 
   private:
     static FleetStore::Position targetOf(const Request& request, const PlanetStore::Planet& home);

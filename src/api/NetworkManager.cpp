@@ -175,3 +175,11 @@ void NetworkManager::loadImage(const std::string& url, CallbackTextureHandler ca
 // Quitting.
 
 void NetworkManager::onApplicationQuit() { m_game.applicationQuit(); }
+
+CallbackEventHandler NetworkManager::observed(StateReply kind, std::string detail, CallbackEventHandler callback)
+{
+    return [this, kind, detail = std::move(detail), callback = std::move(callback)](const kv::JsonValue& reply) {
+        onStateReply.fire(kind, detail, reply);
+        if (callback) callback(reply);
+    };
+}

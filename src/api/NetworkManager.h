@@ -14,6 +14,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Image.h"
 #include "platform/JsonValue.h"
+#include "platform/Listeners.h"
 #include "platform/SingleInstance.h"
 
 using CallbackEventHandler = std::function<void(const kv::JsonValue&)>;
@@ -46,6 +47,14 @@ public:
     std::string baseUrl;
     std::string gameId;
     std::string server = "1";
+
+    // The replies that tell the game's state as the views poll it: the incoming attacks, a process
+    // queue of one type over all planets (the process type as detail), the fleets under way and
+    // the unread counts. Observers (the alerts) follow them without calls of their own; they run
+    // before the caller's callback, and one that throws is logged and stops nothing else.
+    enum class StateReply { Attacks, Queue, Fleets, MessageCounts };
+    kv::Listeners<StateReply, const std::string&, const kv::JsonValue&> onStateReply;
+    CallbackEventHandler observed(StateReply kind, std::string detail, CallbackEventHandler callback);
 
     // The request forms. `parameters` and `headers` are flat lists: key, value, key, value, ...
     // sendRequest gives a plain URL call (isPost false) or an authorised URL call (isPost true;

@@ -6,6 +6,6 @@ void NetworkManager::getPlayerAttacks(const std::string& token, const std::strin
                                       CallbackEventHandler callback)
 {
     // The request always names the session's own universe and world; the arguments are not sent.
-    start(sendRequest("?method=player_attacks_fetch", std::move(callback), true,
+    start(sendRequest("?method=player_attacks_fetch", observed(StateReply::Attacks, "", std::move(callback)), true,
                       {"game_id", this->gameId, "world_id", this->server}, authHeader(token)));
 }

@@ -219,7 +219,8 @@ void NetworkManager::GetQue(const std::string& token, const std::string&, const 
 void NetworkManager::GetProcessQueue(const std::string& token, const std::string&, const std::string&,
                                      const std::string& processType, CallbackEventHandler callback)
 {
-    authorisedCall(*this, "Process_Queue", token, {"process_type", processType}, std::move(callback));
+    authorisedCall(*this, "Process_Queue", token, {"process_type", processType},
+                   observed(StateReply::Queue, processType, std::move(callback)));
 }
 
 void NetworkManager::SpeedUp(const std::string& token, const std::string&, const std::string&,

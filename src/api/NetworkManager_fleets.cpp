@@ -96,8 +96,9 @@ void NetworkManager::MissionTravel(const std::string& token, const std::string&,
 void NetworkManager::getFleets(const std::string& token, const std::string&, const std::string&,
                                CallbackEventHandler callback)
 {
-    start(sendPostRequest("?method=Dev_Fleets", std::move(callback), authHeader(token),
-                          {{"game_id", gameId}, {"world_id", server}, {"action", "showFleets"}}, true));
+    start(sendPostRequest("?method=Dev_Fleets", observed(StateReply::Fleets, "", std::move(callback)),
+                          authHeader(token), {{"game_id", gameId}, {"world_id", server}, {"action", "showFleets"}},
+                          true));
 }
 
 void NetworkManager::recallFleet(const std::string& token, const std::string&, const std::string&,

@@ -17,7 +17,7 @@ void NetworkManager::getNumMessages(const std::string& token, const std::string&
                                     CallbackEventHandler callback)
 {
     spdlog::info("Getting messages...");
-    start(sendRequest("?method=Player_Messages_fetch", std::move(callback), true,
-                      {"game_id", this->gameId, "world_id", this->server, "action", "", "type", ""},
+    start(sendRequest("?method=Player_Messages_fetch", observed(StateReply::MessageCounts, "", std::move(callback)),
+                      true, {"game_id", this->gameId, "world_id", this->server, "action", "", "type", ""},
                       authHeader(token)));
 }

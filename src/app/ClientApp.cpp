@@ -236,6 +236,7 @@ void ClientApp::startDemoChat()
     options.domain = m_config->chat->domain;
     options.roomsDomain = m_config->chat->roomsDomain;
     options.verifyUrl = m_demo->baseUrl() + "/api/";
+    options.verifySecret = m_demo->chatSecret();
     // It keeps everything in memory, for the run only: a quit need not wait long for it.
     options.stopSeconds = 0.25;
     m_demoChat = std::make_unique<kvs::ChatServer>(options);
@@ -290,7 +291,10 @@ bool ClientApp::buildRenderer()
         renderer = m_offscreen.get();
     } else {
         m_window = kv::SdlWindow::create(m_services->resources());
-        if (m_window) m_window->renderer().takeDecodedFrom(m_decoder.get());
+        if (m_window) {
+            m_window->renderer().takeDecodedFrom(m_decoder.get());
+            m_window->attach(m_services->window());
+        }
         renderer = m_window.get();
         events = m_window.get();
     }

@@ -7,6 +7,7 @@
 #include "platform/CurlHttpClient.h"
 #include "platform/PreferenceStore.h"
 #include "platform/SoundPlayer.h"
+#include "platform/dbus/DbusNotifier.h"
 #include "platform/sdl/SdlSoundPlayer.h"
 
 namespace kvapp {
@@ -49,9 +50,10 @@ void ClientServices::finish(const kv::XmppSettings& chat)
 {
     m_games = std::make_unique<kv::XmppGamesService>(m_scheduler, chat);
     m_textMeasure = std::make_unique<kv::SdlTextMeasure>(m_resources);
+    m_notifier = std::make_unique<kv::DbusNotifier>(m_scheduler, kv::WindowState::kDefaultTitle);
     m_platform = std::make_unique<kv::Platform>(kv::Platform{m_clock, m_scheduler, *m_http, *m_preferences,
                                                              *m_credentials, *m_sound, m_system, m_resources, m_input,
-                                                             *m_games, *m_textMeasure});
+                                                             *m_games, *m_textMeasure, m_window, *m_notifier});
 }
 
 }  // namespace kvapp

@@ -9,6 +9,7 @@
 #include "platform/Resources.h"
 #include "platform/Scheduler.h"
 #include "platform/SystemServices.h"
+#include "platform/WindowState.h"
 #include "platform/sdl/SdlTextMeasure.h"
 #include "platform/xmpp/XmppGamesService.h"
 #include "platform/xmpp/XmppSettings.h"
@@ -16,6 +17,7 @@
 namespace kv {
 class CredentialStore;
 class HttpClient;
+class Notifier;
 class PreferenceStore;
 class SoundPlayer;
 }  // namespace kv
@@ -47,6 +49,7 @@ public:
     kv::Resources& resources() { return m_resources; }
     kv::InputState& input() { return m_input; }
     kv::XmppGamesService& games() { return *m_games; }
+    kv::WindowState& window() { return m_window; }
 
 private:
     ClientServices(const std::string& assetDir);
@@ -63,6 +66,8 @@ private:
     kv::InputState m_input;
     std::unique_ptr<kv::XmppGamesService> m_games;
     std::unique_ptr<kv::SdlTextMeasure> m_textMeasure;
+    kv::WindowState m_window;
+    std::unique_ptr<kv::Notifier> m_notifier;
     std::unique_ptr<kv::Platform> m_platform;
 };
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "account/AccountBehaviours.h"
+#include "alerts/AlertsBehaviours.h"
 #include "api/ApiBehaviours.h"
 #include "api/NetworkManager.h"
 #include "chat/ChatBehaviours.h"
@@ -32,6 +33,7 @@ void registerGameBehaviours(kv::BehaviourRegistry& registry, const ClientConfig&
     registerMessagesBehaviours(registry, config);
     registerStoreBehaviours(registry, config);
     registerChatBehaviours(registry, config);
+    registerAlertsBehaviours(registry, config);
 }
 
 kv::XmppSettings chatSettings(const ClientConfig& config)

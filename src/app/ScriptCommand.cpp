@@ -221,6 +221,13 @@ std::optional<ScriptCommand> parseScriptCommand(std::string_view line, std::stri
         command.text = std::string(rest);
         return command;
     }
+    if (name == "focus") {
+        if (rest != "on" && rest != "off") return parser.fail("focus needs on or off");
+        ScriptCommand command;
+        command.kind = Kind::Focus;
+        command.text = std::string(rest);
+        return command;
+    }
     if (name == "quit") {
         if (!rest.empty()) return parser.fail("quit takes no argument");
         return ScriptCommand{};

@@ -11,7 +11,7 @@ namespace kvapp {
 // (waitfor); `type` and `set` take one word or a "quoted path" and the rest of the line as the
 // text or value.
 struct ScriptCommand {
-    enum class Kind { Click, Type, Set, Key, Wait, Advance, WaitFor, Dump, Screenshot, Quit };
+    enum class Kind { Click, Type, Set, Key, Wait, Advance, WaitFor, Dump, Screenshot, Focus, Quit };
     // text=, text^= (starts with), text~= (contains).
     enum class Condition { Visible, Hidden, Text, TextPrefix, TextContains };
 
@@ -19,7 +19,8 @@ struct ScriptCommand {
 
     Kind kind = Kind::Quit;
     std::string path;    // click, type, set, waitfor, dump (empty: the whole tree)
-    std::string text;    // type: the text; set: the value; key: the key; waitfor: the text; screenshot: the file
+    std::string text;    // type: the text; set: the value; key: the key; waitfor: the text; screenshot: the file;
+                         // focus: "on" or "off"
     double seconds = 0;  // wait, advance; waitfor: the time-out
     Condition condition = Condition::Visible;
 };

@@ -16,9 +16,11 @@
 #include "platform/InputEvent.h"
 #include "platform/InputRouter.h"
 #include "platform/Node.h"
+#include "platform/Platform.h"
 #include "platform/Renderer.h"
 #include "platform/Scene.h"
 #include "platform/SystemServices.h"
+#include "platform/WindowState.h"
 #include "shell/LanguageManager.h"
 
 namespace kvapp {
@@ -281,6 +283,10 @@ ScriptDriver::Answer ScriptDriver::execute(const ScriptCommand& command)
             break;
         case Kind::Screenshot:
             answer = screenshot(command);
+            break;
+        case Kind::Focus:
+            // As the window's own focus events would: the player looks elsewhere, or back.
+            m_parts.scene.platform().window.setFocused(command.text == "on");
             break;
         case Kind::Quit:
             return {true, "ok", true};

@@ -30,6 +30,7 @@ void ChatManager::onCreate()
     BtnCon = requireInScene("BtnCon");
     JoinRoom = requireInScene("JoinRoom");
     m_disconnect = requireInScene("Disconnect");
+    m_leave = requireInScene("LeaveRoom");
     m_unavailable = requireInScene("ChatUnavailable");
     wire(requireInScene<kv::Button>("BtnCon"), [this] { OnPlayClicked(); });
     wire(requireInScene<kv::Button>("OnJOinRoomClick"), [this] { OnJOinRoomClick(); });
@@ -38,6 +39,7 @@ void ChatManager::onCreate()
     wire(requireInScene<kv::Button>("UpdateInvitation"), [this] { UpdateInvitation(); });
     wire(requireInScene<kv::Button>("SendMsg"), [this] { SendMsg(); });
     wire(requireInScene<kv::Button>("Disconnect"), [this] { Disconnect(); });
+    wire(requireInScene<kv::Button>("LeaveRoom"), [this] { LeaveRoom(); });
 
     m_unavailable->setActive(!m_available);
     showSignedIn(false);
@@ -93,7 +95,8 @@ void ChatManager::InboxBtn()
 
 void ChatManager::SendMsg()
 {
-    std::string text = kv::xmlSafeText(iField->text());
+    // The field takes no more than this; a text set another way is cut the same.
+    std::string text = ChatMessage::clipped(kv::xmlSafeText(iField->text()), kLongestText);
     spdlog::info("{}", text);
     std::string name = games().localUserName();
     AddEntry(name, text);
@@ -120,6 +123,18 @@ void ChatManager::Disconnect()
     games().signOut();
     myID.clear();
     showSignedIn(false);
+}
+
+void ChatManager::LeaveRoom()
+{
+    games().leaveRoom();
+    myID.clear();
+    showInRoom(false);
+}
+
+void ChatManager::InvitationAnswered(const std::string& invitationId)
+{
+    if (mIncomingInvitation && mIncomingInvitation->id == invitationId) forgetInvitation();
 }
 
 void ChatManager::SendMethodName(const std::string& methodName)
@@ -151,7 +166,7 @@ void ChatManager::OnRoomConnected(bool success)
         return;
     }
     showMessage(kConnected);
-    JoinRoom->setActive(false);
+    showInRoom(true);
     auto self = games().self();
     myID = self ? self->id : "";
     std::string name = games().localUserName();
@@ -166,7 +181,12 @@ void ChatManager::OnLeftRoom()
     hideWaitingRoom();
     myID.clear();
     // Out of the room, another one can be joined.
-    if (m_signedIn) JoinRoom->setActive(true);
+    showInRoom(false);
+}
+
+void ChatManager::OnParticipantLeft(const kv::GamesParticipant& participant)
+{
+    AddEntry(participant.displayName, kLeaveChat);
 }
 
 void ChatManager::OnRealTimeMessageReceived(bool, const std::string& senderId, const std::vector<std::uint8_t>& data)
@@ -182,6 +202,11 @@ void ChatManager::OnRealTimeMessageReceived(bool, const std::string& senderId, c
         AddEntry(senderName(senderId), kJoinChat);
     else if (message->kind == ChatMessage::kText)
         AddEntry(senderName(senderId), message->field3);
+}
+
+void ChatManager::OnMessageRefused(const std::string& reason)
+{
+    if (!reason.empty()) showMessage(reason);
 }
 
 std::string ChatManager::senderName(const std::string& senderId) const
@@ -246,7 +271,14 @@ void ChatManager::showSignedIn(bool signedIn)
     m_signedIn = signedIn;
     BtnCon->setActive(!signedIn && m_available);
     JoinRoom->setActive(signedIn);
+    m_leave->setActive(false);
     m_disconnect->setActive(signedIn);
+}
+
+void ChatManager::showInRoom(bool inRoom)
+{
+    JoinRoom->setActive(m_signedIn && !inRoom);
+    m_leave->setActive(m_signedIn && inRoom);
 }
 
 void ChatManager::showPrompt()

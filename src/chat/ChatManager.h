@@ -24,8 +24,9 @@ class Text;
 // `AcceptInvitation`, `DeclineInvitation` below its own node; in the chat window the field
 // `iField`, the list `ChatScroll` whose content holds the hidden entry `Chat_Template`, `BtnCon`,
 // `JoinRoom` (holding `OnJOinRoomClick`, `OnInviteFriend`, `InboxBtn`, `UpdateInvitation`),
-// `SendMsg`, `Disconnect` and `ChatUnavailable`. The list follows the newest entry unless the
-// player has scrolled up, and keeps the newest `kMostEntries`.
+// `LeaveRoom` (in its place while in a room), `SendMsg`, `Disconnect` and `ChatUnavailable`. Who
+// leaves the room, by the button or otherwise, gets a "Leave Chat" entry with the others. The list follows the newest
+// entry unless the player has scrolled up, and keeps the newest `kMostEntries`.
 class ChatManager : public kv::Behaviour, public kv::GamesServiceListener, public kv::SingleInstance<ChatManager> {
 public:
     static constexpr int minPlayers = 1;
@@ -33,6 +34,7 @@ public:
     static constexpr int GameVariant = 0;
     static constexpr const char* kEntryTemplate = "Prefabs/ChatEntry";
     static constexpr const char* kJoinChat = "Join Chat";
+    static constexpr const char* kLeaveChat = "Leave Chat";
     static constexpr const char* kConnected = "Connected to room.";
     static constexpr const char* kNotConnected = "Not connected to room.";
     static constexpr const char* kChallenge = " is challenging you to a race!";
@@ -71,6 +73,10 @@ public:
     void SendMsg();
     void UpdateInvitation();
     void Disconnect();
+    // Leaves the room; the room choices come back.
+    void LeaveRoom();
+    // The invitation `invitationId` was answered elsewhere (the inbox): its prompt goes.
+    void InvitationAnswered(const std::string& invitationId);
     void SendMethodName(const std::string& methodName);
     void OnInvitationReceived(const kv::GamesInvitation& invitation, bool shouldAutoAccept);
 
@@ -79,9 +85,11 @@ public:
     void OnLeftRoom() override;
     void OnPeersConnected(const std::vector<std::string>& participantIds) override {}
     void OnPeersDisconnected(const std::vector<std::string>& participantIds) override {}
-    void OnParticipantLeft(const kv::GamesParticipant& participant) override {}
+    void OnParticipantLeft(const kv::GamesParticipant& participant) override;
     void OnRealTimeMessageReceived(bool isReliable, const std::string& senderId,
                                    const std::vector<std::uint8_t>& data) override;
+    // The chat server's reason (its own text, such as "Slow down.") in the dialog.
+    void OnMessageRefused(const std::string& reason) override;
 
     // The entries kept, oldest first.
     std::vector<kv::Node*> entries() const { return m_entries; }
@@ -94,6 +102,7 @@ private:
     void send(const std::string& message);
     std::string senderName(const std::string& senderId) const;
     void showSignedIn(bool signedIn);
+    void showInRoom(bool inRoom);
     void showPrompt();
     void acceptPrompted();
     void declinePrompted();
@@ -106,6 +115,7 @@ private:
     kv::Node* m_prompt = nullptr;
     kv::Text* m_promptText = nullptr;
     kv::Node* m_disconnect = nullptr;
+    kv::Node* m_leave = nullptr;
     kv::Node* m_unavailable = nullptr;
     kv::ScrollView* m_scroll = nullptr;
     std::vector<kv::Node*> m_entries;

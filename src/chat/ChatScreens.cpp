@@ -1,6 +1,7 @@
 #include "chat/ChatScreens.h"
 
 #include <spdlog/spdlog.h>
+#include "chat/ChatManager.h"
 
 #include "platform/Button.h"
 #include "platform/InputField.h"
@@ -92,6 +93,7 @@ void ChatScreens::showInbox(const std::vector<kv::GamesInvitation>& invitations,
         m_rowClicks.push_back(button->button()->onClick.add(whileAlive([this, accept, id = invitation.id] {
             m_inboxPanel->setActive(false);
             accept(id);
+            if (ChatManager::chatInstance()) ChatManager::chatInstance()->InvitationAnswered(id);
         })));
     }
     m_inboxEmpty->setActive(invitations.empty());

@@ -23,6 +23,9 @@ public:
     virtual kv::Node* shownContainer() const = 0;
     // An order, a cancel or a boost changed stocks and queues: the list is fetched again.
     virtual void refreshList() = 0;
+    // The queue of the list's planet, for rows that poll it: the rows asking in one frame share one
+    // request, whose reply goes to every row of the list (CreateActionElement::onGetQueCallback).
+    virtual void askQueue() = 0;
     // A row's remaining time, added to the list's display.
     virtual void addRemainingTime(int hours, int minutes, int seconds) = 0;
     // The reply to a commander ship order (training, repair, upgrade or a cancel of one).

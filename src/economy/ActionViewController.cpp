@@ -16,8 +16,10 @@
 #include "economy/EconomyReplies.h"
 #include "economy/ItemHelp.h"
 #include "economy/RemainingTime.h"
+#include "platform/Clock.h"
 #include "platform/Node.h"
 #include "platform/OneColumnGrid.h"
+#include "platform/Platform.h"
 #include "platform/Scene.h"
 #include "platform/ScrollView.h"
 #include "shell/C_ActionType.h"
@@ -58,6 +60,7 @@ public:
         return shown ? m_view.mainContainer : nullptr;
     }
     void refreshList() override { m_view.pushedRefresh(); }
+    void askQueue() override { m_view.askRowQueue(); }
     void addRemainingTime(int hours, int minutes, int seconds) override
     {
         m_view.addRemainingTime(hours, minutes, seconds);
@@ -121,6 +124,8 @@ void ActionViewController::hookDialog()
 void ActionViewController::onShow()
 {
     ++m_visit;
+    m_rebuildAfterQueue.clear();
+    m_rowQueueAskedAt = -kRowQueueSpacing;
     hookDialog();
     if (SoundManager::instance) SoundManager::instance->panelOpen();
     helpButton->setActive(true);
@@ -318,16 +323,36 @@ void ActionViewController::OnListInfo(const EconomyListKind& list, const kv::Jso
     showIndicator(false);
     doRetry = false;
     if (!showsList(list.name) || !PlayerManager::instance) return;
-    std::vector<int> ids =
-        list.records.replace(*PlayerManager::instance,
-                             EconomyReplies::items(list.itemsInFirstMember ? response.at(0) : response, kMaxItems));
+    list.records.replace(*PlayerManager::instance,
+                         EconomyReplies::items(list.itemsInFirstMember ? response.at(0) : response, kMaxItems));
+    if (list.name == std::string_view(C_ActionType::SHIPS)) shipsReady = true;
     askForQueue(list);
-    if (list.name == std::string_view(C_ActionType::UPGRADES)) {
+    // A list fetched again (after an order, a cancel, a boost, a refresh) is rebuilt once its queue
+    // is read too: until then the rows keep the processes they know, so none shows an item running
+    // without the process to boost or cancel.
+    if (!rowsOf(list.name).empty()) {
+        m_rebuildAfterQueue = list.name;
+        return;
+    }
+    makeRows(list);
+}
+
+void ActionViewController::makeRows(const EconomyListKind& list)
+{
+    PlayerManager& player = *PlayerManager::instance;
+    std::string_view name = list.name;
+    std::vector<int> ids;
+    auto idsOf = [&ids](const auto& records) {
+        for (const auto& record : records) ids.push_back(record->Id);
+    };
+    if (name == C_ActionType::UPGRADES) {
         CreateUpgrade();
-    } else if (list.name == std::string_view(C_ActionType::SHIPS)) {
-        shipsReady = true;
+    } else if (name == C_ActionType::SHIPS) {
         if (comShipsReady) CreateShips();
     } else {
+        if (name == C_ActionType::BUILDINGS) idsOf(player.buildings);
+        if (name == C_ActionType::SCIENCES) idsOf(player.sciences);
+        if (name == C_ActionType::DEFENCES) idsOf(player.defences);
         CreateBuilding(list.name, ids.size(), ids);
     }
 }
@@ -416,6 +441,23 @@ void ActionViewController::OnComShipUpgrade(const kv::JsonValue& response) { OnC
 
 // Queues.
 
+void ActionViewController::askRowQueue()
+{
+    // The rows poll together (and twice as they are made): asks closer than this share a reply.
+    double at = platform().clock.now();
+    if (at - m_rowQueueAskedAt < kRowQueueSpacing) return;
+    m_rowQueueAskedAt = at;
+    NetworkManager* network = NetworkManager::instance;
+    if (!network || !GameManager::instance) return;
+    std::string list = GameManager::instance->actionType;
+    network->GetQue(token(), network->gameId, network->server, currentPlanetId(),
+                    forThisVisit([this, list](const kv::JsonValue& r, bool now) {
+                        if (!now) return;
+                        for (kv::Node* row : rowsOf(list))
+                            if (auto* element = row->behaviour<CreateActionElement>()) element->onGetQueCallback(r);
+                    }));
+}
+
 void ActionViewController::askForQueue(const EconomyListKind& list)
 {
     NetworkManager* network = NetworkManager::instance;
@@ -436,6 +478,9 @@ void ActionViewController::OnQueueInfo(const std::string& listName, const kv::Js
         EconomyReplies::queueEntries(response, EconomyReplies::queueItemKey(listName), kMaxItems);
     list->records.matchQueue(*PlayerManager::instance, entries, currentPlanet.id, list->queueOnPlanet,
                              list->queueReplaces);
+    if (m_rebuildAfterQueue != listName) return;
+    m_rebuildAfterQueue.clear();
+    makeRows(*list);
 }
 
 // Rows.
@@ -464,19 +509,13 @@ CreateActionElement* ActionViewController::makeRow(const char* prefab, const std
     return element;
 }
 
+// Every row of the list is made anew from the records just read: a row never shows what an
+// earlier reply said.
 void ActionViewController::CreateBuilding(const std::string& group, std::size_t items, const std::vector<int>& ids)
 {
-    std::vector<kv::Node*> rows = rowsOf(group);
-    if (rows.size() < items) {
-        for (int id : ids) {
-            bool made = std::any_of(rows.begin(), rows.end(), [&](kv::Node* row) {
-                auto* element = row->behaviour<CreateActionElement>();
-                return element && element->id == id;
-            });
-            if (made) continue;
-            if (CreateActionElement* element = makeRow(kRowTemplate, group, id)) element->SetElement();
-        }
-    }
+    for (kv::Node* row : rowsOf(group)) scene().destroy(row);
+    for (int id : ids)
+        if (CreateActionElement* element = makeRow(kRowTemplate, group, id)) element->SetElement();
     SetContainerSize(static_cast<int>(items));
 }
 

@@ -34,6 +34,8 @@ struct EconomyListKind;
 class ActionViewController : public kv::Behaviour, public kv::SingleInstance<ActionViewController> {
 public:
     static constexpr double kRetrySeconds = 3;
+    // Rows' queue asks closer together than this share one request.
+    static constexpr double kRowQueueSpacing = 1;
     static constexpr const char* kRowTemplate = "Prefabs/BuildingsPrefab";
     static constexpr const char* kComShipTemplate = "Prefabs/ComShipsPrefab";
     static constexpr const char* kContainerGroup = "ScrollContainer";
@@ -86,6 +88,8 @@ public:
 
     // What a row's remaining-time reply adds to the display (and starts its countdown).
     void addRemainingTime(int hours, int minutes, int seconds);
+    // One queue request for the rows that ask in this frame; the reply goes to every row.
+    void askRowQueue();
     // The rows of one list (its group), in the order they sit in the container.
     std::vector<kv::Node*> rowsOf(const std::string& group) const;
     // The id of the current planet and of the first planet; empty when the list has none.
@@ -100,6 +104,8 @@ private:
     auto forThisVisit(Fn fn);
     void requestList(const std::string& actionType);
     void askForQueue(const EconomyListKind& list);
+    // One row per record of the list (for ships, once the commander ships are in too).
+    void makeRows(const EconomyListKind& list);
     void CreateBuilding(const std::string& group, std::size_t items, const std::vector<int>& ids);
     void CreateUpgrade();
     void CreateShips();
@@ -114,4 +120,7 @@ private:
     // What the rows are handed: it forwards to this view and goes with it.
     std::shared_ptr<ActionRowList> m_rowLink;
     unsigned m_visit = 0;
+    double m_rowQueueAskedAt = -kRowQueueSpacing;
+    // The list whose rows are made anew once its queue reply is read.
+    std::string m_rebuildAfterQueue;
 };

@@ -405,6 +405,8 @@ void CreateActionElement::orderAbandoned()
 
 bool CreateActionElement::orderReplied(const kv::JsonValue& response, bool showBuild)
 {
+    // Whatever the answer, the server's list decides what every row shows next.
+    refreshList();
     countOrder(-1);
     dontShowButton = false;
     show(upg, showBuild);
@@ -432,8 +434,6 @@ void CreateActionElement::levelOrdered(const kv::JsonValue& response, bool showB
     int level = ItemField::integer(process["level"]);
     if (PlayerManager::instance) ItemRecordChanges::ordered(*PlayerManager::instance, rowKind, id, processId, level);
     SetElement();
-    // The order took resources: the header shows what is left.
-    refreshList();
 }
 
 void CreateActionElement::OnScienceUpgradeResponse(const kv::JsonValue& response) { levelOrdered(response, true); }
@@ -448,25 +448,18 @@ void CreateActionElement::OnShipTrainResponse(const kv::JsonValue& response)
     if (PlayerManager::instance) ItemRecordChanges::ordered(*PlayerManager::instance, rowKind, id, processId, 0);
     SetElement();
     show(numBuyOptions == 3 ? upg3 : upg, true);
-    refreshList();
 }
 
 void CreateActionElement::OnDefenceTrainResponse(const kv::JsonValue& response)
 {
     cancelInvoke(m_endWait);
     m_endWait = invoke(kDefenceWait, [this] { endWaitForResponse(); });
-    bool success = orderReplied(response, true);
-    if (!response.has("success")) {
-        refreshList();
-        return;
-    }
-    if (!success) return;
+    if (!orderReplied(response, true)) return;
     std::string processId = ItemField::text(response["process"]["id"]);
     if (PlayerManager::instance && ItemRecordChanges::ordered(*PlayerManager::instance, rowKind, id, processId, 0) > 0)
         message(textId("Success!"), "oneButtonError");
     SetElement();
     show(upg, true);
-    refreshList();
 }
 
 // Cancelling and demolishing.
@@ -500,6 +493,7 @@ void CreateActionElement::OnCancelResponse(const kv::JsonValue& response)
         cancelInvoke(m_endWait);
         m_endWait = invoke(kDefenceWait, [this] { endWaitForResponse(); });
     }
+    refreshList();
     if (!succeeded(response)) {
         spdlog::info("Something went wrong with cancel bulding upgrade");
         return;
@@ -508,8 +502,6 @@ void CreateActionElement::OnCancelResponse(const kv::JsonValue& response)
     if (!player) return;
     ItemRecordChanges::cancelled(*player, rowKind, id);
     SetElement();
-    // What the order took comes back: the header shows it.
-    refreshList();
 }
 
 void CreateActionElement::OnDemolishClick()
@@ -523,6 +515,7 @@ void CreateActionElement::OnDemolishClick()
 
 void CreateActionElement::OnDemolishResponse(const kv::JsonValue& response)
 {
+    refreshList();
     show(upg, true);
     if (numBuyOptions == 3) {
         show(upg2, true);
@@ -541,10 +534,8 @@ void CreateActionElement::OnDemolishResponse(const kv::JsonValue& response)
 
 void CreateActionElement::SetInProgressInfo()
 {
-    NetworkManager* network = NetworkManager::instance;
-    if (!network) return;
-    network->GetQue(token(), network->gameId, network->server, currentPlanetId(),
-                    reply(&CreateActionElement::onGetQueCallback));
+    // The list asks once for all its rows and hands each the reply (onGetQueCallback).
+    if (auto list = m_list.lock()) list->askQueue();
 }
 
 void CreateActionElement::onGetQueCallback(const kv::JsonValue& response)
@@ -608,6 +599,7 @@ void CreateActionElement::RequestSpeedUp()
 
 void CreateActionElement::SpeedUpResponse(const kv::JsonValue& response)
 {
+    refreshList();
     if (!succeeded(response)) {
         spdlog::info("Something went wrong with speed up building");
         message(textId("Something went wrong."), "oneButtonError");

@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "shell/GameManager.h"
 #include "shell/ItemField.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 #include "ui/Generic_TextChange.h"
@@ -80,20 +81,24 @@ void CreateComShipElement::SetBuildingImage()
 
 std::string CreateComShipElement::trainText(const CommanderShip& s)
 {
-    return "Building will last " + s.BuildTime + " and cost you " + s.BuildMetal + " Metal, " + s.BuildCrystal +
-           " Crystal and " + s.BuildGas + " Gas. Or you can instant buy it for " + s.BuildCredits + " Credits!";
+    // In pieces, each a text ID, so that a language can word the parts around the figures.
+    return tr("Building will last ") + s.BuildTime + tr(" and cost you ") + s.BuildMetal + tr(" Metal, ") +
+           s.BuildCrystal + tr(" Crystal and ") + s.BuildGas + tr(" Gas. Or you can instant buy it for ") +
+           s.BuildCredits + tr(" Credits!");
 }
 
 std::string CreateComShipElement::repairText(const CommanderShip& s)
 {
-    return "Normal repair will last " + s.RepairTime + " and cost you " + s.RepairMetal + " Metal, " + s.RepairCrystal +
-           " Crystal and " + s.RepairGas + " Gas. Or choose instant repair for " + s.RepairCredits + " Credits!";
+    return tr("Normal repair will last ") + s.RepairTime + tr(" and cost you ") + s.RepairMetal + tr(" Metal, ") +
+           s.RepairCrystal + tr(" Crystal and ") + s.RepairGas + tr(" Gas. Or choose instant repair for ") +
+           s.RepairCredits + tr(" Credits!");
 }
 
 std::string CreateComShipElement::upgradeText(const CommanderShip& s)
 {
-    return "Normal upgrade will last " + s.UpgTime + " seconds and cost you " + s.UpgMetal + " Metal, " + s.UpgCrystal +
-           " Crystal and " + s.UpgGas + " Gas. Or choose buy instant upgrade for " + s.UpgCredits + " Credits!";
+    return tr("Normal upgrade will last ") + s.UpgTime + tr(" seconds and cost you ") + s.UpgMetal + tr(" Metal, ") +
+           s.UpgCrystal + tr(" Crystal and ") + s.UpgGas + tr(" Gas. Or choose buy instant upgrade for ") +
+           s.UpgCredits + tr(" Credits!");
 }
 
 void CreateComShipElement::OnTrainClick()

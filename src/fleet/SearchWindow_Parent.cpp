@@ -318,7 +318,7 @@ void SearchWindow_Parent::getObjectInfo(int x)
     beep();
     infoWindow->setActive(true);
     hideMissionButtons();
-    infoText->setText("Getting info...");
+    infoText->setText(tr("Getting info..."));
     infoC3 = std::to_string(x);
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
@@ -396,13 +396,13 @@ void SearchWindow_Parent::otherObjectCallback(unsigned request, const kv::JsonVa
                     PlanetText::shortest(planet.coordinates[1]) != system ||
                     PlanetText::shortest(planet.coordinates[2]) != infoC3)
                     continue;
-                p = "This is your planet.\nName: " + planet.name + "\n";
-                p += "Population: " + std::to_string(planet.pop) + "\n";
-                p += "Gas: " + std::to_string(planet.gas) + "\n";
-                p += "Metal: " + std::to_string(planet.metal) + "\n";
-                p += "Crystal: " + std::to_string(planet.crystal) + "\n";
-                p += "Energy: " + std::to_string(planet.energy) + "\n";
-                p += "Ozone: " + std::to_string(planet.ozone) + "\n";
+                p = tr("This is your planet.") + "\n" + tr("Name: ") + planet.name + "\n";
+                p += tr("Population: ") + std::to_string(planet.pop) + "\n";
+                p += tr("Gas: ") + std::to_string(planet.gas) + "\n";
+                p += tr("Metal: ") + std::to_string(planet.metal) + "\n";
+                p += tr("Crystal: ") + std::to_string(planet.crystal) + "\n";
+                p += tr("Energy: ") + std::to_string(planet.energy) + "\n";
+                p += tr("Ozone: ") + std::to_string(planet.ozone) + "\n";
                 objectType = planetPlayer;
                 // The planet a fleet would leave from: no mission flies from it to itself.
                 if (static_cast<int>(k) == from) continue;

@@ -83,6 +83,8 @@ public:
     virtual void OnParticipantLeft(const GamesParticipant& participant) = 0;
     virtual void OnRealTimeMessageReceived(bool isReliable, const std::string& senderId,
                                            const std::vector<std::uint8_t>& data) = 0;
+    // The service refused a message of ours (sent too fast, too long); `reason` is its own text.
+    virtual void OnMessageRefused(const std::string& reason) {}
 };
 
 }  // namespace kv

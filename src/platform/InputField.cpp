@@ -81,6 +81,7 @@ void InputField::insert(const std::string& utf8)
         std::size_t end = i + 1;
         while (end < utf8.size() && isContinuation(static_cast<unsigned char>(utf8[end]))) end++;
         if (m_limit > 0 && utf8Length(next) >= static_cast<std::size_t>(m_limit)) break;
+        if (m_byteLimit > 0 && next.size() + (end - i) > static_cast<std::size_t>(m_byteLimit)) break;
         next.append(utf8, i, end - i);
         i = end;
     }

@@ -25,6 +25,9 @@ public:
     // 0: no limit; counted in UTF-8 characters.
     int characterLimit() const { return m_limit; }
     void setCharacterLimit(int limit) { m_limit = limit; }
+    // 0: no limit; counted in UTF-8 bytes, a character that would not fit whole is left out.
+    int byteLimit() const { return m_byteLimit; }
+    void setByteLimit(int limit) { m_byteLimit = limit; }
     bool interactable() const { return m_interactable; }
     void setInteractable(bool on);
     int fontSize() const { return m_fontSize; }
@@ -52,6 +55,7 @@ private:
     std::string m_placeholder;
     bool m_password = false;
     int m_limit = 0;
+    int m_byteLimit = 0;
     bool m_interactable = true;
     int m_fontSize = 36;
     Color m_textColor{1, 1, 1, 1};

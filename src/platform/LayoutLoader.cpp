@@ -261,12 +261,13 @@ void Builder::addComponent(Node& node, const pugi::xml_node& e)
         Button& button = node.addButton();
         if (auto a = e.attribute("enabled")) button.setInteractable(boolean(e, a));
     } else if (kind == "input") {
-        checkAttributes(e, {"value", "placeholder", "password", "limit", "size", "color", "enabled"});
+        checkAttributes(e, {"value", "placeholder", "password", "limit", "bytes", "size", "color", "enabled"});
         InputField& input = node.addInputField();
         input.setTextWithoutNotify(e.attribute("value").value());
         input.setPlaceholder(e.attribute("placeholder").value());
         if (auto a = e.attribute("password")) input.setPassword(boolean(e, a));
         if (auto a = e.attribute("limit")) input.setCharacterLimit(static_cast<int>(number(e, a)));
+        if (auto a = e.attribute("bytes")) input.setByteLimit(static_cast<int>(number(e, a)));
         if (auto a = e.attribute("size")) input.setFontSize(static_cast<int>(number(e, a)));
         if (auto a = e.attribute("color")) input.setTextColor(color(e, a));
         if (auto a = e.attribute("enabled")) input.setInteractable(boolean(e, a));

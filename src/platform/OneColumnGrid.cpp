@@ -16,8 +16,9 @@ void OneColumnGrid::layout()
         child->setAnchors({0.5f, 1}, {0.5f, 1});
         child->setPivot({0.5f, 1});
         child->setAnchoredPosition({0, y});
-        child->setSizeDelta({width, cellSize.y});
-        y -= cellSize.y;
+        float height = cellSize.y > 0 ? cellSize.y : child->size().y;
+        child->setSizeDelta({width, height});
+        y -= height;
         placed++;
     }
     if (fitHeight) {

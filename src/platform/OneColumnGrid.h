@@ -6,8 +6,9 @@
 namespace kv {
 
 // Lays the node's shown children out in one column from the top, each `cellSize` big (a width of
-// 0 takes the node's width), `spacing` apart; with `fitHeight` the node's height grows to hold
-// them. Layout runs before drawing, and whenever a test or a list that needs its size at once asks.
+// 0 takes the node's width; a height of 0 keeps each child's own height), `spacing` apart; with `fitHeight` the node's
+// height grows to hold them. Layout runs before drawing, and whenever a test or a list that needs its size at once
+// asks.
 class OneColumnGrid : public Component {
 public:
     using Component::Component;

@@ -7,12 +7,14 @@ class CredentialStore;
 class GamesService;
 class HttpClient;
 class InputState;
+class Notifier;
 class PreferenceStore;
 class Resources;
 class Scheduler;
 class SoundPlayer;
 class SystemServices;
 class TextMeasure;
+class WindowState;
 
 // The services the platform gives the client's classes. Owned by whoever builds the program (the
 // app, or a test's fixture); the scene and every behaviour reach them through here.
@@ -28,6 +30,8 @@ struct Platform {
     InputState& input;
     GamesService& games;
     TextMeasure& textMeasure;
+    WindowState& window;
+    Notifier& notifier;
 };
 
 }  // namespace kv

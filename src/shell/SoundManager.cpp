@@ -11,6 +11,7 @@ void SoundManager::onCreate()
     m_panelClose = param("panelClose", m_panelClose);
     m_error = param("error", m_error);
     m_comm = param("comm", m_comm);
+    m_alert = param("alert", m_alert);
 }
 
 void SoundManager::onDestroy() { releaseInstance(); }
@@ -20,5 +21,6 @@ void SoundManager::panelOpen() { play(m_panelOpen); }
 void SoundManager::panelClose() { play(m_panelClose); }
 void SoundManager::error() { play(m_error); }
 void SoundManager::comm() { play(m_comm); }
+void SoundManager::alert() { play(m_alert); }
 
 void SoundManager::play(const std::string& clip) { platform().sound.play(clip); }

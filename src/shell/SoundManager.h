@@ -5,8 +5,8 @@
 #include "platform/Behaviour.h"
 #include "platform/SingleInstance.h"
 
-// The client's five short sound effects. Each member names the clip it plays; the layout may give
-// other clips as parameters (beep="Sounds/...").
+// The client's short sound effects: the five of every view and the alert of an incoming attack. Each member names the
+// clip it plays; the layout may give other clips as parameters (beep="Sounds/...").
 class SoundManager : public kv::Behaviour, public kv::SingleInstance<SoundManager> {
 public:
     void onCreate() override;
@@ -17,6 +17,7 @@ public:
     void panelClose();
     void error();
     void comm();
+    void alert();
 
 private:
     void play(const std::string& clip);
@@ -25,4 +26,5 @@ private:
     std::string m_panelClose = "Sounds/panelClose";
     std::string m_error = "Sounds/error";
     std::string m_comm = "Sounds/comm";
+    std::string m_alert = "Sounds/alert";
 };

@@ -1,4 +1,5 @@
 #include "store/RecycleBatchText.h"
+#include "shell/LanguageManager.h"
 
 namespace {
 
@@ -16,11 +17,11 @@ std::string RecycleBatchText::timeForm(long long s)
 std::string RecycleBatchText::of(const kv::JsonValue& record)
 {
     long long left = record["left_time"].asInt();
-    std::string text = left < 0 ? "Timeleft: - \n" : "Timeleft: " + timeForm(left) + "\n";
-    text += "Autodrop: " + timeForm(record["auto_drop_left_time"].asInt()) + "\n";
-    text += "Recycling: " + whole(record["recycle"]) + "\n";
-    text += "Metal: " + whole(record["metal"]) + "\n";
-    text += "Crystal: " + whole(record["crystal"]) + "\n";
-    text += "Gas: " + whole(record["gas"]) + "\n";
+    std::string text = tr("Timeleft: ") + (left < 0 ? "- " : timeForm(left)) + "\n";
+    text += tr("Autodrop: ") + timeForm(record["auto_drop_left_time"].asInt()) + "\n";
+    text += tr("Recycling: ") + whole(record["recycle"]) + "\n";
+    text += tr("Metal: ") + whole(record["metal"]) + "\n";
+    text += tr("Crystal: ") + whole(record["crystal"]) + "\n";
+    text += tr("Gas: ") + whole(record["gas"]) + "\n";
     return text;
 }

@@ -331,14 +331,14 @@ void Storeview_Parent::fillChooser()
 
 std::string Storeview_Parent::planetInfoFor(const Planet& planet)
 {
-    std::string text = "Planet: " + planet.name + "\n" + "Metal: " + std::to_string(planet.metal) + "\n" +
-                       "Mineral: " + std::to_string(planet.crystal) + "\n" + "Gas: " + std::to_string(planet.gas) +
-                       "\n";
+    std::string text = tr("Planet: ") + planet.name + "\n" + tr("Metal: ") + std::to_string(planet.metal) + "\n" +
+                       tr("Mineral: ") + std::to_string(planet.crystal) + "\n" + tr("Gas: ") +
+                       std::to_string(planet.gas) + "\n";
     if (planet.ozoneProblem)
-        text += "There is an ozone problem.";
+        text += tr("There is an ozone problem.");
     else if (planet.ozoneWarning)
-        text += "There is an ozone warning.";
+        text += tr("There is an ozone warning.");
     else
-        text += "Ozone is good.";
+        text += tr("Ozone is good.");
     return text;
 }

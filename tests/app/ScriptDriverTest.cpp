@@ -71,8 +71,9 @@ protected:
     kvtest::TestPlatform test;
     kv::SkewedClock gameClock{test.clock};
     kv::Scheduler scheduler{gameClock};
-    kv::Platform platform{gameClock,   scheduler,      *test.http, *test.preferences, *test.credentials, test.sound,
-                          test.system, test.resources, test.input, test.games,        test.textMeasure};
+    kv::Platform platform{gameClock,        scheduler,   *test.http,     *test.preferences, *test.credentials,
+                          test.sound,       test.system, test.resources, test.input,        test.games,
+                          test.textMeasure, test.window, test.notifier};
     kv::Scene scene{platform};
     kv::InputRouter router{scene, test.input};
     FakeRenderer renderer;

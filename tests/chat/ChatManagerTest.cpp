@@ -224,6 +224,62 @@ TEST_F(ChatManagerTest, SendingAddsTheLineAndSendsItEvenEmpty)
     }
 }
 
+// The longest line the field sends wraps, and its entry grows to hold it: nothing overlaps.
+TEST_F(ChatManagerTest, AnEntryIsAsTallAsItsText)
+{
+    if (!ready()) GTEST_SKIP();
+    joinRoom();
+    std::string longLine;
+    while (longLine.size() + 6 <= ChatManager::kLongestText) longLine += "words ";
+    receive("bob", "1,Bob,short");
+    receive("bob", "1,Bob," + longLine);
+    receive("bob", "1,Bob,after");
+    frame();
+    auto kept = chat().entries();
+    ASSERT_EQ(kept.size(), 4u);
+    kv::Node& shortEntry = *kept[1];
+    kv::Node& longEntry = *kept[2];
+    auto* message = longEntry.behaviour<Tutorial_Button>()->MsgText;
+    EXPECT_GT(longEntry.size().y, shortEntry.size().y * 2) << "five lines or so, not one";
+    EXPECT_GE(message->node().screenRect().y, longEntry.screenRect().y) << "the text inside its entry";
+    for (std::size_t i = 0; i + 1 < kept.size(); i++) {
+        // Screen rectangles grow upwards from their y.
+        kv::Rect upper = kept[i]->screenRect(), lower = kept[i + 1]->screenRect();
+        EXPECT_LE(lower.y + lower.h, upper.y) << "entries " << i << " and " << i + 1 << " overlap";
+    }
+}
+
+// The field takes what the chat server relays of a line: 500 bytes of UTF-8, whole characters only.
+TEST_F(ChatManagerTest, TheMessageFieldTakes500BytesOfWholeCharacters)
+{
+    if (!ready()) GTEST_SKIP();
+    joinRoom();
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string kept;
+    };
+    const std::string cyrillic = "ж";  // two bytes
+    std::string cyrillic250, cyrillic300;
+    for (int i = 0; i < 250; i++) cyrillic250 += cyrillic;
+    cyrillic300 = cyrillic250 + cyrillic250.substr(0, 100);
+    const Case cases[] = {
+        {"500 one-byte characters", std::string(500, 'a'), std::string(500, 'a')},
+        {"600 one-byte characters", std::string(600, 'a'), std::string(500, 'a')},
+        {"two-byte characters: 250 fit", cyrillic300, cyrillic250},
+        {"a two-byte character that would end at byte 501", std::string(499, 'a') + cyrillic, std::string(499, 'a')},
+        {"a rocket of four bytes after 497", std::string(497, 'a') + "\xF0\x9F\x9A\x80", std::string(497, 'a')},
+    };
+    kv::InputField& field = *find("iField")->inputField();
+    for (const auto& c : cases) {
+        field.setText("");
+        field.insert(c.typed);
+        EXPECT_EQ(field.text(), c.kept) << c.what;
+        click("SendMsg");
+        EXPECT_EQ(games().sent().back(), "1,Ana," + c.kept) << c.what;
+    }
+}
+
 TEST_F(ChatManagerTest, TheListFollowsTheNewestEntryFromTheFrameItAppears)
 {
     if (!ready()) GTEST_SKIP();
@@ -333,6 +389,52 @@ TEST_F(ChatManagerTest, TheInvitationPromptIsClearedByAcceptAndByDecline)
     std::size_t calls = games().calls.size();
     click("UpdateInvitation");
     EXPECT_EQ(games().calls.size(), calls) << "no invitation left: nothing";
+}
+
+TEST_F(ChatManagerTest, AnInvitationAcceptedInTheInboxTakesItsPromptAlong)
+{
+    if (!ready()) GTEST_SKIP();
+    signIn();
+    games().invite({"room-1", "Bob", 0}, false);
+    games().invite({"room-2", "Cid", 0}, false);
+    frame();
+    ASSERT_EQ(textOf("InvitationPromptText"), "Cid is challenging you to a race!");
+    std::vector<std::string> accepted;
+    auto accept = [&](const std::string& id) { accepted.push_back(id); };
+    ChatScreens::instance->showInbox({{"room-1", "Bob", 0}, {"room-2", "Cid", 0}}, accept);
+    frame();
+    click("AcceptInvitation_1");
+    frame();
+    EXPECT_EQ(accepted, std::vector<std::string>{"room-1"});
+    EXPECT_TRUE(shown("InvitationPrompt")) << "Cid's invitation is still open";
+
+    ChatScreens::instance->showInbox({{"room-2", "Cid", 0}}, accept);
+    frame();
+    click("AcceptInvitation_1");
+    frame();
+    EXPECT_EQ(accepted.back(), "room-2");
+    EXPECT_FALSE(shown("InvitationPrompt"));
+    EXPECT_FALSE(chat().mIncomingInvitation);
+}
+
+TEST_F(ChatManagerTest, LeaveLeavesTheRoomAndBringsTheRoomChoicesBack)
+{
+    if (!ready()) GTEST_SKIP();
+    joinRoom();
+    EXPECT_TRUE(shown("LeaveRoom"));
+    EXPECT_FALSE(shown("JoinRoom"));
+    chat().OnParticipantLeft({"bob", "Bob"});
+    EXPECT_EQ(entries().back(), Entry("Bob", ChatManager::kLeaveChat)) << "another who leaves says so";
+
+    click("LeaveRoom");
+    EXPECT_TRUE(games().called("leave"));
+    frame();
+    EXPECT_FALSE(shown("LeaveRoom"));
+    EXPECT_TRUE(shown("JoinRoom"));
+    EXPECT_TRUE(shown("OnJOinRoomClick"));
+    EXPECT_EQ(chat().myID, "");
+    click("OnJOinRoomClick");
+    EXPECT_EQ(games().calls.back().rfind("quickRoom", 0), 0u) << "a room can be had again";
 }
 
 TEST_F(ChatManagerTest, AnAutoAcceptedInvitationWaitsForTheRealConnection)

@@ -41,19 +41,27 @@ TEST_F(CreateActionElementTest, OrderOutcomes)
         const char* reply;
         const char* dialog;  // nullptr: none
         const char* type;
-        bool refetched;
-        int level;
+        int level;  // as the list fetched again after the answer says
     };
     const Case cases[] = {
-        {R"({"success":true,"process":{"id":77,"level":3}})", "Success!", "oneButtonError", true, 3},
-        {R"({"message":"Not enough resources."})", "Not enough resources.", "notEnoughResources", false, 2},
-        {R"({"note":"nothing"})", "Unknown error.", "notEnoughResources", false, 2},
-        {R"({"success":false,"message":"Not your planet."})", nullptr, "", false, 2},
+        {R"({"success":true,"process":{"id":77,"level":3}})", "Success!", "oneButtonError", 3},
+        {R"({"message":"Not enough resources."})", "Not enough resources.", "notEnoughResources", 2},
+        {R"({"note":"nothing"})", "Unknown error.", "notEnoughResources", 2},
+        {R"({"success":false,"message":"Not your planet."})", nullptr, "", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         openBuildings();
         script.set("Building_Construct", {200, c.reply});
+        // The server's list after the answer: the level being built, with its process.
+        bool ordered = c.level == 3;
+        script.set(
+            "player_buildings_fetch",
+            {200,
+             buildingsReply({econtest::building(1, 5, true, false), econtest::building(4, c.level, ordered)}).dump()});
+        if (ordered)
+            script.set("Process_Queue", {200, R"({"success":true,"processes":[{"id":31,"building_id":1},)"
+                                              R"({"id":77,"building_id":4}]})"});
         shell->DisableDynamicView();
         click("actionView/ListScroll/mainContainer/Buildings_4/Upgrade/Upg");
         EXPECT_FALSE(buildShown("Buildings_4")) << "no build button while an order is placed";
@@ -72,9 +80,10 @@ TEST_F(CreateActionElementTest, OrderOutcomes)
         } else {
             EXPECT_FALSE(dialogShown());
         }
-        EXPECT_EQ(callsTo("player_buildings_fetch").size(), c.refetched ? 1u : 0u);
+        settle();  // the list fetched again, then its queue
+        EXPECT_EQ(callsTo("player_buildings_fetch").size(), 1u) << "every answer brings the list again";
         EXPECT_EQ(element("Buildings_4")->building->Level, c.level);
-        if (c.refetched) EXPECT_EQ(element("Buildings_4")->building->QueueId, "77");
+        EXPECT_EQ(element("Buildings_4")->building->QueueId, ordered ? "77" : "");
         click("OnBackButtonClick");
         settle();
     }
@@ -87,10 +96,14 @@ TEST_F(CreateActionElementTest, CancelAsksFirstThenLandsOnTheLevelBelow)
     ASSERT_EQ(element("Buildings_1")->building->QueueId, "31");
     script.set("Building_Cancel", {200, R"({"success":true})"});
     click("actionView/ListScroll/mainContainer/Buildings_1/Delete/Cancel");
+    script.set("player_buildings_fetch",
+               {200, buildingsReply({econtest::building(1, 4), econtest::building(4, 2)}).dump()});
+    script.set("Process_Queue", {200, R"({"success":true,"processes":[]})"});
     EXPECT_EQ(dialogText(), "Are you sure you want to cancel?");
     settle();
     EXPECT_TRUE(callsTo("Building_Cancel").empty()) << "nothing before the confirmation";
     click("leftBtnUI");
+    settle();
     settle();
     auto sent = callsTo("Building_Cancel");
     ASSERT_EQ(sent.size(), 1u);
@@ -116,6 +129,9 @@ TEST_F(CreateActionElementTest, ADemolitionLowersTheLevelOnlyWhenNeitherAnErrorN
     openBuildings();
     for (const Case& c : cases) {
         script.set("Building_Demolish", {200, c.reply});
+        script.set(
+            "player_buildings_fetch",
+            {200, buildingsReply({econtest::building(1, 5, true, false), econtest::building(4, c.level)}).dump()});
         click("actionView/ListScroll/mainContainer/Buildings_4/Delete/Demolish");
         settle();
         EXPECT_EQ(element("Buildings_4")->building->Level, c.level) << c.reply;
@@ -151,7 +167,11 @@ TEST_F(CreateActionElementTest, TheBoostAsksTheServersQuestionAndARefusedQuestio
 
     script.set("Process_Boost",
                {200, R"({"success":true,"message":"The process is finished. 2 credits were spent."})"});
+    script.set("player_buildings_fetch",
+               {200, buildingsReply({econtest::building(1, 5), econtest::building(4, 2)}).dump()});
+    script.set("Process_Queue", {200, R"({"success":true,"processes":[]})"});
     click("leftBtnUI");
+    settle();
     settle();
     asked = callsTo("Process_Boost");
     ASSERT_EQ(asked.size(), 3u);
@@ -188,8 +208,10 @@ TEST_F(CreateActionElementTest, TheChooserSendsOnlyAWholeCountOfOneOrMore)
     EXPECT_TRUE(callsTo("Shipyard_Ships_Train").empty());
 
     type("chosenAmount", "15");
+    script.set("Process_Queue", {200, R"({"success":true,"processes":[{"id":55,"ship_id":3,"planet_id":"42"}]})"});
     click("selectAmount");
     EXPECT_FALSE(chooser->isOpen());
+    settle();
     settle();
     auto sent = callsTo("Shipyard_Ships_Train");
     ASSERT_EQ(sent.size(), 1u);
@@ -229,13 +251,14 @@ TEST_F(CreateActionElementTest, AShieldIsOrderedOnceWithoutTheChooserAndOnlyWhen
 
     client->advance(CreateActionElement::kRefreshSeconds + 0.1);  // the other rows show their buttons again
     click("actionView/ListScroll/mainContainer/Defences_7/Upgrade/Upg");
+    EXPECT_TRUE(element("Defences_7")->waitForResponse) << "until the answer";
     settle();
     auto sent = callsTo("Shipyard_Defence_Train");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].queryValue("defence_id"), "7");
     EXPECT_EQ(sent[0].queryValue("count"), "1");
-    EXPECT_TRUE(element("Defences_7")->waitForResponse);
-    client->advance(CreateActionElement::kDefenceWait + 0.2);
+    // The answer brings the list again; its rows are made anew and take orders.
+    EXPECT_EQ(callsTo("Shipyard_Defence_Fetch").size(), 2u) << "at the opening and after the answer";
     EXPECT_FALSE(element("Defences_7")->waitForResponse);
 }
 
@@ -267,6 +290,94 @@ TEST_F(CreateActionElementTest, ARowDestroyedWhileItsRepliesAreOnTheWayIsLeftAlo
     settle();
     EXPECT_TRUE(callsTo("Building_Cancel").empty());
     EXPECT_TRUE(callsTo("Process_Boost").empty());
+}
+
+TEST_F(CreateActionElementTest, AfterAnOrderOrABoostEveryRowIsRebuiltFromTheListFetchedAgain)
+{
+    if (!ready()) GTEST_SKIP();
+    const std::string rows = "actionView/ListScroll/mainContainer/";
+    // A refused ship upgrade: the list comes again and the other row's Order is back at once.
+    auto upgrade = [](int id, const char* name) {
+        return Json{
+            {"ship_id", id},      {"name", name},
+            {"current_level", 0}, {"in_progress", 0},
+            {"can_start", true},  {"requirements", {{"metal", 1}, {"crystal", 1}, {"gas", 1}, {"upgrade_points", 1}}}};
+    };
+    script.set("Upgrade_Fetch", {200, Json::array({upgrade(3, "Rogue Fighter"), upgrade(1, "Cargo Ship")}).dump()});
+    script.set("Upgrade_Start", {200, R"({"message":"Not enough resources."})"});
+    openList("OnUpgradesClicked");
+    server.clearRequests();
+    click(rows + "Upgrades_3/Upgrade/Upg");
+    EXPECT_FALSE(buildShown("Upgrades_1")) << "no other order while one is placed";
+    settle();
+    settle();
+    EXPECT_EQ(callsTo("Upgrade_Fetch").size(), 1u);
+    EXPECT_TRUE(buildShown("Upgrades_1"));
+    EXPECT_TRUE(buildShown("Upgrades_3"));
+    click("OnBackButtonClick");
+    settle();
+
+    // Ships trained: the row counts what the list says now, not what it said before the order.
+    script.set("Shipyard_Ships_Fetch", {200, Json{{"ships", {{"3", econtest::ship(3, 12)}}}}.dump()});
+    script.set("Shipyard_CommanderShips_Fetch", {200, R"({"commanderShips":{}})"});
+    script.set("Shipyard_Ships_Train", {200, R"({"success":true,"process":{"id":55,"count":5}})"});
+    openList("OnShipsClicked");
+    EXPECT_NE(textOf(rows + "Ships_3/Info/Level").find("12"), std::string::npos);
+    script.set("Shipyard_Ships_Fetch", {200, Json{{"ships", {{"3", econtest::ship(3, 17)}}}}.dump()});
+    click(rows + "Ships_3/Upgrade/Upg");
+    type("chosenAmount", "5");
+    click("selectAmount");
+    settle();
+    settle();
+    EXPECT_NE(textOf(rows + "Ships_3/Info/Level").find("17"), std::string::npos) << textOf(rows + "Ships_3/Info/Level");
+    click("OnBackButtonClick");
+    settle();
+
+    // A boost: the list is fetched again, and the row shows the building done.
+    openBuildings();
+    script.set("player_buildings_fetch",
+               {200, buildingsReply({econtest::building(1, 5, false, true), econtest::building(4, 2)}).dump()});
+    script.set("Process_Queue", {200, R"({"success":true,"processes":[]})"});
+    script.set(
+        "Process_Boost",
+        {200, R"({"success":true,"message":"This process will take 00:12:00 more. Finish it now for 2 credits?"})"});
+    click(rows + "Buildings_1/Upgrade/SpeedUp");
+    settle();
+    script.set("Process_Boost", {200, R"({"success":true,"message":"The process is finished."})"});
+    click("leftBtnUI");
+    settle();
+    settle();
+    EXPECT_EQ(callsTo("player_buildings_fetch").size(), 1u);
+    EXPECT_EQ(element("Buildings_1")->building->QueueId, "");
+    EXPECT_TRUE(buildShown("Buildings_1"));
+    EXPECT_FALSE(shown(rows + "Buildings_1/Upgrade/SpeedUp"));
+}
+
+TEST_F(CreateActionElementTest, DefenceRowsShareOneQueueRequestPerPoll)
+{
+    if (!ready()) GTEST_SKIP();
+    Json defences = Json::object();
+    for (int id : {1, 2, 3, 4, 7}) defences[std::to_string(id)] = econtest::ship(id);
+    script.set("Shipyard_Defence_Fetch", {200, Json{{"defences", defences}}.dump()});
+    script.set("Process_Queue", {200, R"({"success":true,"processes":[{"id":8,"defence_id":7,"planet_id":"42"}]})"});
+    auto rowPolls = [&] {
+        std::size_t n = 0;
+        for (const auto& call : callsTo("Process_Queue"))
+            if (call.queryValue("planet_id")) ++n;
+        return n;
+    };
+    openList("OnDefencesClicked");
+    settle();
+    EXPECT_EQ(rowPolls(), 1u) << "five rows, one request";
+    for (int round = 0; round < 2; ++round) {
+        server.clearRequests();
+        client->advance(CreateActionElement::kRefreshSeconds + 0.1);
+        settle();
+        EXPECT_EQ(rowPolls(), 1u) << "round " << round;
+    }
+    // Every row read its entries from the shared reply.
+    EXPECT_TRUE(element("Defences_7")->defence->InProgress);
+    EXPECT_FALSE(element("Defences_3")->defence->InProgress);
 }
 
 TEST_F(CreateActionElementTest, HelpShowsTheItemsTextWithItsCostsAndNothingWithoutAText)

@@ -36,7 +36,10 @@ std::vector<std::string> splitOnNul(const std::string& bytes)
 int childrenOf(const std::function<bool(char)>& wanted)
 {
     int count = 0;
-    for (const auto& entry : fs::directory_iterator("/proc")) {
+    // Processes come and go while /proc is read: no error of that ends the count.
+    std::error_code error;
+    for (fs::directory_iterator it("/proc", error), end; !error && it != end; it.increment(error)) {
+        const fs::directory_entry& entry = *it;
         std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
         std::ifstream in(entry.path() / "stat");

@@ -55,6 +55,8 @@ void RecordingGamesListener::OnRealTimeMessageReceived(bool, const std::string& 
     if (onMessage) onMessage();
 }
 
+void RecordingGamesListener::OnMessageRefused(const std::string& reason) { events.push_back("refused " + reason); }
+
 bool RecordingGamesListener::saw(const std::string& line) const
 {
     return std::find(events.begin(), events.end(), line) != events.end();

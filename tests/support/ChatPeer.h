@@ -26,6 +26,7 @@ public:
     void OnParticipantLeft(const kv::GamesParticipant& participant) override;
     void OnRealTimeMessageReceived(bool isReliable, const std::string& senderId,
                                    const std::vector<std::uint8_t>& data) override;
+    void OnMessageRefused(const std::string& reason) override;
 
     bool saw(const std::string& line) const;
     std::vector<std::string> events;

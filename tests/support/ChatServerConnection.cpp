@@ -65,7 +65,7 @@ std::optional<ChatServerConnection> ChatServerConnection::fromFixture(std::strin
     return connection;
 }
 
-kv::XmppSettings ChatServerConnection::settings(const std::string& roomTag, double settleSeconds) const
+kv::XmppSettings ChatServerConnection::settings(const std::string& roomTag) const
 {
     kv::XmppSettings settings;
     settings.host = "127.0.0.1";
@@ -73,7 +73,6 @@ kv::XmppSettings ChatServerConnection::settings(const std::string& roomTag, doub
     settings.domain = domain;
     settings.roomsDomain = roomsDomain;
     settings.roomTag = roomTag;
-    settings.settleSeconds = settleSeconds;
     return settings;
 }
 

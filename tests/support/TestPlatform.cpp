@@ -22,7 +22,8 @@ TestPlatform::TestPlatform(kv::HttpClient* givenHttp, const std::string& assetDi
       preferences(kv::PreferenceStore::open(dataDir + "/preferences.db")),
       credentials(kv::CredentialStore::openEncryptedFile(dataDir)),
       resources(assetDir.empty() ? kvtest::assetDir() : assetDir),
-      platform{clock, scheduler, *http, *preferences, *credentials, sound, system, resources, input, games, textMeasure}
+      platform{clock,     scheduler, *http, *preferences, *credentials, sound,   system,
+               resources, input,     games, textMeasure,  window,       notifier}
 {
 }
 

@@ -12,8 +12,10 @@
 #include "platform/Resources.h"
 #include "platform/Scheduler.h"
 #include "platform/SoundPlayer.h"
+#include "platform/WindowState.h"
 #include "platform/sdl/SdlTextMeasure.h"
 #include "support/FakeGamesService.h"
+#include "support/FakeNotifier.h"
 #include "support/FakeSystemServices.h"
 
 namespace kvtest {
@@ -40,6 +42,8 @@ public:
     kv::InputState input;
     FakeGamesService games;
     kv::SdlTextMeasure textMeasure{resources};
+    kv::WindowState window;
+    FakeNotifier notifier;
     kv::Platform platform;
 };
 

@@ -12,8 +12,9 @@ local function unescape(text)
 end
 
 -- The universe, the world and the player's name of an account's user part; nil when it is none.
+-- The world is written one way only ("1", never "01"), so that a player has one account per world.
 local function split(node)
-	local universe, world, name = (node or ""):match("^([%w_-]+)%.(%d+)%.(.+)$");
+	local universe, world, name = (node or ""):match("^([%w_-]+)%.([1-9]%d?%d?%d?%d?%d?)%.(.+)$");
 	if not universe then return nil; end
 	return universe, world, unescape(name);
 end

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/Scene.h"
+#include "platform/WindowState.h"
 #include "platform/sdl/SdlEventTranslator.h"
 #include "platform/sdl/SdlFrameCapture.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -85,6 +86,12 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out)
         if (event.type == SDL_WINDOWEVENT) {
             auto what = event.window.event;
             if (what == SDL_WINDOWEVENT_CLOSE) m_closeRequested = true;
+            if (m_state) {
+                if (what == SDL_WINDOWEVENT_FOCUS_GAINED) m_state->setFocused(true);
+                if (what == SDL_WINDOWEVENT_FOCUS_LOST) m_state->setFocused(false);
+                if (what == SDL_WINDOWEVENT_MINIMIZED) m_state->setMinimised(true);
+                if (what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED) m_state->setMinimised(false);
+            }
             if (what == SDL_WINDOWEVENT_SIZE_CHANGED) updateGeometry();
             // The scene did not change, but the picture on the screen must be made again.
             if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED) redrawWhole();
@@ -97,6 +104,21 @@ void SdlWindow::pollEvents(std::vector<InputEvent>& out)
         }
         m_translator->translate(event, out);
     }
+}
+
+void SdlWindow::attach(WindowState& state)
+{
+    m_state = &state;
+    Uint32 flags = SDL_GetWindowFlags(m_window);
+    state.setMinimised((flags & SDL_WINDOW_MINIMIZED) != 0);
+    SDL_SetWindowTitle(m_window, state.title().c_str());
+    m_titleChanged =
+        state.onTitleChanged.add([this](const std::string& title) { SDL_SetWindowTitle(m_window, title.c_str()); });
+    m_attention = state.onAttentionRequested.add([this] { SDL_FlashWindow(m_window, SDL_FLASH_UNTIL_FOCUSED); });
+    m_raise = state.onRaiseRequested.add([this] {
+        SDL_RestoreWindow(m_window);
+        SDL_RaiseWindow(m_window);
+    });
 }
 
 void SdlWindow::waitForEvents(double seconds)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Connection.h"
 #include "platform/EventSource.h"
 #include "platform/Renderer.h"
 #include "platform/sdl/SdlFrameCapture.h"
@@ -15,6 +16,7 @@ struct SDL_Window;
 namespace kv {
 
 class Resources;
+class WindowState;
 class SdlEventTranslator;
 class SdlRenderer;
 
@@ -47,6 +49,9 @@ public:
     std::uint64_t framesPresented() const { return m_presented; }
     SDL_Window* handle() const { return m_window; }
     const SdlEventTranslator& translator() const { return *m_translator; }
+    // From now on the window tells `state` when it gains or loses the focus or is minimised, and
+    // carries out its title and its requests for attention and to be raised. `state` outlives it.
+    void attach(WindowState& state);
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* target, const Resources& resources);
@@ -67,6 +72,8 @@ private:
     SdlFrameCapture m_wholeFrame;
     Scene* m_lastScene = nullptr;
     bool m_closeRequested = false;
+    WindowState* m_state = nullptr;
+    Connection m_titleChanged, m_attention, m_raise;
     std::uint64_t m_presented = 0;
 };
 

@@ -23,6 +23,8 @@ struct XmppEvent {
         PeersLeft,
         LeftRoom,
         Message,
+        // The server refused one of our messages; `text` says why, in the server's words.
+        MessageRefused,
     };
 
     explicit XmppEvent(Kind kind, std::uint64_t room = 0) : kind(kind), room(room) {}

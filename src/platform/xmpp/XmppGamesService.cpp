@@ -14,7 +14,8 @@ namespace {
 constexpr int invitedMinOpponents = 1;
 constexpr int invitedMaxOpponents = 2;
 // Far above a chat line, far below what a server takes in one stanza before it closes the stream.
-constexpr std::size_t largestMessage = 16 * 1024;
+// What the chat server relays at most (its karvost_max_body_bytes): a longer one would be refused.
+constexpr std::size_t largestMessage = 600;
 
 }  // namespace
 
@@ -291,6 +292,9 @@ void XmppGamesService::handleRoom(const XmppEvent& event)
         case Kind::Message:
             listener.OnRealTimeMessageReceived(true, event.sender,
                                                std::vector<std::uint8_t>(event.text.begin(), event.text.end()));
+            break;
+        case Kind::MessageRefused:
+            listener.OnMessageRefused(event.text);
             break;
         default:
             break;

@@ -22,6 +22,8 @@
 
 #include "platform/XmlText.h"
 #include "platform/xmpp/XmppAddress.h"
+#include "platform/xmpp/XmppQuickRoomQuery.h"
+#include "platform/xmpp/XmppRoom.h"
 
 namespace kv {
 
@@ -194,6 +196,7 @@ bool XmppSession::connect()
     m_client->setCompression(false);
     m_client->registerConnectionListener(this);
     m_client->logInstance().registerLogHandler(gloox::LogLevelWarning, gloox::LogAreaAllClasses, this);
+    m_client->registerStanzaExtension(new XmppQuickRoomQuery());
     m_invitations = std::make_unique<XmppInvitationHandler>(m_client.get(), *this);
     m_client->registerMUCInvitationHandler(m_invitations.get());
     if (m_debug) spdlog::debug("chat: connecting to {}:{}", m_settings.host, m_settings.port);
@@ -232,7 +235,7 @@ void XmppSession::loop()
         }
         runCommands();
         for (auto later = std::exchange(m_later, {}); auto& step : later) step();
-        checkSettle();
+        checkSubjectWait();
         if (Clock::now() - m_lastTraffic > keepAlive) {
             m_client->whitespacePing();
             m_lastTraffic = Clock::now();
@@ -244,12 +247,10 @@ void XmppSession::loop()
 int XmppSession::pollTimeoutMs() const
 {
     auto wait = std::chrono::milliseconds(1000);
-    auto until = [&](Clock::time_point deadline) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+    if (m_room.joined && !m_room.subjectSeen) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(m_room.joinedAt + subjectWait - Clock::now());
         wait = std::clamp(left, std::chrono::milliseconds(0), wait);
-    };
-    if (m_room.settleDeadline && !m_room.started) until(*m_room.settleDeadline);
-    if (m_room.joined && !m_room.subjectSeen) until(m_room.joinedAt + subjectWait);
+    }
     return static_cast<int>(wait.count());
 }
 
@@ -264,7 +265,7 @@ void XmppSession::runCommand(XmppCommand& command)
     switch (command.kind) {
         case Kind::QuickRoom:
             m_quick = command;
-            joinQuick(command, 1);
+            askQuickRoom(command, 1);
             break;
         case Kind::InvitationRoom: {
             Room room;
@@ -294,18 +295,49 @@ void XmppSession::runCommand(XmppCommand& command)
     }
 }
 
-void XmppSession::joinQuick(const XmppCommand& command, int number)
+void XmppSession::askQuickRoom(const XmppCommand& command, int tries)
 {
-    Room room;
-    room.mode = Room::Mode::Quick;
-    room.id = command.room;
-    room.minOpponents = command.minOpponents;
-    room.maxOpponents = command.maxOpponents;
-    room.variant = command.variant;
-    room.number = number;
-    std::string node = m_account.scope + "." + m_settings.roomTag + "q" + std::to_string(command.variant) + "-" +
-                       std::to_string(number);
-    joinRoom(node, std::move(room));
+    retireRoom();
+    m_room.mode = Room::Mode::Quick;
+    m_room.id = command.room;
+    m_room.minOpponents = command.minOpponents;
+    m_room.maxOpponents = command.maxOpponents;
+    m_room.variant = command.variant;
+    m_room.tries = tries;
+    gloox::IQ request(gloox::IQ::Set, gloox::JID(m_settings.roomsDomain));
+    request.addExtension(new XmppQuickRoomQuery(command.variant, m_settings.roomTag));
+    m_quickAsked = ++m_lastContext;
+    m_client->send(request, this, m_quickAsked);
+}
+
+void XmppSession::handleIqID(const gloox::IQ& iq, int context)
+{
+    if (context != m_quickAsked) return;
+    m_quickAsked = 0;
+    const auto* answer = iq.findExtension<XmppQuickRoomQuery>(XmppQuickRoomQuery::kType);
+    gloox::JID room(answer ? answer->room() : "");
+    std::string scopePrefix = lowerCase(m_account.scope + ".");
+    // The answer is the server's: still, only a room of our own world on our rooms service.
+    if (iq.subtype() != gloox::IQ::Result || !room || room.server() != lowerCase(m_settings.roomsDomain) ||
+        lowerCase(room.username()).rfind(scopePrefix, 0) != 0) {
+        spdlog::warn("chat: the server gave no quick room");
+        m_later.push_back([this] { failRoom(); });
+        return;
+    }
+    std::string node = room.username();
+    std::uint64_t id = m_room.id;
+    m_later.push_back([this, node, id] {
+        // Left, or asked anew, meanwhile: this answer is nobody's any more.
+        if (m_room.id != id || m_room.muc) return;
+        Room quick;
+        quick.mode = Room::Mode::Quick;
+        quick.id = id;
+        quick.minOpponents = m_room.minOpponents;
+        quick.maxOpponents = m_room.maxOpponents;
+        quick.variant = m_room.variant;
+        quick.tries = m_room.tries;
+        joinRoom(node, std::move(quick));
+    });
 }
 
 void XmppSession::joinRoom(const std::string& roomNode, Room room)
@@ -319,7 +351,13 @@ void XmppSession::joinRoom(const std::string& roomNode, Room room)
         return;
     }
     if (m_debug) spdlog::debug("chat: joining {}", jid.bare());
-    m_room.muc = std::make_unique<gloox::MUCRoom>(m_client.get(), jid, this, nullptr);
+    std::uint64_t id = m_room.id;
+    m_room.muc = std::make_unique<XmppRoom>(m_client.get(), jid, this, [this, id](const std::string& reason) {
+        if (m_room.id != id || !m_room.joined) return;
+        XmppEvent event{XmppEvent::Kind::MessageRefused, id};
+        event.text = reason;
+        m_emit(std::move(event));
+    });
     // Earlier talk in the room is not ours to show.
     m_room.muc->setRequestHistory(0, gloox::MUCRoom::HistoryMaxStanzas);
     m_room.muc->join();
@@ -327,13 +365,13 @@ void XmppSession::joinRoom(const std::string& roomNode, Room room)
 
 void XmppSession::nextQuickRoom()
 {
-    int next = m_room.number + 1;
-    if (next > m_settings.maxQuickRooms) {
-        spdlog::warn("chat: no quick room with a free place among the first {}", m_settings.maxQuickRooms);
+    int next = m_room.tries + 1;
+    if (next > m_settings.quickRoomTries) {
+        spdlog::warn("chat: {} quick rooms in a row were full on arrival", m_settings.quickRoomTries);
         failRoom();
         return;
     }
-    joinQuick(m_quick, next);
+    askQuickRoom(m_quick, next);
 }
 
 void XmppSession::failRoom()
@@ -357,6 +395,7 @@ void XmppSession::retireRoom()
         m_retired.push_back(std::move(m_room.muc));
     }
     m_room = Room{};
+    m_quickAsked = 0;
 }
 
 void XmppSession::evaluate()
@@ -373,26 +412,12 @@ void XmppSession::evaluate()
     event.self = selfParticipant();
     event.participants = everyone();
     m_emit(std::move(event));
-    if (m_room.mode != Room::Mode::Quick) return;
-    if (total >= m_room.maxOpponents + 1)
-        markStarted();
-    else
-        m_room.settleDeadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                                   std::chrono::duration<double>(m_settings.settleSeconds));
 }
 
-void XmppSession::markStarted()
+void XmppSession::checkSubjectWait()
 {
-    if (m_room.started || !m_room.muc) return;
-    m_room.started = true;
-    m_room.muc->setSubject(kStartedSubject);
-}
-
-void XmppSession::checkSettle()
-{
-    // A room without a subject (its maker left before giving it one) ends the join by waiting.
-    if (m_room.joined && !m_room.subjectSeen && Clock::now() - m_room.joinedAt > subjectWait) subjectArrived("");
-    if (m_room.connected && m_room.settleDeadline && Clock::now() >= *m_room.settleDeadline) markStarted();
+    // A room without a subject (a server that gives none) ends the join by waiting.
+    if (m_room.joined && !m_room.subjectSeen && Clock::now() - m_room.joinedAt > subjectWait) subjectArrived();
 }
 
 GamesParticipant XmppSession::selfParticipant() const { return {m_nick, m_nick}; }
@@ -494,16 +519,6 @@ void XmppSession::handleMUCParticipantPresence(gloox::MUCRoom* room, const gloox
             m_room.joined = true;
             m_room.joinedAt = Clock::now();
             m_nick = nick;
-            // A room we made has nobody in it yet. It gets a subject at once, because gloox tells
-            // nothing of an empty one, and the subject is what ends everyone else's join.
-            if (participant.flags & gloox::UserNewRoom) {
-                std::uint64_t id = m_room.id;
-                m_later.push_back([this, id] {
-                    if (m_room.id != id || !m_room.muc) return;
-                    if (!m_room.started) m_room.muc->setSubject(kOpenSubject);
-                    subjectArrived("");
-                });
-            }
         } else if (m_room.joined) {
             // Put out of the room by the server (kicked, room closed).
             m_room.joined = false;
@@ -538,8 +553,6 @@ void XmppSession::handleMUCParticipantPresence(gloox::MUCRoom* room, const gloox
         XmppEvent event{XmppEvent::Kind::PeersJoined, m_room.id};
         event.participants.push_back(m_room.others[nick]);
         m_emit(std::move(event));
-        if (m_room.mode == Room::Mode::Quick && static_cast<int>(m_room.others.size()) >= m_room.maxOpponents)
-            markStarted();
     } else if (m_room.subjectSeen) {
         evaluate();
     }
@@ -561,21 +574,15 @@ void XmppSession::handleMUCMessage(gloox::MUCRoom* room, const gloox::Message& m
 
 void XmppSession::handleMUCSubject(gloox::MUCRoom* room, const std::string&, const std::string& subject)
 {
-    if (room == m_room.muc.get()) subjectArrived(subject);
+    if (room == m_room.muc.get()) subjectArrived();
 }
 
-void XmppSession::subjectArrived(const std::string& subject)
+void XmppSession::subjectArrived()
 {
-    if (subject == kStartedSubject) m_room.started = true;
-    // The subject ends the join: everyone already inside has been announced by then.
+    // The subject (the server gives every room one) ends the join: everyone already inside has
+    // been announced by then.
     if (m_room.subjectSeen || !m_room.joined) return;
     m_room.subjectSeen = true;
-    if (m_room.mode == Room::Mode::Quick &&
-        (m_room.started || static_cast<int>(m_room.others.size()) > m_room.maxOpponents)) {
-        if (m_debug) spdlog::debug("chat: {} is taken, trying the next room", m_room.muc->name());
-        m_later.push_back([this] { nextQuickRoom(); });
-        return;
-    }
     if (m_room.mode == Room::Mode::Own) {
         for (const auto& name : m_room.invitees) {
             auto node = XmppAddress::accountNode(m_account.scope, name);
@@ -604,8 +611,10 @@ void XmppSession::handleMUCError(gloox::MUCRoom* room, gloox::StanzaError error)
         if (m_debug) spdlog::debug("chat: the room refused a request (error {})", static_cast<int>(error));
         return;
     }
-    // A full room, or our name already inside: the next room may do.
-    bool taken = error == gloox::StanzaErrorServiceUnavailable || error == gloox::StanzaErrorConflict;
+    // A full room, our name already inside, or a place the server held for us that ran out: the
+    // server may have another room.
+    bool taken = error == gloox::StanzaErrorServiceUnavailable || error == gloox::StanzaErrorConflict ||
+                 error == gloox::StanzaErrorNotAllowed;
     if (m_room.mode == Room::Mode::Quick && taken) {
         m_later.push_back([this] { nextQuickRoom(); });
         return;

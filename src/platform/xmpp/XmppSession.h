@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <gloox/connectionlistener.h>
+#include <gloox/iqhandler.h>
 #include <gloox/loghandler.h>
 #include <gloox/mucroomhandler.h>
 
@@ -28,22 +29,23 @@ class MUCRoom;
 namespace kv {
 
 class XmppInvitationHandler;
+class XmppRoom;
 
 // One signed-in connection to the chat server, on a thread of its own: connecting, the password
 // exchange, the room search and every stanza happen there. It takes commands from any thread and
 // reports through `emit`, which is called on its thread. Nothing of gloox is touched from outside.
 // The thread keeps the session alive until it ends, so the owner may let go at any time.
+//
+// Quick rooms are the chat server's choice (XmppQuickRoomQuery): the session asks, joins the room
+// it is given, and asks again when that room turned out full meanwhile. When a room's match starts
+// is the server's to decide too.
 class XmppSession : public std::enable_shared_from_this<XmppSession>,
                     public gloox::ConnectionListener,
                     public gloox::MUCRoomHandler,
+                    public gloox::IqHandler,
                     public gloox::LogHandler {
 public:
     using Emit = std::function<void(XmppEvent)>;
-
-    // The room subject that marks a matched room as closed to newcomers.
-    static constexpr const char* kStartedSubject = "match started";
-    // The subject of a matched room that still takes players.
-    static constexpr const char* kOpenSubject = "open";
 
     // Connects and signs in on a new thread; the first report is SignedIn or SignInFailed.
     static std::shared_ptr<XmppSession> start(XmppSettings settings, GamesAccount account, Emit emit, bool debugLog);
@@ -61,21 +63,20 @@ private:
 
     struct Room {
         enum class Mode { Quick, Own, Invited };
-        std::unique_ptr<gloox::MUCRoom> muc;
+        std::unique_ptr<XmppRoom> muc;
         std::uint64_t id = 0;
         Mode mode = Mode::Quick;
         int minOpponents = 1;
         int maxOpponents = 1;
         int variant = 0;
-        int number = 1;
+        // Quick rooms asked for so far in this request.
+        int tries = 1;
         bool joined = false;
         bool subjectSeen = false;
         bool connected = false;
-        bool started = false;
         std::map<std::string, GamesParticipant> others;
         std::vector<std::string> invitees;
         std::chrono::steady_clock::time_point joinedAt;
-        std::optional<std::chrono::steady_clock::time_point> settleDeadline;
     };
     struct Pending {
         std::string inviterJid;
@@ -90,16 +91,15 @@ private:
     int pollTimeoutMs() const;
     void runCommands();
     void runCommand(XmppCommand& command);
-    void checkSettle();
-    void subjectArrived(const std::string& subject);
+    void checkSubjectWait();
+    void subjectArrived();
 
-    void joinQuick(const XmppCommand& command, int number);
+    void askQuickRoom(const XmppCommand& command, int tries);
     void joinRoom(const std::string& roomNode, Room room);
     void nextQuickRoom();
     void failRoom();
     void retireRoom();
     void evaluate();
-    void markStarted();
     std::vector<GamesParticipant> everyone() const;
     GamesParticipant selfParticipant() const;
     void invitation(const std::string& roomJid, const std::string& fromJid, const std::string& reason);
@@ -121,6 +121,9 @@ private:
     void handleMUCError(gloox::MUCRoom* room, gloox::StanzaError error) override;
     void handleMUCInfo(gloox::MUCRoom*, int, const std::string&, const gloox::DataForm*) override {}
     void handleMUCItems(gloox::MUCRoom*, const gloox::Disco::ItemList&) override {}
+    // gloox::IqHandler: the answers to our quick room requests.
+    bool handleIq(const gloox::IQ&) override { return false; }
+    void handleIqID(const gloox::IQ& iq, int context) override;
     // gloox::LogHandler: warnings and errors only; the stream itself carries the secret.
     void handleLog(gloox::LogLevel level, gloox::LogArea area, const std::string& message) override;
 
@@ -144,7 +147,10 @@ private:
     bool m_disconnected = false;
     Room m_room;
     XmppCommand m_quick{XmppCommand::Kind::QuickRoom};
-    std::vector<std::unique_ptr<gloox::MUCRoom>> m_retired;
+    std::vector<std::unique_ptr<XmppRoom>> m_retired;
+    // The quick room request waiting for the server's answer: its IQ context.
+    int m_quickAsked = 0;
+    int m_lastContext = 0;
     // Steps that leave or join rooms wait until gloox has finished handling the stanza.
     std::vector<std::function<void()>> m_later;
     std::map<std::string, Pending> m_pending;

@@ -14,11 +14,8 @@ struct XmppSettings {
     // Put between the scope and every room's own name; keeps sets of rooms apart on one server
     // (the tests use one per test).
     std::string roomTag;
-    // A matched room that holds enough players still takes more this long; then its match has
-    // started and it takes no one.
-    double settleSeconds = 3;
-    // Quick rooms tried before giving up.
-    int maxQuickRooms = 200;
+    // Quick rooms asked of the server in a row, each full by the time we came, before giving up.
+    int quickRoomTries = 5;
     // When valid, a server that is still starting: a sign-in waits for it, and fails at once if it
     // did not come up.
     std::shared_future<bool> serverReady;

@@ -37,17 +37,17 @@ protected:
     }
 
     // A new player of the demo universe, logged in to the game, with the chat service built.
-    std::unique_ptr<ChatPeer> player(const std::string& stem, double settleSeconds = 30)
+    std::unique_ptr<ChatPeer> player(const std::string& stem)
     {
         std::string name = ChatServerConnection::uniqueName(stem);
         auto token = m_server.login(name);
         EXPECT_TRUE(token) << "no game login for " << name;
-        return std::make_unique<ChatPeer>(m_server.settings(m_tag, settleSeconds), account(name, token.value_or("")));
+        return std::make_unique<ChatPeer>(m_server.settings(m_tag), account(name, token.value_or("")));
     }
 
-    std::unique_ptr<ChatPeer> signedIn(const std::string& stem, double settleSeconds = 30)
+    std::unique_ptr<ChatPeer> signedIn(const std::string& stem)
     {
-        auto peer = player(stem, settleSeconds);
+        auto peer = player(stem);
         EXPECT_EQ(peer->signIn(), std::optional<bool>(true)) << peer->account.userName;
         return peer;
     }
@@ -200,16 +200,16 @@ TEST_F(XmppGamesServiceTest, AFourthPlayerDoesNotLandInAFullRoom)
 
 TEST_F(XmppGamesServiceTest, ARoomWhoseMatchHasStartedTakesNoNewcomer)
 {
-    auto ana = signedIn("Ana", 0.2);
-    auto bob = signedIn("Bob", 0.2);
-    auto cid = signedIn("Cid", 0.2);
+    auto ana = signedIn("Ana");
+    auto bob = signedIn("Bob");
+    auto cid = signedIn("Cid");
     std::vector<ChatPeer*> all{ana.get(), bob.get(), cid.get()};
     quickRoom(*ana);
     ASSERT_TRUE(pumpUntil(all, [&] { return ana->listener.saw("progress 50"); }));
     quickRoom(*bob);
     ASSERT_TRUE(pumpUntil(all, [&] { return ana->listener.connected && bob->listener.connected; }));
-    // The settle time passes: the room's match has started.
-    pumpFor(all, 0.8);
+    // The server's settle time passes: the room's match has started.
+    pumpFor(all, ChatServerConnection::kQuickSettleSeconds + 0.5);
 
     quickRoom(*cid);
     ASSERT_TRUE(pumpUntil(all, [&] { return cid->listener.saw("progress 50"); }));
@@ -268,10 +268,11 @@ TEST_F(XmppGamesServiceTest, MessagesArriveWholeWithCommasAndUtf8AndNothingXmlCa
         {"1,Ana,tab\tkept", "1,Ana,tab\tkept"},
         {"1,Ana,cut \xC3 byte", "1,Ana,cut \xEF\xBF\xBD byte"},
     };
-    cases.push_back({"1,Ana," + std::string(15000, 'w'), "1,Ana," + std::string(15000, 'w')});
+    // The longest line the chat window sends: 500 bytes of text.
+    cases.push_back({"1,Ana," + std::string(500, 'w'), "1,Ana," + std::string(500, 'w')});
     for (const auto& c : cases) ana->service->sendToAll(true, std::vector<std::uint8_t>(c.sent.begin(), c.sent.end()));
-    // A long line arrives whole (above); one too long for the server is not sent, and the stream goes on.
-    for (const std::string& text : {"1,Ana," + std::string(20000, 'x'), std::string("1,Ana,after")})
+    // One longer than the server relays is not sent, and the stream goes on.
+    for (const std::string& text : {"1,Ana," + std::string(700, 'x'), std::string("1,Ana,after")})
         ana->service->sendToAll(true, std::vector<std::uint8_t>(text.begin(), text.end()));
     cases.push_back({"", "1,Ana,after"});
     ASSERT_TRUE(pumpUntil(both, [&] { return bob->listener.messages.size() == cases.size(); }));

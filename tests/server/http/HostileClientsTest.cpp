@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -137,36 +138,167 @@ TEST_F(HostileClientsTest, SlowClientsAreCutOffAndOthersAreServedMeanwhile)
     EXPECT_EQ(cut, 64) << "a request that does not arrive within its time is dropped";
 }
 
-TEST_F(HostileClientsTest, OneAddressHoldsABoundedNumberOfConnections)
+TEST_F(HostileClientsTest, WaitingConnectionsAreBoundedAsAWholeTheOldestClosedFirst)
 {
-    options_.limits.connectionsPerAddress = 4;
+    options_.limits.waitingConnections = 4;
     start();
     std::vector<std::unique_ptr<RawConnection>> held;
     for (int i = 0; i < 4; ++i) {
-        held.push_back(std::make_unique<RawConnection>(server_->port(), "127.0.0.3"));
+        held.push_back(std::make_unique<RawConnection>(server_->port(), "127.0.0." + std::to_string(2 + i)));
         ASSERT_TRUE(held.back()->send("GET /probe HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
         ASSERT_NE(held.back()->receive(3s, "\r\n\r\nok").find("200 OK"), std::string::npos) << "kept alive, idle";
+        // The worker gives the connection back just after the reply: wait for it, so that the
+        // connections wait in the order they were made.
+        auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (server_->waitingConnections() < held.size() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_EQ(server_->waitingConnections(), held.size());
     }
-    RawConnection oneMore(server_->port(), "127.0.0.3");
-    ASSERT_TRUE(oneMore.connected());
-    std::string refused = oneMore.receive(3s);
-    EXPECT_EQ(refused.rfind("HTTP/1.1 503", 0), 0u) << refused;
-    EXPECT_NE(refused.find("Retry-After: "), std::string::npos);
-    EXPECT_TRUE(oneMore.closedByServer());
+    // One more from the same address as the first: it is served, and the first, idle longest, goes.
+    RawConnection newest(server_->port(), "127.0.0.2");
+    ASSERT_TRUE(newest.send("GET /probe HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    EXPECT_NE(newest.receive(3s, "\r\n\r\nok").find("200 OK"), std::string::npos);
+    held[0]->receive(3s);
+    EXPECT_TRUE(held[0]->closedByServer()) << "the connection waiting longest is closed under pressure";
+    for (std::size_t k = 1; k < held.size(); ++k) {
+        ASSERT_TRUE(held[k]->send("GET /probe HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        auto deadline = std::chrono::steady_clock::now() + 3s;
+        std::string replies = held[k]->receive(10ms);
+        while (count(replies, "\r\n\r\nok") < 2 && !held[k]->closedByServer() &&
+               std::chrono::steady_clock::now() < deadline)
+            replies = held[k]->receive(20ms);
+        EXPECT_EQ(count(replies, "\r\n\r\nok"), 2u) << "the others still serve, " << k;
+    }
+}
 
-    auto other = httplib::Client(server_->baseUrl()).Get("/probe");
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->status, 200) << "another address is served";
-    held.pop_back();
-    // The server sees the closed connection at once, but gives its place back on its own thread.
-    bool servedAgain = false;
-    for (int attempt = 0; attempt < 20 && !servedAgain; ++attempt) {
-        RawConnection again(server_->port(), "127.0.0.3");
-        again.send("GET /probe HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
-        servedAgain = again.receive(3s, "\r\n\r\n").find("200 OK") != std::string::npos;
-        if (!servedAgain) std::this_thread::sleep_for(50ms);
+// Header and Content-Length forms the library would read loosely: its copy of a header is decoded
+// and trimmed, and the first of two counts. Each is refused with 400 and its connection closed, or
+// (a token that is not the one sent) answered as a caller without a session.
+TEST_F(HostileClientsTest, RequestHeadsAreTakenAsSent)
+{
+    start();
+    auto login = httplib::Client(server_->baseUrl())
+                     .Get(
+                         "/api/andromeda/?method=auth_login&user=commander&pass=demo-pass-2026&game_id=andromeda&"
+                         "world_id=1");
+    ASSERT_TRUE(login);
+    std::string token = nlohmann::json::parse(login->body)["token"].get<std::string>();
+    std::string encoded;
+    for (char c : token)
+        encoded += "%" + std::string(1, "0123456789ABCDEF"[(c >> 4) & 15]) + "0123456789ABCDEF"[c & 15];
+    auto planets = [&](const std::string& headers, const std::string& body = "") {
+        return std::string(body.empty() ? "GET" : "POST") +
+               " /api/andromeda/?method=Player_Planets_Fetch&game_id=andromeda&world_id=1 HTTP/1.1\r\nHost: "
+               "127.0.0.1\r\n" +
+               headers + "\r\n" + body;
+    };
+    const std::string basic = "Authorization: Basic: ";
+    struct Case {
+        const char* what;
+        std::string request;
+        int status;
+        bool planetsListed;
+    };
+    const std::vector<Case> cases = {
+        {"the token as it is", planets(basic + token + "\r\n"), 200, true},
+        {"the token and an encoded zero byte", planets(basic + token + "%00junk\r\n"), 401, false},
+        {"the token percent-encoded", planets(basic + encoded + "\r\n"), 401, false},
+        {"the token and a space", planets(basic + token + " \r\n"), 401, false},
+        {"the token and a tab", planets(basic + token + "\t\r\n"), 401, false},
+        {"two Authorization headers, the first right",
+         planets(basic + token + "\r\n" + basic +
+                 "0000000000000000000000000000000000000000000000000000000000000000\r\n"),
+         400, false},
+        {"two Authorization headers alike", planets(basic + token + "\r\n" + basic + token + "\r\n"), 400, false},
+        {"a Content-Length of letters", planets("Content-Length: abc\r\n"), 400, false},
+        {"a negative Content-Length", planets("Content-Length: -1\r\n"), 400, false},
+        {"two different Content-Lengths",
+         planets(basic + token + "\r\nContent-Length: 2\r\nContent-Length: 3\r\n", "a=1"), 400, false},
+        {"two equal Content-Lengths", planets(basic + token + "\r\nContent-Length: 3\r\nContent-Length: 3\r\n", "a=1"),
+         200, true},
+    };
+    for (const auto& test : cases) {
+        RawConnection connection(server_->port());
+        ASSERT_TRUE(connection.connected() && connection.send(test.request)) << test.what;
+        std::string reply = connection.receive(3s, "}");
+        ASSERT_EQ(reply.rfind("HTTP/1.1 ", 0), 0u) << test.what << ": " << reply;
+        EXPECT_EQ(std::stoi(reply.substr(9, 3)), test.status) << test.what << ": " << reply;
+        EXPECT_EQ(reply.find("\"pop\"") != std::string::npos, test.planetsListed) << test.what << ": " << reply;
+        if (test.status == 400) {
+            connection.receive(3s);
+            EXPECT_TRUE(connection.closedByServer()) << test.what << ": a refused request ends its connection";
+        }
     }
-    EXPECT_TRUE(servedAgain) << "a place given back serves the next connection";
+}
+
+// Every local client comes from 127.0.0.1. 200 connections there drip a header line every 50 ms and
+// never finish; 300 from 127.0.0.2-5 stay silent and connect again when closed. Meanwhile a player's
+// calls, whole as they are sent, are answered within 100 ms each.
+TEST_F(HostileClientsTest, LocalPlayersAreServedWhileOthersHoldConnections)
+{
+    options_.limits.requestTimeout = 1s;
+    options_.limits.keepAliveIdle = 1s;
+    start();
+    const int port = server_->port();
+    // The player has played before: the server's first call (its database connections opened,
+    // the first worker started) is not the one measured.
+    httplib::Client player(server_->baseUrl());
+    player.set_keep_alive(true);
+    const std::string news = "/api/gemini/?method=News_Fetch&game_id=gemini&limit=1";
+    ASSERT_TRUE(player.Get(news));
+    std::atomic<bool> attacking{true};
+    std::atomic<std::size_t> reconnects{0};
+    std::atomic<std::size_t> mostWaiting{0};
+    std::thread attackers([&] {
+        std::vector<std::unique_ptr<RawConnection>> slow, silent;
+        for (int i = 0; i < 200; ++i) slow.push_back(std::make_unique<RawConnection>(port, "127.0.0.1"));
+        for (int i = 0; i < 300; ++i)
+            silent.push_back(std::make_unique<RawConnection>(port, "127.0.0." + std::to_string(2 + i % 4)));
+        for (auto& connection : slow) connection->send("GET /probe HTTP/1.1\r\n");
+        // Bounded in time whatever happens: the player's calls take a few seconds.
+        auto end = std::chrono::steady_clock::now() + 30s;
+        while (attacking && std::chrono::steady_clock::now() < end) {
+            for (auto& connection : slow) {
+                if (connection->closedNow()) {
+                    connection = std::make_unique<RawConnection>(port, "127.0.0.1");
+                    connection->send("GET /probe HTTP/1.1\r\n");
+                    ++reconnects;
+                } else {
+                    connection->send("X-Slow: 1\r\n");
+                }
+            }
+            for (std::size_t k = 0; k < silent.size(); ++k)
+                if (silent[k]->closedNow()) {
+                    silent[k] = std::make_unique<RawConnection>(port, "127.0.0." + std::to_string(2 + k % 4));
+                    ++reconnects;
+                }
+            mostWaiting = std::max<std::size_t>(mostWaiting, server_->waitingConnections());
+            std::this_thread::sleep_for(50ms);
+        }
+    });
+    // Until the attack stands whole.
+    auto settled = std::chrono::steady_clock::now() + 10s;
+    while (mostWaiting < 450 && std::chrono::steady_clock::now() < settled) std::this_thread::sleep_for(20ms);
+    EXPECT_GE(mostWaiting, 450u) << "the attackers' connections are held";
+
+    std::chrono::steady_clock::duration slowest{};
+    int answered = 0;
+    const int calls = 40;
+    for (int call = 0; call < calls; ++call) {
+        auto began = std::chrono::steady_clock::now();
+        auto reply = player.Get(news);
+        auto took = std::chrono::steady_clock::now() - began;
+        slowest = std::max(slowest, took);
+        if (reply && reply->status == 200) ++answered;
+        EXPECT_LT(took, 100ms) << "call " << call;
+        std::this_thread::sleep_for(50ms);
+    }
+    attacking = false;
+    attackers.join();
+    EXPECT_EQ(answered, calls);
+    EXPECT_GT(reconnects.load(), 0u) << "the attackers' connections were cut and came back";
+    RecordProperty("slowest_call_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 
@@ -62,6 +63,20 @@ public:
     }
     // Whether the server closed the connection (seen by receive()).
     bool closedByServer() const { return closed_; }
+    // Whether the server has closed it by now, without waiting; what arrived is kept.
+    bool closedNow()
+    {
+        char buffer[4096];
+        for (;;) {
+            ssize_t got = recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got > 0) {
+                received_.append(buffer, static_cast<std::size_t>(got));
+                continue;
+            }
+            if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) closed_ = true;
+            return closed_;
+        }
+    }
 
 private:
     int socket_ = -1;
