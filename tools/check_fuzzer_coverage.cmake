@@ -15,6 +15,7 @@ set(KARVOST_FUZZ_EXEMPT
     "fleet/ShipList.h"  # reads its ships through Ship (in the fuzzer) into the PlayerManager behaviour
     "fleet/MissionSenders.h"  # a callback that reads nothing
     "economy/ActionRowList.h"  # an interface that hands a commander ship reply on to the action view
+    "fleet/MissionTargets.h"  # reads its objects through FleetReplies::galaxyTargets (in the fuzzer)
 )
 
 cmake_minimum_required(VERSION 3.25)

@@ -146,32 +146,3 @@ bool MissionModel::hasCargoScreen(MissionType mission)
 }
 
 bool MissionModel::isEspionage(MissionType mission) { return mission == espionage || mission == renegadeEspionage; }
-
-std::optional<MissionType> MissionModel::galaxyMission(GalaxyObject object, int button)
-{
-    switch (object) {
-        case planetEnemy: {
-            static constexpr MissionType kEnemy[] = {attack, pirate, recycle, espionage};
-            if (button >= 1 && button <= 4) return kEnemy[button - 1];
-            break;
-        }
-        case planetPlayer:
-            if (button == 1) return station;
-            if (button == 2) return transport;
-            break;
-        case renegade: {
-            static constexpr MissionType kRenegade[] = {renegadeAttack, renegadeEspionage, recycle};
-            if (button >= 1 && button <= 3) return kRenegade[button - 1];
-            break;
-        }
-        case asteroid:
-            if (button == 1) return astroploation;
-            break;
-        case empty:
-            if (button == 1) return colonize;
-            break;
-        case sun:
-            break;
-    }
-    return std::nullopt;
-}

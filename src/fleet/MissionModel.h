@@ -55,7 +55,4 @@ public:
     static bool hasCargoScreen(MissionType mission);
     // The missions that fly one spy ship and skip the ships screen.
     static bool isEspionage(MissionType mission);
-    // The mission a galaxy search button (1..4) starts for an object; none for a button the
-    // object does not offer.
-    static std::optional<MissionType> galaxyMission(GalaxyObject object, int button);
 };

@@ -43,6 +43,7 @@ void MissionOptions_Cargo::onCreate()
     exactMetalText = require<kv::Text>("exactMetalText");
     exactGasText = require<kv::Text>("exactGasText");
     exactCrystalText = require<kv::Text>("exactCrystalText");
+    exactScrapText = require<kv::Text>("exactScrapText");
     amtMetal = require<kv::Text>("amtMetal");
     amtGas = require<kv::Text>("amtGas");
     amtCrystal = require<kv::Text>("amtCrystal");
@@ -90,15 +91,26 @@ void MissionOptions_Cargo::onShow()
     sliderGas->setRange(0, static_cast<float>(maxGas));
     sliderCrystal->setRange(0, static_cast<float>(maxCrystal));
     sliderScrap->setRange(0, static_cast<float>(maxScrap));
-    metalLabel->setText(tr("Metal: ") + std::to_string(maxMetal));
-    gasLabel->setText(tr("Gas: ") + std::to_string(maxGas));
-    crystaLabel->setText(tr("Crystal: ") + std::to_string(maxCrystal));
-    scrapeLabel->setText(tr("Scrap: ") + std::to_string(maxScrap));
+    showStocks();
     // Each mission starts with an empty hold: amounts chosen for an earlier one are not carried on.
     for (kv::Slider* slider : {sliderMetal, sliderGas, sliderCrystal, sliderScrap}) slider->setValueWithoutNotify(0);
     for (kv::InputField* field : {inputMetal, inputGas, inputCrystal}) field->setTextWithoutNotify("0");
     setSent(0, 0, 0);
     updateSpace();
+}
+
+// Every time the screen shows, in whichever mode: the exact mode's labels too, which otherwise kept
+// the stocks of the time the mode was switched.
+void MissionOptions_Cargo::showStocks()
+{
+    metalLabel->setText(tr("Metal: ") + std::to_string(maxMetal));
+    gasLabel->setText(tr("Gas: ") + std::to_string(maxGas));
+    crystaLabel->setText(tr("Crystal: ") + std::to_string(maxCrystal));
+    scrapeLabel->setText(tr("Scrap: ") + std::to_string(maxScrap));
+    exactMetalText->setText(tr("Metal: ") + std::to_string(maxMetal));
+    exactGasText->setText(tr("Gas: ") + std::to_string(maxGas));
+    exactCrystalText->setText(tr("Crystal: ") + std::to_string(maxCrystal));
+    exactScrapText->setText(tr("Scrap: ") + std::to_string(maxScrap));
 }
 
 void MissionOptions_Cargo::update(double) { showAmounts(); }
@@ -187,9 +199,7 @@ void MissionOptions_Cargo::openExact()
 {
     sliderPanel->setActive(false);
     exactPanel->setActive(true);
-    exactMetalText->setText(tr("Metal: ") + std::to_string(maxMetal));
-    exactGasText->setText(tr("Gas: ") + std::to_string(maxGas));
-    exactCrystalText->setText(tr("Crystal: ") + std::to_string(maxCrystal));
+    showStocks();
     // Each mission starts with an empty hold: amounts chosen for an earlier one are not carried on.
     for (kv::Slider* slider : {sliderMetal, sliderGas, sliderCrystal, sliderScrap}) slider->setValueWithoutNotify(0);
     for (kv::InputField* field : {inputMetal, inputGas, inputCrystal}) field->setTextWithoutNotify("0");

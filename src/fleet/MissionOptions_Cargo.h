@@ -43,6 +43,7 @@ public:
     kv::Text* exactMetalText = nullptr;
     kv::Text* exactGasText = nullptr;
     kv::Text* exactCrystalText = nullptr;
+    kv::Text* exactScrapText = nullptr;
     kv::Text* amtMetal = nullptr;
     kv::Text* amtGas = nullptr;
     kv::Text* amtCrystal = nullptr;
@@ -56,6 +57,8 @@ public:
     void goToNext();
     void switchCargoMode();
     void openExact();
+    // The planet's stocks on the labels of both modes, from the last planets reply.
+    void showStocks();
     void openSlider();
     void loadMaxCargo();
 

@@ -6,6 +6,7 @@
 #include "api/NetworkManager.h"
 #include "fleet/FleetReplies.h"
 #include "fleet/MissionOptions_ItemPlanet.h"
+#include "fleet/MissionTargets.h"
 #include "fleet/ShipMissionChooserPanel.h"
 #include "platform/InputField.h"
 #include "platform/Node.h"
@@ -177,21 +178,6 @@ void MissionOptions_CoodsandSpeed::OnOpponentsInfo(const kv::JsonValue& response
     manualCoordsButton->setActive(true);
 }
 
-std::optional<MissionOptions_CoodsandSpeed::Wanted> MissionOptions_CoodsandSpeed::wantedObjects(MissionType m)
-{
-    switch (m) {
-        case astroploation:
-            return Wanted{"asteroid", 1};
-        case recycle:
-            return Wanted{"scrap", 1};
-        case renegadeEspionage:
-        case renegadeAttack:
-            return Wanted{"renegade", 0};
-        default:
-            return std::nullopt;
-    }
-}
-
 void MissionOptions_CoodsandSpeed::getGalaxyInfo(const kv::JsonValue& response)
 {
     clearLists();
@@ -199,9 +185,8 @@ void MissionOptions_CoodsandSpeed::getGalaxyInfo(const kv::JsonValue& response)
         showWhetherFound();
         return;
     }
-    auto wanted = wantedObjects(mission());
-    if (!wanted) return;
-    std::vector<FleetReplies::Target> targets = FleetReplies::galaxyTargets(response, wanted->type, wanted->leastScrap);
+    if (!MissionTargets::wanted(mission())) return;
+    std::vector<FleetReplies::Target> targets = MissionTargets::of(response, mission());
     for (std::size_t k = 0; k < targets.size(); ++k) {
         const FleetReplies::Target& target = targets[k];
         MissionOptions_ItemPlanet* row = addRow(k);

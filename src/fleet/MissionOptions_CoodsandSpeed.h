@@ -50,13 +50,6 @@ public:
     void listOwnPlanets();
     void destroyRows();
 
-    // The galaxy object type and least scrap a mission lists; none for other missions.
-    struct Wanted {
-        const char* type;
-        long long leastScrap;
-    };
-    static std::optional<Wanted> wantedObjects(MissionType mission);
-
 private:
     MissionType mission() const;
     MissionOptions_ItemPlanet* addRow(std::size_t index);

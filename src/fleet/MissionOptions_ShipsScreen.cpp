@@ -116,7 +116,9 @@ void MissionOptions_ShipsScreen::setAllShips()
     for (const auto& ship : ships) {
         if (!ship) continue;
         spdlog::info("{} {} {}", ship->Id, ship->Name, ship->Available);
-        if (ship->Available != 0 && ship->Id != MissionModel::kSolarSatellite)
+        // Only what the mission's screen offers: the universe refuses a transport with spy probes.
+        // Solar satellites stay at home.
+        if (ship->Available != 0 && ship->Id != MissionModel::kSolarSatellite && shouldShipBeSet(*ship))
             all.emplace_back(std::to_string(ship->Id), std::to_string(ship->Available));
     }
     if (MissionOptions_Parent::instance) MissionOptions_Parent::instance->setShips(all);

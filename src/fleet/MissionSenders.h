@@ -4,14 +4,15 @@
 
 #include "api/FleetForm.h"
 #include "fleet/MissionModel.h"
+#include "fleet/MissionOrder.h"
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
 #include "platform/SingleInstance.h"
 #include "shell/Planet.h"
 
-// Turns a prepared mission into one "Fleets_Send": the chooser's target, the current planet, the
-// ships given and, for transport, station and space trip, the cargo screen's amounts. The request
-// layer tells the player the outcome.
+// Turns a prepared mission into one "Fleets_Send" from the current planet: what it carries is
+// MissionOrder's, from the chooser's target, the ships given and the cargo screen's amounts. The
+// request layer tells the player the outcome.
 class MissionSenders : public kv::Behaviour, public kv::SingleInstance<MissionSenders> {
 public:
     void onCreate() override;
@@ -37,10 +38,8 @@ public:
     // Any mission but space trip with the target of the chooser.
     void send(MissionType mission, const OrderedTextMap& ships);
 
-    // Whether `mission` carries the cargo screen's amounts.
-    static bool carriesCargo(MissionType mission);
-
 private:
-    void sendFleet(MissionType mission, const OrderedTextMap& ships, const std::vector<std::string>& target,
+    // What is sent is MissionOrder's; `chosen` is the chooser's target.
+    void sendFleet(MissionType mission, const OrderedTextMap& ships, const std::vector<std::string>& chosen,
                    int flightMin, int flightHours);
 };

@@ -7,6 +7,7 @@
 
 #include "api/FleetForm.h"
 #include "api/NetworkManager.h"
+#include "fleet/GalaxyMissions.h"
 #include "fleet/GalaxyReplies.h"
 #include "fleet/ShipMissionChooserPanel.h"
 #include "platform/Image.h"
@@ -350,10 +351,7 @@ void SearchWindow_Parent::objectInfoCallback(unsigned request, const kv::JsonVal
     std::string p =
         response.has("results") ? GalaxyReplies::playerAt(response["results"], galaxy, system, infoC3) : std::string();
     if (!p.empty()) {
-        ChosenMission = attack;
-        showMissionButton(MissionButtonOne, textId("Attack"));
-        moreMissionsButton->setActive(true);
-        objectType = planetEnemy;
+        offerMissions(planetEnemy);
         infoText->setText(p);
         return;
     }
@@ -373,18 +371,11 @@ void SearchWindow_Parent::otherObjectCallback(unsigned request, const kv::JsonVa
         response.has("results") ? GalaxyReplies::objectAt(response["results"], galaxy, system, infoC3) : std::nullopt;
     if (object && object->asteroid) {
         p = object->text;
-        ChosenMission = astroploation;
-        showMissionButton(MissionButtonOne, textId("Astrop."));
-        moreMissionsButton->setActive(false);
-        objectType = asteroid;
+        offerMissions(asteroid);
     } else if (object) {
         // Only a renegade base is one: a scrap field lying at a position is no base.
         p = object->text;
-        ChosenMission = renegadeAttack;
-        showMissionButton(MissionButtonOne, textId("Attack"));
-        showMissionButton(MissionButtonTwo, textId("Espion."));
-        moreMissionsButton->setActive(true);
-        objectType = renegade;
+        offerMissions(renegade);
     }
     if (p.empty()) {
         spdlog::info("GETTING PLAYER PLANET INFO");
@@ -406,17 +397,11 @@ void SearchWindow_Parent::otherObjectCallback(unsigned request, const kv::JsonVa
                 objectType = planetPlayer;
                 // The planet a fleet would leave from: no mission flies from it to itself.
                 if (static_cast<int>(k) == from) continue;
-                ChosenMission = station;
-                showMissionButton(MissionButtonOne, textId("Station"));
-                moreMissionsButton->setActive(true);
+                offerMissions(planetPlayer);
             }
         }
     }
-    if (p.empty()) {
-        showMissionButton(MissionButtonOne, textId("Colonize"));
-        moreMissionsButton->setActive(false);
-        objectType = empty;
-    }
+    if (p.empty()) offerMissions(empty);
     infoText->setText(p);
 }
 
@@ -432,26 +417,26 @@ void SearchWindow_Parent::setSecondMissionPanel(bool set)
     beep();
     secondMissionPanel->setActive(set);
     firstMissionPanel->setActive(!set);
-    if (!set) return;
-    switch (objectType) {
-        case planetEnemy:
-            showMissionButton(MissionButtonTwo, textId("Pirate"));
-            showMissionButton(missionButtonThree, textId("Recycle"));
-            showMissionButton(missionButtonFour, textId("Espion."));
-            break;
-        case planetPlayer:
-            showMissionButton(MissionButtonTwo, textId("Transp."));
-            missionButtonThree->setActive(false);
-            missionButtonFour->setActive(false);
-            break;
-        case renegade:
-            showMissionButton(MissionButtonTwo, textId("Espion."));
-            showMissionButton(missionButtonThree, textId("Recycle"));
-            missionButtonFour->setActive(false);
-            break;
-        default:
-            break;
+    GalaxyMissions::Offer offer = GalaxyMissions::of(objectType);
+    if (!set || !offer.hasMore()) return;
+    kv::Node* buttons[] = {MissionButtonOne, MissionButtonTwo, missionButtonThree, missionButtonFour};
+    for (std::size_t i = 1; i < std::size(buttons); ++i) {
+        if (i < offer.buttons.size())
+            showMissionButton(buttons[i], offer.buttons[i].caption);
+        else
+            buttons[i]->setActive(false);
     }
+}
+
+void SearchWindow_Parent::offerMissions(GalaxyObject object)
+{
+    objectType = object;
+    GalaxyMissions::Offer offer = GalaxyMissions::of(object);
+    if (offer.buttons.empty()) return;
+    ChosenMission = offer.buttons[0].mission;
+    kv::Node* buttons[] = {MissionButtonOne, MissionButtonTwo, missionButtonThree, missionButtonFour};
+    for (std::size_t i = 0; i < offer.shownFirst; ++i) showMissionButton(buttons[i], offer.buttons[i].caption);
+    moreMissionsButton->setActive(offer.hasMore());
 }
 
 void SearchWindow_Parent::doMission(int missionNumber)
@@ -462,7 +447,7 @@ void SearchWindow_Parent::doMission(int missionNumber)
         planetView->setActive(false);
         shell->NavigateToView(missionPanelParent);
     }
-    if (auto mission = MissionModel::galaxyMission(objectType, missionNumber)) ChosenMission = *mission;
+    if (auto mission = GalaxyMissions::mission(objectType, missionNumber)) ChosenMission = *mission;
     spdlog::info("Doing mission of type {}", MissionModel::enumeratorName(ChosenMission));
     if (ChosenMission != spaceTrip && ChosenMission != sunSupport) {
         if (ShipMissionChooserPanel* chooser = ShipMissionChooserPanel::instance)

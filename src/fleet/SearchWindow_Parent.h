@@ -101,6 +101,8 @@ private:
     void drawSystem(const kv::JsonValue& response);
     void backToLastDrawn();
     void showMissionButton(kv::Node* button, const std::string& caption);
+    // The position holds `object`: its first mission buttons and "more" when it has more.
+    void offerMissions(GalaxyObject object);
     void hideMissionButtons();
     void setNumbers();
     unsigned m_systemRequest = 0;

@@ -21,5 +21,9 @@ void Button_LoadBattleReport::openReport()
         return;
     }
     spdlog::info("Opening link");
-    platform().system.openUrl(reportLink);
+    platform().system.openUrl(reportLink, whileAlive([this] {
+                                  if (GameManager::instance)
+                                      GameManager::instance->EnableDynamicView(
+                                          tr(kNoBrowserMessage) + "\n" + reportLink, "oneButtonError");
+                              }));
 }

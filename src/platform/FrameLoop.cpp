@@ -31,6 +31,7 @@ void FrameLoop::runFrame()
     m_parts.scheduler.runDue();
     m_parts.scene.update(dt);
     m_parts.http.poll();
+    m_parts.system.runPending();
     m_parts.scene.flushDestroyed();
 
     m_parts.scene.layout();

@@ -88,7 +88,7 @@ std::mt19937& generator()
 
 // The address goes to xdg-open as one argument, never through a shell. A detached thread waits for
 // the child so that it does not stay a zombie, without touching the program's SIGCHLD handling.
-void DesktopSystemServices::openUrl(const std::string& url)
+void DesktopSystemServices::openUrl(const std::string& url, std::function<void()> failed)
 {
     if (!isWebAddress(url)) {
         spdlog::warn("system: refused to open an address that is not http or https (scheme \"{}\")", schemeOf(url));
@@ -102,17 +102,24 @@ void DesktopSystemServices::openUrl(const std::string& url)
     int rc = posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes, argv, environ);
     if (rc != 0) {
         spdlog::error("system: cannot start xdg-open: {}", std::strerror(rc));
+        if (failed) m_pending->push(std::move(failed));
         return;
     }
     spdlog::info("system: opening an address in the browser");
-    std::thread([pid] {
+    std::thread([pid, pending = m_pending, failed = std::move(failed)]() mutable {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-            spdlog::warn("system: xdg-open ended with status {}", WEXITSTATUS(status));
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            spdlog::warn("system: xdg-open ended with status {}", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+            if (failed) pending->push(std::move(failed));
         }
     }).detach();
+}
+
+void DesktopSystemServices::runPending()
+{
+    for (auto& fn : m_pending->takeAll()) fn();
 }
 
 int DesktopSystemServices::randomInt(int low, int high)

@@ -19,7 +19,12 @@ std::string PlanetText::nameAndCoordinates(const Planet& planet)
            shortest(planet.coordinates[2]) + ")";
 }
 
-std::string PlanetText::storage(const Planet& planet) { return shortest(planet.storage) + "%"; }
+std::string PlanetText::storage(const Planet& planet)
+{
+    // Past full the fill shows full: the label says full and over, not by how much.
+    if (planet.storage > 100) return "100%+";
+    return shortest(std::max(planet.storage, 0.0f)) + "%";
+}
 
 kv::Color PlanetText::storageColor(float storage) { return storage >= 100 ? kStorageFull : kStorageNormal; }
 

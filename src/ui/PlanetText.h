@@ -15,7 +15,7 @@ public:
 
     // The name, a line break, then "(galaxy:system:position)".
     static std::string nameAndCoordinates(const Planet& planet);
-    // The share of the storage in use, "45.3%".
+    // The share of the storage in use, "45.3%"; "100%+" when more than full.
     static std::string storage(const Planet& planet);
     static kv::Color storageColor(float storage);
     static std::string picture(const Planet& planet);

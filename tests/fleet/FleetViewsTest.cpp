@@ -11,6 +11,8 @@
 #include "api/NetworkManager.h"
 #include "fleet/DataObject_FleetActivity.h"
 #include "fleet/FleetReplies.h"
+#include "fleet/MissionOptions_Cargo.h"
+#include "fleet/MissionOptions_ShipsScreen.h"
 #include "fleet/SearchWindow_Parent.h"
 #include "fleet/ShipMissionChooserPanel.h"
 #include "platform/Image.h"
@@ -507,3 +509,66 @@ TEST_F(FleetViewsTest, ASearchThatFindsNothingSaysSoAndANewSearchTakesTheWordsAw
 }
 
 }  // namespace
+
+TEST_F(FleetViewsTest, AllShipsTakesOnlyTheShipsTheMissionOffers)
+{
+    if (!ready() || !ShipMissionChooserPanel::instance) GTEST_SKIP();
+    player->ships.clear();
+    for (int id = 1; id <= 13; ++id) {
+        auto ship = std::make_shared<Ship>();
+        ship->Id = id;
+        ship->Name = "Kind " + std::to_string(id);
+        ship->Available = id == 4 ? 0 : id;
+        player->ships.push_back(ship);
+    }
+    kv::Node* screenNode = client.scene->find("missionShipOptions");
+    ASSERT_NE(screenNode, nullptr);
+    auto* screen = screenNode->behaviour<MissionOptions_ShipsScreen>();
+    ASSERT_NE(screen, nullptr);
+    struct Case {
+        MissionType mission;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {transport, {1, 2, 11}},
+        {espionage, {12}},
+        {attack, {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const Case& c : cases) {
+        ShipMissionChooserPanel::instance->ChosenMission = c.mission;
+        screen->onShow();
+        screen->setAllShips();
+        OrderedTextMap expected;
+        for (int id : c.ids) expected.emplace_back(std::to_string(id), std::to_string(id));
+        EXPECT_EQ(player->shipsToSend, expected) << static_cast<int>(c.mission);
+        ShipMissionChooserPanel::instance->closeOptions();
+        shell->DisableDynamicView();
+        client.frame();
+    }
+}
+
+TEST_F(FleetViewsTest, TheCargoScreenShowsTheLatestStocksInEitherModeAndLabelsTheScrap)
+{
+    if (!ready()) GTEST_SKIP();
+    kv::Node* screenNode = client.scene->find("missionCargoOptions");
+    ASSERT_NE(screenNode, nullptr);
+    auto* cargo = screenNode->behaviour<MissionOptions_Cargo>();
+    ASSERT_NE(cargo, nullptr);
+    auto textOf = [&](const char* name) { return client.scene->find(name)->text()->text(); };
+    Planet& home = player->planets[0];
+    home.metal = 79131;
+    home.recycle = 420;
+    cargo->onShow();
+    cargo->switchCargoMode();
+    ASSERT_TRUE(cargo->isExact);
+    EXPECT_EQ(textOf("exactMetalText"), "Metal: 79131");
+
+    // A planets reply since: the next showing reads it, still in exact mode.
+    home.metal = 76150;
+    home.crystal = 12;
+    cargo->onShow();
+    EXPECT_EQ(textOf("exactMetalText"), "Metal: 76150");
+    EXPECT_EQ(textOf("exactCrystalText"), "Crystal: 12");
+    EXPECT_EQ(textOf("exactScrapText"), "Scrap: 420");
+    EXPECT_EQ(textOf("metalLabel"), "Metal: 76150");
+}

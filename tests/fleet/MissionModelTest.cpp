@@ -44,9 +44,6 @@ TEST(MissionModelTest, ButtonsWireNamesCargoScreensAndShips)
     EXPECT_FALSE(MissionModel::missionForButton(12));
     EXPECT_FALSE(MissionModel::helpText(-1));
     EXPECT_NE(MissionModel::helpText(11)->find("Protect the Suns"), std::string::npos);
-    EXPECT_EQ(MissionModel::galaxyMission(renegade, 3), recycle);
-    EXPECT_EQ(MissionModel::galaxyMission(planetEnemy, 4), espionage);
-    EXPECT_FALSE(MissionModel::galaxyMission(asteroid, 2));
 }
 
 TEST(MissionModelTest, DurationsAndGalaxySteps)

@@ -253,6 +253,15 @@ TEST_F(MessagesTest, AReportOpensItsPageForTheChosenWorldAndABrokenOneSaysSo)
         EXPECT_EQ(dialogText(), Button_LoadBattleReport::kErrorMessage);
         EXPECT_EQ(opened.size(), 2u);
     }
+
+    // No browser takes the page: the dialog says so and shows the address to copy.
+    shell->DisableDynamicView();
+    client->test.system.noBrowser = true;
+    client->click(buttons[1]->addressPath());
+    EXPECT_FALSE(dialogShown()) << "not before the browser gave up";
+    client->frame();
+    EXPECT_TRUE(dialogShown());
+    EXPECT_EQ(dialogText(), std::string(Button_LoadBattleReport::kNoBrowserMessage) + "\n" + opened.back());
 }
 
 TEST_F(MessagesTest, AReplyToAnEarlierFolderChoiceIsDropped)

@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 
 #include <chrono>
 #include <climits>
@@ -172,8 +173,33 @@ TEST_F(OpenUrlTest, FinishedChildIsReaped)
 TEST_F(OpenUrlTest, MissingBrowserLauncherIsNotFatal)
 {
     ::setenv("PATH", (dir + "/empty").c_str(), 1);
-    services.openUrl("https://example.org/");
+    int failures = 0;
+    services.openUrl("https://example.org/", [&] { ++failures; });
     EXPECT_TRUE(callFiles().empty());
+    EXPECT_EQ(failures, 0) << "reported on the main thread only";
+    services.runPending();
+    EXPECT_EQ(failures, 1);
+}
+
+TEST_F(OpenUrlTest, ALauncherThatFindsNoBrowserIsReportedOnTheMainThread)
+{
+    // xdg-open's own answer when no browser is there: status 3.
+    std::ofstream(fs::path(bin) / "xdg-open", std::ios::trunc) << "#!/bin/sh\nexit 3\n";
+    std::atomic<int> failures = 0, opened = 0;
+    services.openUrl("https://example.org/none", [&] { ++failures; });
+    ASSERT_TRUE(childrenEnded());
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (failures == 0 && std::chrono::steady_clock::now() < deadline) {
+        services.runPending();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(failures, 1);
+
+    std::ofstream(fs::path(bin) / "xdg-open", std::ios::trunc) << "#!/bin/sh\nexit 0\n";
+    services.openUrl("https://example.org/fine", [&] { ++opened; });
+    ASSERT_TRUE(childrenEnded());
+    services.runPending();
+    EXPECT_EQ(opened, 0) << "a page that opened reports nothing";
 }
 
 TEST(RandomIntTest, StaysInRangeAndReachesEveryValue)

@@ -29,7 +29,9 @@ TEST(PlanetTextTest, FullStorageTurnsGold)
     };
     const kv::Color gold{171 / 255.f, 160 / 255.f, 0, 1};
     const kv::Color teal{147 / 255.f, 199 / 255.f, 199 / 255.f, 1};
-    const Case cases[] = {{100, "100%", gold}, {99.5f, "99.5%", teal}, {104.2f, "104.2%", gold}, {0, "0%", teal}};
+    // Past full the label says full and over, not by how much: a package can take it to 22490.5 %.
+    const Case cases[] = {{100, "100%", gold},       {99.5f, "99.5%", teal}, {104.2f, "100%+", gold},
+                          {22490.5f, "100%+", gold}, {0, "0%", teal},        {-3, "0%", teal}};
     for (const auto& c : cases) {
         Planet planet;
         planet.storage = c.storage;
