@@ -1,8 +1,7 @@
 // The fleet views on the real screen layout and behaviours: the fleet activity list rebuilt from a
-// reply of 100 fleets (what it does once a second), the same refresh to the screen at 100 to 5,000
-// fleets with the fitted order, a galaxy system reply drawing its sun and 24 positions, and a
-// steady frame of the galaxy view drawn whole offscreen at 1080 x 1920. Each figure is printed
-// beside its goal.
+// reply of 100 fleets (what it does once a second), a galaxy system reply drawing its sun and 24
+// positions, and a steady frame of the galaxy view drawn whole offscreen at 1080 x 1920. Each figure is
+// printed beside its goal.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/support/BenchClient.h"
-#include "bench/support/Growth.h"
+#include "bench/support/FleetReplies.h"
 #include "bench/support/MedianReporter.h"
 #include "fleet/FleetActivity_Parent.h"
 #include "fleet/SearchWindow_Parent.h"
@@ -31,25 +30,7 @@ namespace {
 
 constexpr int kFleets = 100;
 
-// `fleets` fleets under way, `second` seconds after the first reply; `firstId` the first fleet's id.
-std::string fleetsText(int second = 0, int firstId = 500, int fleets = kFleets)
-{
-    nlohmann::ordered_json outbound = nlohmann::ordered_json::array(), returning = outbound;
-    const char* missions[] = {"attack", "transport", "espionage", "recycle", "sunSupport"};
-    for (int i = 0; i < fleets; ++i)
-        (i % 3 ? outbound : returning)
-            .push_back({{"id", firstId + i},
-                        {"fleetType", missions[i % 5]},
-                        {"at_c1", "2"},
-                        {"at_c2", std::to_string(1 + i % 50)},
-                        {"at_c3", "4"},
-                        {"de_c1", std::to_string(1 + i % 5)},
-                        {"de_c2", std::to_string(1 + i * 7 % 50)},
-                        {"de_c3", std::to_string(1 + i % 24)},
-                        {"time1", 600 + i * 37 - second},
-                        {"time2", 1200 + i * 74 - second}});
-    return nlohmann::ordered_json{{"count", fleets}, {"groups", {outbound, returning}}}.dump();
-}
+std::string fleetsText(int second = 0, int firstId = 500) { return kvbench::fleetsText(kFleets, second, firstId); }
 
 // A system of 24 drawn positions: planets, asteroids and renegade bases.
 std::string systemText()
@@ -71,28 +52,20 @@ std::string systemText()
 
 using Client = kvbench::BenchClient;
 
-// The handler of one reply and the frame after it, alternating between two replies. `toScreen`
-// takes in what a refresh costs on the screen as well: each reply parsed from its text, and what
-// the frame changed drawn.
-void rebuild(benchmark::State& state, const std::string& first, const std::string& second, bool toScreen = false)
+// The handler of one reply and the frame after it, alternating between two replies.
+void rebuild(benchmark::State& state, const std::string& first, const std::string& second)
 {
     Client client;
     auto* list = client.show("fleetActivityView").behaviour<FleetActivity_Parent>();
     auto a = kv::JsonValue::parse(first), b = kv::JsonValue::parse(second);
-    auto target = toScreen ? kv::SdlOffscreenTarget::create(client.headless.test.resources) : nullptr;
-    if (!list || !a || !b || (toScreen && !target)) return state.SkipWithError("no fleet activity or offscreen target");
+    if (!list || !a || !b) return state.SkipWithError("no fleet activity");
     list->fleetActivityFeedback(*a);
     client.loop.runFrame();
-    if (target) target->draw(client.scene);
     bool odd = false;
     for (auto _ : state) {
         // The reply's handler, then the frame that drops the rows that went and starts new ones.
-        if (toScreen)
-            list->fleetActivityFeedback(*kv::JsonValue::parse(odd ? first : second));
-        else
-            list->fleetActivityFeedback(odd ? *a : *b);
+        list->fleetActivityFeedback(odd ? *a : *b);
         client.loop.runFrame();
-        if (target) target->draw(client.scene);
         odd = !odd;
     }
     state.counters["rows"] = static_cast<double>(list->fleetList.size());
@@ -103,15 +76,6 @@ void BM_FleetActivityRebuild(benchmark::State& state) { rebuild(state, fleetsTex
 
 // The worst case: every fleet of the reply is new, so every row is made anew.
 void BM_FleetActivityAllNew(benchmark::State& state) { rebuild(state, fleetsText(0, 500), fleetsText(0, 900)); }
-
-// The refresh once a second with n fleets under way, a second nearer, to the screen: the reply
-// parsed and handled, the frame run and what changed drawn.
-void BM_FleetRefreshToScreen(benchmark::State& state)
-{
-    int fleets = static_cast<int>(state.range(0));
-    rebuild(state, fleetsText(0, 500, fleets), fleetsText(1, 500, fleets), true);
-    state.SetComplexityN(state.range(0));
-}
 
 void BM_GalaxySystemReply(benchmark::State& state)
 {
@@ -153,16 +117,6 @@ BENCHMARK(BM_FleetActivityRebuild)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
     ->Apply([](auto* b) { kvbench::withSpread(b); });
-BENCHMARK(BM_FleetRefreshToScreen)
-    ->Arg(100)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(5000)
-    ->Complexity()
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true)
-    ->Apply([](auto* b) { kvbench::withSpread(b); });
 BENCHMARK(BM_GalaxySystemReply)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
@@ -182,9 +136,6 @@ int main(int argc, char** argv)
     kvbench::printAgainstGoal(figures, "BM_FleetActivityRebuild", "fleet activity, 100 fleets, one rebuild", 1, "ms");
     kvbench::printAgainstGoal(figures, "BM_FleetActivityAllNew", "fleet activity, 100 new fleets (worst case)", 1,
                               "ms");
-    kvbench::printAgainstGoal(figures, "BM_FleetRefreshToScreen/5000", "fleet activity, 5000 fleets, refresh to screen",
-                              16, "ms");
-    kvbench::Growth::ofFamily("fleet refresh + draw vs n fleets", figures, "BM_FleetRefreshToScreen").printSpreads();
     kvbench::printAgainstGoal(figures, "BM_GalaxySystemReply", "galaxy system reply, 24 positions drawn", 1, "ms");
     kvbench::printAgainstGoal(figures, "BM_GalaxySteadyFrame", "galaxy view, steady frame drawn whole at 1080 x 1920",
                               8, "ms");

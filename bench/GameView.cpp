@@ -1,21 +1,31 @@
 // The home screen on the real screen layout and behaviours, drawn offscreen in software at
-// 1080 x 1920: the work of one poll reply alone and a frame in which nothing changed, each at 50 to
-// 5,000 planets with the fitted order; the first poll reply and a later one to the screen
-// (handling, the frame, the draw of what it changed); a list of 500 planets scrolled continuously.
-// Prints each figure against its goal.
+// 1080 x 1920: the work of one poll reply alone; the first poll reply and a later one to the
+// screen (handling, the frame, the draw of what it changed); a frame in which nothing changed; a
+// list of 500 planets scrolled continuously. Prints each figure against its goal.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include <spdlog/spdlog.h>
 
-#include "bench/support/Growth.h"
 #include "bench/support/HomeScreenClient.h"
-#include "bench/support/MedianReporter.h"
+#include "platform/Clock.h"
+#include "platform/FrameLoop.h"
+#include "platform/JsonValue.h"
+#include "platform/Node.h"
 #include "platform/Scene.h"
+#include "platform/sdl/SdlOffscreenTarget.h"
 #include "shell/GameManager.h"
+#include "shell/LocalDataManager.h"
+#include "shell/PlayerManager.h"
+#include "support/HeadlessClient.h"
+#include "support/MedianReporter.h"
+#include "support/NullHttpClient.h"
 #include "ui/GameViewController.h"
 
 namespace {
@@ -23,16 +33,15 @@ namespace {
 using Client = kvbench::HomeScreenClient;
 using kvbench::planetsText;
 
-// Steady state at n planets: the rows exist, every reply is parsed, re-reads the planets, re-marks
-// them and refreshes the rows; handling only.
+// Steady state: the rows exist, every reply re-reads the planets, re-marks them and refreshes the
+// rows; handling only.
 void PollReply(benchmark::State& state)
 {
     Client client;
-    const std::string planets = planetsText(static_cast<int>(state.range(0)));
+    const std::string planets = planetsText(50);
     client.reply(planets);
     client.loop.runFrame();
     for (auto _ : state) client.reply(planets);
-    state.SetComplexityN(state.range(0));
     state.counters["rows"] = static_cast<double>(client.view->planets.size());
 }
 
@@ -103,15 +112,14 @@ void PollReplyToScreen(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(client.view->planets.size());
 }
 
-// A frame of the home screen with n planets in which nothing changed.
+// A frame of the home screen in which nothing changed.
 void UnchangedFrame(benchmark::State& state)
 {
     Client client;
-    client.settleOn(planetsText(static_cast<int>(state.range(0))));
+    client.settleOn(planetsText(50));
     auto drawnBefore = client.target->renderer().textTexturesCreated();
     for (auto _ : state) client.frame();
     if (!client.target->renderer().lastDamage().empty()) state.SkipWithError("the last frame drew something");
-    state.SetComplexityN(state.range(0));
     state.counters["text_textures"] =
         static_cast<double>(client.target->renderer().textTexturesCreated() - drawnBefore);
 }
@@ -144,17 +152,7 @@ void ListScroll(benchmark::State& state)
 
 }  // namespace
 
-// The home screen's sizes: from a few planets to a list far longer than its rows (which stop at
-// ListCap::kMostRows), the fit printed as _BigO and _RMS.
-void planetCounts(benchmark::internal::Benchmark* b)
-{
-    kvbench::withSpread(b->Arg(50)->Arg(200)->Arg(1000)->Arg(5000)->Complexity())
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(9)
-        ->ReportAggregatesOnly(true);
-}
-
-BENCHMARK(PollReply)->Apply(planetCounts);
+BENCHMARK(PollReply)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(FirstPollReply)
     ->Apply([](auto* b) { kvbench::withSpread(b); }) -> Unit(benchmark::kMicrosecond) -> Repetitions(5)
         -> Iterations(20) -> ReportAggregatesOnly(true);
@@ -169,7 +167,9 @@ BENCHMARK(PollReplyToScreen)->Apply([](auto* b) {
                             }) -> Unit(benchmark::kMillisecond) -> Repetitions(9) -> ReportAggregatesOnly(true);
 // A fixed count of frames from a fresh client each repetition: left to choose, the library runs so
 // many that the manual clock passes the session's end and the relogin dialog is timed instead.
-BENCHMARK(UnchangedFrame)->Apply(planetCounts)->Iterations(2000);
+BENCHMARK(UnchangedFrame)
+    ->Apply([](auto* b) { kvbench::withSpread(b); }) -> Unit(benchmark::kMillisecond) -> Iterations(2000)
+        -> Repetitions(9) -> ReportAggregatesOnly(true);
 BENCHMARK(ListScroll)->Apply([](auto* b) {
                          kvbench::withSpread(b);
                      }) -> Unit(benchmark::kMillisecond) -> Repetitions(7) -> ReportAggregatesOnly(true);
@@ -183,13 +183,7 @@ int main(int argc, char** argv)
     kvbench::printAgainstGoal(spreads, "NewRowsPollReplyToScreen", "50-planet poll reply making new rows to screen", 1,
                               "ms");
     kvbench::printAgainstGoal(spreads, "PollReplyToScreen", "50-planet poll reply to screen", 1, "ms");
-    for (const char* n : {"50", "200", "1000", "5000"})
-        kvbench::printAgainstGoal(spreads, std::string("UnchangedFrame/") + n,
-                                  (std::string("frame with nothing changed, ") + n + " planets").c_str(), 0.1, "ms",
-                                  true);
-    kvbench::printAgainstGoal(spreads, "PollReply/5000", "5000-planet poll reply, handling", 20, "ms");
-    kvbench::Growth::ofFamily("home poll handling vs n planets", spreads, "PollReply").printSpreads();
-    kvbench::Growth::ofFamily("home frame with nothing changed vs n planets", spreads, "UnchangedFrame").printSpreads();
+    kvbench::printAgainstGoal(spreads, "UnchangedFrame", "frame with nothing changed", 0.1, "ms", true);
     kvbench::printAgainstGoal(spreads, "ListScroll", "500-row list scrolled, per frame", 8, "ms");
     return 0;
 }

@@ -28,6 +28,7 @@
 #include "server/routes/ApiRoutes.h"
 #include "server/routes/PortalRoutes.h"
 #include "server/routes/WebRoutes.h"
+#include "server/rules/SessionUses.h"
 #include "server/rules/SweepSchedule.h"
 #include "server/seed/DemoSeed.h"
 
@@ -78,9 +79,10 @@ bool DemoServer::start() {
     const ServerLimits& limits = options_.limits;
     passwords_ = std::make_unique<PasswordGate>(limits.concurrentHashes, limits.hashWait);
     sweeps_ = std::make_unique<SweepSchedule>();
-    services_ =
-        std::make_unique<Services>(Services{*passwords_, *sweeps_, limits.sessionIdle.count(),
-                                            options_.purchaseToken, chatSecret_, chatFailures_.get()});
+    sessionUses_ = std::make_unique<SessionUses>(limits.sessionIdle.count());
+    services_ = std::make_unique<Services>(Services{*passwords_, *sweeps_, limits.sessionIdle.count(),
+                                                    options_.purchaseToken, chatSecret_, chatFailures_.get(),
+                                                    sessionUses_.get()});
     api_ =
         std::make_unique<ApiRoutes>(options_.universes, *connections_, methods_, *services_, *options_.clock);
     portal_ = std::make_unique<PortalRoutes>(options_.universes);
@@ -164,6 +166,7 @@ void DemoServer::release() {
     web_.reset();
     services_.reset();
     sweeps_.reset();
+    sessionUses_.reset();
     passwords_.reset();
     connections_.reset();
     seeding_.reset();

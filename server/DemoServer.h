@@ -17,6 +17,7 @@ class Connections;
 class Database;
 class HttpServer;
 class PasswordGate;
+class SessionUses;
 class SweepSchedule;
 struct Services;
 class PortalRoutes;
@@ -77,6 +78,7 @@ class DemoServer {
     std::unique_ptr<Connections> connections_;
     std::unique_ptr<PasswordGate> passwords_;
     std::unique_ptr<SweepSchedule> sweeps_;
+    std::unique_ptr<SessionUses> sessionUses_;
     std::unique_ptr<Services> services_;
     std::unique_ptr<ApiRoutes> api_;
     std::unique_ptr<PortalRoutes> portal_;

@@ -1,12 +1,9 @@
 #pragma once
 
-#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -43,35 +40,9 @@ public:
             times.push_back(ms);
         }
         points_.push_back({n, spreadOf(times)});
-        printPoint(points_.back());
-    }
-
-    // A point measured elsewhere (a Google Benchmark family run at several sizes, say).
-    void add(double n, const Spread& ms) { points_.push_back({n, ms}); }
-
-    // The sizes of a benchmark family from runAndKeepSpreads, whose entries are "family/n"; the
-    // spreads are in the family's own time unit, printed as ms.
-    static Growth ofFamily(std::string what, const std::map<std::string, Spread>& spreads, const std::string& family)
-    {
-        Growth growth(std::move(what));
-        std::string prefix = family + "/";
-        for (const auto& [name, spread] : spreads) {
-            if (name.compare(0, prefix.size(), prefix) != 0) continue;
-            char* end = nullptr;
-            double n = std::strtod(name.c_str() + prefix.size(), &end);
-            if (end && *end == '\0') growth.add(n, spread);
-        }
-        std::sort(growth.points_.begin(), growth.points_.end(),
-                  [](const Point& a, const Point& b) { return a.n < b.n; });
-        return growth;
-    }
-
-    // Each size's lowest, median and highest repetition, then the line of print().
-    void printSpreads() const
-    {
-        if (points_.empty()) return;
-        for (const auto& p : points_) printPoint(p);
-        print();
+        std::printf("  %s: n = %g: min %.3g / median %.3g / max %.3g ms\n", what_.c_str(), n, points_.back().ms.min,
+                    points_.back().ms.median, points_.back().ms.max);
+        std::fflush(stdout);
     }
 
     // Least squares over the points with n > 0; 0 with fewer than two.
@@ -123,13 +94,6 @@ public:
     }
 
 private:
-    void printPoint(const Point& p) const
-    {
-        std::printf("  %s: n = %g: min %.3g / median %.3g / max %.3g ms\n", what_.c_str(), p.n, p.ms.min, p.ms.median,
-                    p.ms.max);
-        std::fflush(stdout);
-    }
-
     std::string what_;
     std::vector<Point> points_;
 };

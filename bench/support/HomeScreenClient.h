@@ -22,8 +22,7 @@
 
 namespace kvbench {
 
-// A planet list reply of `planets` planets; `generation` moves the figures a reply shows, as
-// production moves them between two polls.
+// `generation` moves the figures a reply shows, as production moves them between two polls.
 inline std::string planetsText(int planets, int generation = 0)
 {
     nlohmann::ordered_json reply = nlohmann::ordered_json::object();

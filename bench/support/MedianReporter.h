@@ -28,8 +28,7 @@ inline benchmark::internal::Benchmark* withSpread(benchmark::internal::Benchmark
 }
 
 // The usual console table, keeping each benchmark's median (and, with withSpread, its lowest and
-// highest repetition) so a program can print its figures against their targets after it. With
-// Complexity() the table also carries Google Benchmark's fit of the family (its _BigO and _RMS rows).
+// highest repetition) so a program can print its figures against their targets after it.
 class MedianReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so piped output stays plain.
@@ -39,9 +38,7 @@ public:
     {
         for (const auto& run : runs) {
             if (run.run_type != Run::RT_Aggregate) continue;
-            // A benchmark run at several sizes keeps one entry per size: "name/size".
-            std::string name = run.run_name.function_name;
-            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+            const std::string& name = run.run_name.function_name;
             double value = run.GetAdjustedRealTime();
             Spread& spread = spreads[name];
             if (run.aggregate_name == "median") spread.median = value;

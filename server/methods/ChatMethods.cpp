@@ -9,6 +9,7 @@
 #include "server/methods/MethodDispatcher.h"
 #include "server/methods/Services.h"
 #include "server/rules/SessionLife.h"
+#include "server/rules/SessionUses.h"
 #include "server/stores/AccountStore.h"
 #include "server/stores/SessionStore.h"
 
@@ -51,7 +52,11 @@ Reply ChatMethods::verify(MethodContext& ctx) {
         return Reply::ok({{"success", false}});
     auto account = SessionStore(ctx.db).accountFor(*token, ctx.universe.key, ctx.world);
     bool matches = false;
-    if (account && !SessionLife(ctx.services.sessionIdleSeconds).ended(account->lastUsed, ctx.now)) {
+    std::int64_t lastUse = 0;
+    if (account)
+        lastUse = ctx.services.sessionUses ? ctx.services.sessionUses->lastUse(*token, account->lastUsed)
+                                           : account->lastUsed;
+    if (account && !SessionLife(ctx.services.sessionIdleSeconds).ended(lastUse, ctx.now)) {
         // The chat server folds names to lower case; names are unique without regard to case.
         auto named = AccountStore(ctx.db).isNamed(account->id, *user);
         if (!named) return Reply::systemError();

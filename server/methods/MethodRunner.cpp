@@ -6,6 +6,7 @@
 #include "server/methods/MethodContext.h"
 #include "server/rules/ExpiredRows.h"
 #include "server/rules/SessionLife.h"
+#include "server/rules/SessionUses.h"
 #include "server/rules/Settlement.h"
 #include "server/rules/VacationMode.h"
 #include "server/stores/SessionStore.h"
@@ -43,8 +44,12 @@ MethodRunner::Admission MethodRunner::admit(const Call& call, Database& db) cons
     if (!call.token) return {0, 0, false, Reply::notLoggedIn()};
     auto account = SessionStore(db).accountFor(*call.token, call.universe.key, call.world);
     SessionLife life(services_.sessionIdleSeconds);
+    if (!account) return {0, 0, false, Reply::notLoggedIn()};
+    SessionUses* uses = services_.sessionUses;
+    std::int64_t lastUse = uses ? uses->lastUse(*call.token, account->lastUsed) : account->lastUsed;
     // An ended session's row goes with the next sweep of expired rows.
-    if (!account || life.ended(account->lastUsed, call.now)) return {0, 0, false, Reply::notLoggedIn()};
+    if (life.ended(lastUse, call.now)) return {0, 0, false, Reply::notLoggedIn()};
+    if (uses) uses->record(*call.token, call.now);
     return {account->id, account->world, life.touchDue(account->lastUsed, call.now), std::nullopt};
 }
 

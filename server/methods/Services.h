@@ -7,6 +7,7 @@ namespace kvs {
 
 class FailureThrottle;
 class PasswordGate;
+class SessionUses;
 class SweepSchedule;
 
 // What the server lends every method besides the request: shared by all requests, safe to use from
@@ -24,6 +25,8 @@ struct Services {
     std::string chatSecret;
     // Slows down callers of Chat_Verify that keep sending a wrong secret.
     FailureThrottle* chatFailures = nullptr;
+    // The sessions' calls since the last use the database holds; none: the database's alone.
+    SessionUses* sessionUses = nullptr;
 };
 
 }  // namespace kvs

@@ -38,11 +38,6 @@ std::string load(const std::string& key)
     return LocalDataManager::instance ? LocalDataManager::instance->LoadData(key) : "";
 }
 
-void beep()
-{
-    if (SoundManager::instance) SoundManager::instance->beep();
-}
-
 }  // namespace
 
 void LoginViewController::onCreate()
@@ -156,7 +151,7 @@ void LoginViewController::Register()
         GameManager::instance->regPass = password->text();
     }
     registerWindow->setActive(true);
-    beep();
+    SoundManager::playBeep();
 }
 
 void LoginViewController::onLogin(const kv::JsonValue& response)
@@ -203,7 +198,7 @@ void LoginViewController::OnUniverse()
 {
     if (!GameManager::instance || GameManager::instance->universes.empty()) return;
     std::make_shared<UniversePopUp>(scene())->Create();
-    beep();
+    SoundManager::playBeep();
 }
 
 void LoginViewController::setShowPassword()

@@ -14,11 +14,6 @@ namespace {
 
 std::string sessionToken() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : ""; }
 
-void beep()
-{
-    if (SoundManager::instance) SoundManager::instance->beep();
-}
-
 }  // namespace
 
 void RegisterView_Parent::onCreate()
@@ -35,11 +30,11 @@ void RegisterView_Parent::onCreate()
     for (int race = 1; race <= 3; ++race) wire("setRace" + std::to_string(race), [this, race] { setRace(race); });
     wire("closeRegistration", [this] { closeWindow(); });
     wire("AccountTab", [this] {
-        beep();
+        SoundManager::playBeep();
         showPanel(true);
     });
     wire("RaceTab", [this] {
-        beep();
+        SoundManager::playBeep();
         showPanel(false);
     });
     // The re-login of the request layer ends here as well as the login view's own login.
@@ -73,7 +68,7 @@ void RegisterView_Parent::showMessage(const std::string& text)
 
 void RegisterView_Parent::submitRegistration()
 {
-    beep();
+    SoundManager::playBeep();
     auto* shell = GameManager::instance;
     auto* network = NetworkManager::instance;
     if (!shell || !network) {
@@ -159,6 +154,6 @@ void RegisterView_Parent::raceCallback(const kv::JsonValue& response)
 
 void RegisterView_Parent::closeWindow()
 {
-    beep();
+    SoundManager::playBeep();
     node().setActive(false);
 }

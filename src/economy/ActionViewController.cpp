@@ -38,8 +38,6 @@ namespace {
 // More items than any list of the game has: a longer reply is cut there.
 constexpr std::size_t kMaxItems = 100;
 
-std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
-
 template <typename Record>
 void sortById(std::vector<std::shared_ptr<Record>>& list)
 {
@@ -218,9 +216,9 @@ void ActionViewController::GetInfo()
         return;
     }
     requestList(GameManager::instance->actionType);
-    network->getPlayerAttacks(token(), network->gameId, network->server,
+    network->getPlayerAttacks(PlayerManager::token(), network->gameId, network->server,
                               forThisVisit([this](const kv::JsonValue& r, bool) { OnAttackInfo(r); }));
-    network->getPlayerPlanets(token(), network->gameId, network->server,
+    network->getPlayerPlanets(PlayerManager::token(), network->gameId, network->server,
                               forThisVisit([this](const kv::JsonValue& r, bool) { OnPlanetsInfo(r); }));
 }
 
@@ -232,7 +230,8 @@ void ActionViewController::requestList(const std::string& actionType)
     GameManager::instance->isInUpgradeScreen = kind->upgradeScreen;
     if (kind->oneRequestAtATime && listRequested) return;
     std::string planet = kind->onFirstPlanet ? firstPlanetId() : currentPlanetId();
-    (n.*kind->fetch)(token(), n.gameId, n.server, planet, forThisVisit([this, kind](const kv::JsonValue& r, bool now) {
+    (n.*kind->fetch)(PlayerManager::token(), n.gameId, n.server, planet,
+                     forThisVisit([this, kind](const kv::JsonValue& r, bool now) {
                          if (now)
                              OnListInfo(*kind, r);
                          else
@@ -241,11 +240,12 @@ void ActionViewController::requestList(const std::string& actionType)
     listRequested = true;
     if (actionType != C_ActionType::SHIPS) return;
     // The shipyard lists the commander ships after the ships.
-    n.GetCommanderShips(token(), currentPlanetId(), forThisVisit([this](const kv::JsonValue& r, bool now) {
+    n.GetCommanderShips(PlayerManager::token(), currentPlanetId(),
+                        forThisVisit([this](const kv::JsonValue& r, bool now) {
                             if (now) OnCommanderShipsInfo(r);
                         }));
     if (comShipsReady)
-        n.CommanderShipUpgradeFetch(token(), forThisVisit([this](const kv::JsonValue& r, bool now) {
+        n.CommanderShipUpgradeFetch(PlayerManager::token(), forThisVisit([this](const kv::JsonValue& r, bool now) {
                                         if (now)
                                             OnComShipsUpgInfo(r);
                                         else
@@ -392,7 +392,7 @@ void ActionViewController::OnCommanderShipsInfo(const kv::JsonValue& response)
     sortById(ships);
     NetworkManager& n = *NetworkManager::instance;
     if (!comShipsReady)
-        n.CommanderShipUpgradeFetch(token(), forThisVisit([this](const kv::JsonValue& r, bool now) {
+        n.CommanderShipUpgradeFetch(PlayerManager::token(), forThisVisit([this](const kv::JsonValue& r, bool now) {
                                         if (now)
                                             OnComShipsUpgInfo(r);
                                         else
@@ -429,10 +429,11 @@ void ActionViewController::OnComShipTrain(const kv::JsonValue& response)
     if (!success.isBool() || !success.asBool()) return;
     NetworkManager* network = NetworkManager::instance;
     if (!network || !node().shown()) return;
-    network->GetCommanderShips(token(), currentPlanetId(), forThisVisit([this](const kv::JsonValue& r, bool now) {
+    network->GetCommanderShips(PlayerManager::token(), currentPlanetId(),
+                               forThisVisit([this](const kv::JsonValue& r, bool now) {
                                    if (now) OnCommanderShipsInfo(r);
                                }));
-    network->CommanderShipUpgradeFetch(token(), forThisVisit([this](const kv::JsonValue& r, bool now) {
+    network->CommanderShipUpgradeFetch(PlayerManager::token(), forThisVisit([this](const kv::JsonValue& r, bool now) {
                                            if (now) OnComShipsUpgInfo(r);
                                        }));
 }
@@ -450,7 +451,7 @@ void ActionViewController::askRowQueue()
     NetworkManager* network = NetworkManager::instance;
     if (!network || !GameManager::instance) return;
     std::string list = GameManager::instance->actionType;
-    network->GetQue(token(), network->gameId, network->server, currentPlanetId(),
+    network->GetQue(PlayerManager::token(), network->gameId, network->server, currentPlanetId(),
                     forThisVisit([this, list](const kv::JsonValue& r, bool now) {
                         if (!now) return;
                         for (kv::Node* row : rowsOf(list))
@@ -463,7 +464,7 @@ void ActionViewController::askForQueue(const EconomyListKind& list)
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
     std::string name = list.name;
-    network->GetProcessQueue(token(), network->gameId, network->server, list.processType,
+    network->GetProcessQueue(PlayerManager::token(), network->gameId, network->server, list.processType,
                              forThisVisit([this, name](const kv::JsonValue& r, bool now) {
                                  if (now) OnQueueInfo(name, r);
                              }));

@@ -30,13 +30,6 @@ constexpr kv::Color kWhite{1, 1, 1, 1};
 constexpr kv::Color kRed{1, 0, 0, 1};
 constexpr float kFaded = 0.35f;
 
-std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
-
-void beep()
-{
-    if (SoundManager::instance) SoundManager::instance->beep();
-}
-
 void message(const std::string& text, const std::string& type)
 {
     if (GameManager::instance) GameManager::instance->EnableDynamicView(text, type);
@@ -338,7 +331,7 @@ void CreateActionElement::SetImage(const std::string& picture)
 
 void CreateActionElement::OnUpgClick(int num)
 {
-    beep();
+    SoundManager::playBeep();
     for (kv::Node* button : scene().findInGroup(kBuildGroup)) button->setActive(false);
     NetworkManager* network = NetworkManager::instance;
     GameManager* shell = GameManager::instance;
@@ -358,7 +351,7 @@ void CreateActionElement::OnUpgClick(int num)
         countOrder(1);
         dontShowButton = true;
         std::string planet = kind->onFirstPlanet ? firstPlanetId() : currentPlanetId();
-        kind->order(n, token(), id, planet, num, reply(direct.replied));
+        kind->order(n, PlayerManager::token(), id, planet, num, reply(direct.replied));
     } else if (rowKind == C_ActionType::SHIPS && ship) {
         countOrder(1);
         dontShowButton = true;
@@ -374,7 +367,7 @@ void CreateActionElement::OnUpgClick(int num)
         if (!defence->isShield()) {
             openChooser(ChooseNumber_Parent::defence);
         } else if (defence->Available >= 1) {
-            n.TrainDefence(token(), n.gameId, n.server, defence->Id, currentPlanetId(), 1,
+            n.TrainDefence(PlayerManager::token(), n.gameId, n.server, defence->Id, currentPlanetId(), 1,
                            reply(&CreateActionElement::OnDefenceTrainResponse));
         } else {
             // Nothing to order: the row does not stay waiting for a reply that never comes.
@@ -473,7 +466,7 @@ void CreateActionElement::confirmCancel()
 
 void CreateActionElement::OnCancelClick()
 {
-    beep();
+    SoundManager::playBeep();
     for (kv::Node* button : {upg, upg2, upg3, speedUp}) show(button, false);
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
@@ -482,7 +475,8 @@ void CreateActionElement::OnCancelClick()
     if (!kind) return;
     // A defence row takes no orders until its cancel is answered and the wait is over.
     if (rowKind == C_ActionType::DEFENCES) waitForResponse = true;
-    (n.*kind->cancel)(token(), n.gameId, n.server, queueId(), reply(&CreateActionElement::OnCancelResponse));
+    (n.*kind->cancel)(PlayerManager::token(), n.gameId, n.server, queueId(),
+                      reply(&CreateActionElement::OnCancelResponse));
 }
 
 void CreateActionElement::OnCancelResponse(const kv::JsonValue& response)
@@ -506,10 +500,10 @@ void CreateActionElement::OnCancelResponse(const kv::JsonValue& response)
 
 void CreateActionElement::OnDemolishClick()
 {
-    beep();
+    SoundManager::playBeep();
     NetworkManager* network = NetworkManager::instance;
     if (!network || rowKind != C_ActionType::BUILDINGS || !building) return;
-    network->DemolishBuilding(token(), network->gameId, network->server, building->Id, currentPlanetId(),
+    network->DemolishBuilding(PlayerManager::token(), network->gameId, network->server, building->Id, currentPlanetId(),
                               reply(&CreateActionElement::OnDemolishResponse));
 }
 
@@ -570,10 +564,10 @@ void CreateActionElement::endWaitForResponse()
 
 void CreateActionElement::OnSpeedUpClick()
 {
-    beep();
+    SoundManager::playBeep();
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
-    network->SpeedUp(token(), network->gameId, network->server, queueId(), processType(), "0",
+    network->SpeedUp(PlayerManager::token(), network->gameId, network->server, queueId(), processType(), "0",
                      reply(&CreateActionElement::SpeedUpConfirmResponse));
 }
 
@@ -593,7 +587,7 @@ void CreateActionElement::RequestSpeedUp()
 {
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
-    network->SpeedUp(token(), network->gameId, network->server, queueId(), processType(), "1",
+    network->SpeedUp(PlayerManager::token(), network->gameId, network->server, queueId(), processType(), "1",
                      reply(&CreateActionElement::SpeedUpResponse));
 }
 
@@ -619,7 +613,7 @@ void CreateActionElement::callGetBuildingTime()
     if (GameManager* shell = GameManager::instance) shell->totalHr = shell->totalMin = shell->totalSec = 0;
     NetworkManager* network = NetworkManager::instance;
     if (!network || processType().empty()) return;
-    network->SpeedUp(token(), network->gameId, network->server, queueId(), processType(), "0",
+    network->SpeedUp(PlayerManager::token(), network->gameId, network->server, queueId(), processType(), "0",
                      reply(&CreateActionElement::GetTimeResponse));
 }
 

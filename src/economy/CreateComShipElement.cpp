@@ -16,12 +16,6 @@
 #include "shell/SoundManager.h"
 #include "ui/Generic_TextChange.h"
 
-namespace {
-
-std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
-
-}  // namespace
-
 // The list's handler for an order reply; nothing once the list is gone.
 CallbackEventHandler CreateComShipElement::toList() const
 {
@@ -121,13 +115,13 @@ void CreateComShipElement::OnTrainClick()
 void CreateComShipElement::OnTrain()
 {
     if (NetworkManager* network = NetworkManager::instance; network && comShip)
-        network->TrainCommanderShip(token(), comShip->Id, planetId, toList());
+        network->TrainCommanderShip(PlayerManager::token(), comShip->Id, planetId, toList());
 }
 
 void CreateComShipElement::OnBuyTrain()
 {
     if (NetworkManager* network = NetworkManager::instance; network && comShip)
-        network->BuyCommanderShip(token(), comShip->Id, planetId, toList());
+        network->BuyCommanderShip(PlayerManager::token(), comShip->Id, planetId, toList());
 }
 
 void CreateComShipElement::OnUpgClick(int)
@@ -143,13 +137,13 @@ void CreateComShipElement::OnUpgClick(int)
 void CreateComShipElement::OnUp()
 {
     if (NetworkManager* network = NetworkManager::instance; network && comShip)
-        network->StartCommanderShipUpgrade(token(), comShip->Id, planetId, toList());
+        network->StartCommanderShipUpgrade(PlayerManager::token(), comShip->Id, planetId, toList());
 }
 
 void CreateComShipElement::OnUpBuy()
 {
     if (NetworkManager* network = NetworkManager::instance; network && comShip)
-        network->BuyCommanderShipUpgrade(token(), comShip->Id, planetId, toList());
+        network->BuyCommanderShipUpgrade(PlayerManager::token(), comShip->Id, planetId, toList());
 }
 
 void CreateComShipElement::OnCancelClick()
@@ -160,9 +154,9 @@ void CreateComShipElement::OnCancelClick()
     bool upgradeRuns = !comShip->InQueue;
     auto next = whileAlive([this, upgradeRuns](const kv::JsonValue& queue) { cancelFrom(queue, upgradeRuns); });
     if (upgradeRuns)
-        network->GetCommanderShipUpgradeQueue(token(), next);
+        network->GetCommanderShipUpgradeQueue(PlayerManager::token(), next);
     else
-        network->GetCommanderShipQueue(token(), next);
+        network->GetCommanderShipQueue(PlayerManager::token(), next);
 }
 
 std::string CreateComShipElement::processIn(const kv::JsonValue& queue) const
@@ -180,9 +174,9 @@ void CreateComShipElement::cancelFrom(const kv::JsonValue& queue, bool upgradeQu
         return;
     }
     if (upgradeQueue)
-        network->CancelCommanderShipUpgrade(token(), process, toList());
+        network->CancelCommanderShipUpgrade(PlayerManager::token(), process, toList());
     else
-        network->CancelCommanderShip(token(), process, toList());
+        network->CancelCommanderShip(PlayerManager::token(), process, toList());
 }
 
 void CreateComShipElement::getHelp()

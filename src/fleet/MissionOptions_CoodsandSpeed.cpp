@@ -24,8 +24,6 @@ constexpr float kFirstRowY = -90;
 constexpr float kRowStep = 200;
 constexpr float kBottomPadding = 20;
 
-std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
-
 }  // namespace
 
 void MissionOptions_CoodsandSpeed::onCreate()
@@ -90,7 +88,7 @@ void MissionOptions_CoodsandSpeed::onShow()
             resultsPanel->setActive(false);
             NetworkManager* network = NetworkManager::instance;
             if (network)
-                network->getPlayerResource(token(), network->gameId, network->server,
+                network->getPlayerResource(PlayerManager::token(), network->gameId, network->server,
                                            whileAlive([this](const kv::JsonValue& r) { getPlayerResources(r); }));
             break;
         }
@@ -111,7 +109,7 @@ void MissionOptions_CoodsandSpeed::startSearch()
         case renegadeEspionage:
         case renegadeAttack:
             if (network)
-                network->GalaxyFetch(token(), network->gameId, network->server,
+                network->GalaxyFetch(PlayerManager::token(), network->gameId, network->server,
                                      whileAlive([this](const kv::JsonValue& r) { getGalaxyInfo(r); }));
             break;
         case attack:
@@ -120,7 +118,7 @@ void MissionOptions_CoodsandSpeed::startSearch()
             if (!FleetForm::wholeNumber(inputUp->text()) || !FleetForm::wholeNumber(inputDown->text())) return;
             spdlog::info("Searching....");
             if (network)
-                network->GetOpponents(token(), network->gameId, network->server,
+                network->GetOpponents(PlayerManager::token(), network->gameId, network->server,
                                       whileAlive([this](const kv::JsonValue& r) { OnOpponentsInfo(r); }),
                                       inputUp->text(), inputDown->text());
             break;

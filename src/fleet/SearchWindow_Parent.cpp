@@ -28,18 +28,11 @@ namespace {
 constexpr kv::Color kClear{0, 0, 0, 0};
 constexpr kv::Color kOpaque{1, 1, 1, 1};
 
-void beep()
-{
-    if (SoundManager::instance) SoundManager::instance->beep();
-}
-
 void hideSpinner()
 {
     if (GameManager::instance && GameManager::instance->loadingSpinnyThing)
         GameManager::instance->loadingSpinnyThing->setActive(false);
 }
-
-std::string token() { return PlayerManager::instance ? PlayerManager::instance->SessionToken : std::string(); }
 
 }  // namespace
 
@@ -98,7 +91,7 @@ void SearchWindow_Parent::update(double) { zoomControls(); }
 
 void SearchWindow_Parent::openWindow()
 {
-    beep();
+    SoundManager::playBeep();
     searchWindow->setActive(true);
     infoWindow->setActive(false);
     startAtHome();
@@ -110,7 +103,7 @@ void SearchWindow_Parent::openWindow()
 // view as it was.
 void SearchWindow_Parent::closeWindow()
 {
-    beep();
+    SoundManager::playBeep();
     searchWindow->setActive(false);
     node().setActive(false);
 }
@@ -143,7 +136,7 @@ void SearchWindow_Parent::setNumbers()
 
 void SearchWindow_Parent::changeSystem(int x)
 {
-    beep();
+    SoundManager::playBeep();
     currentSystem = steppedSystem(currentSystem, x);
     currentSystemText->setText(std::to_string(currentSystem));
     fetchShown();
@@ -151,7 +144,7 @@ void SearchWindow_Parent::changeSystem(int x)
 
 void SearchWindow_Parent::changeUniverse(int x)
 {
-    beep();
+    SoundManager::playBeep();
     if (x < 0 && currentUniverse < 2) return;
     currentUniverse += x;
     fetchShown();
@@ -167,7 +160,7 @@ void SearchWindow_Parent::fetchSystem(const std::string& galaxy, const std::stri
     if (!network) return;
     unsigned request = ++m_systemRequest;
     network->GalaxyFetchPlanets(
-        token(), network->gameId, network->server, galaxy, solar,
+        PlayerManager::token(), network->gameId, network->server, galaxy, solar,
         whileAlive([this, request](const kv::JsonValue& response) { searchCall(request, response); }));
 }
 
@@ -178,14 +171,14 @@ void SearchWindow_Parent::clearPositions()
 
 void SearchWindow_Parent::openSpecificCoords()
 {
-    beep();
+    SoundManager::playBeep();
     coordWindow->setActive(true);
     mapWindow->setActive(false);
 }
 
 void SearchWindow_Parent::closeSpecificCoords()
 {
-    beep();
+    SoundManager::playBeep();
     coordWindow->setActive(false);
     mapWindow->setActive(true);
 }
@@ -242,7 +235,7 @@ void SearchWindow_Parent::tryNewUniverse(int x)
     // The next galaxy is there when its first system is: asking for the system past the last one
     // again would never find a galaxy of the same size.
     network->GalaxyFetchPlanets(
-        token(), network->gameId, network->server, std::to_string(currentUniverse + x), "1",
+        PlayerManager::token(), network->gameId, network->server, std::to_string(currentUniverse + x), "1",
         whileAlive([this, request](const kv::JsonValue& response) { UniverseCheck(request, response); }));
 }
 
@@ -316,7 +309,7 @@ void SearchWindow_Parent::showMissionButton(kv::Node* button, const std::string&
 
 void SearchWindow_Parent::getObjectInfo(int x)
 {
-    beep();
+    SoundManager::playBeep();
     infoWindow->setActive(true);
     hideMissionButtons();
     infoText->setText(tr("Getting info..."));
@@ -325,14 +318,14 @@ void SearchWindow_Parent::getObjectInfo(int x)
     if (!network) return;
     unsigned request = ++m_infoRequest;
     network->GetOpponents(
-        token(), network->gameId, network->server,
+        PlayerManager::token(), network->gameId, network->server,
         whileAlive([this, request](const kv::JsonValue& response) { objectInfoCallback(request, response); }), "999999",
         "0");
 }
 
 void SearchWindow_Parent::closeObjectInfo()
 {
-    beep();
+    SoundManager::playBeep();
     infoWindow->setActive(false);
 }
 
@@ -358,7 +351,7 @@ void SearchWindow_Parent::objectInfoCallback(unsigned request, const kv::JsonVal
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
     network->GalaxyFetchScrap(
-        token(), network->gameId, network->server, galaxy, system,
+        PlayerManager::token(), network->gameId, network->server, galaxy, system,
         whileAlive([this, request](const kv::JsonValue& reply) { otherObjectCallback(request, reply); }));
 }
 
@@ -407,14 +400,14 @@ void SearchWindow_Parent::otherObjectCallback(unsigned request, const kv::JsonVa
 
 void SearchWindow_Parent::setFirstMissionPanel(bool set)
 {
-    beep();
+    SoundManager::playBeep();
     firstMissionPanel->setActive(set);
     secondMissionPanel->setActive(!set);
 }
 
 void SearchWindow_Parent::setSecondMissionPanel(bool set)
 {
-    beep();
+    SoundManager::playBeep();
     secondMissionPanel->setActive(set);
     firstMissionPanel->setActive(!set);
     GalaxyMissions::Offer offer = GalaxyMissions::of(objectType);
@@ -441,7 +434,7 @@ void SearchWindow_Parent::offerMissions(GalaxyObject object)
 
 void SearchWindow_Parent::doMission(int missionNumber)
 {
-    beep();
+    SoundManager::playBeep();
     saveCoords();
     if (GameManager* shell = GameManager::instance) {
         planetView->setActive(false);
@@ -459,7 +452,7 @@ void SearchWindow_Parent::doMission(int missionNumber)
 
 void SearchWindow_Parent::saveCoords()
 {
-    beep();
+    SoundManager::playBeep();
     if (GameManager* shell = GameManager::instance) {
         shell->savedC1 = std::to_string(currentUniverse);
         shell->savedC2 = std::to_string(currentSystem);
@@ -481,7 +474,7 @@ void SearchWindow_Parent::openMissionOptionPanels()
 
 void SearchWindow_Parent::doFirstMission()
 {
-    beep();
+    SoundManager::playBeep();
     if (ChosenMission == espionage)
         ChosenMission = attack;
     else if (ChosenMission == transport)
@@ -492,7 +485,7 @@ void SearchWindow_Parent::doFirstMission()
 
 void SearchWindow_Parent::doSecondMission()
 {
-    beep();
+    SoundManager::playBeep();
     if (ChosenMission == attack)
         ChosenMission = espionage;
     else if (ChosenMission == station)

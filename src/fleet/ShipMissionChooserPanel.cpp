@@ -12,15 +12,6 @@
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 
-namespace {
-
-void beep()
-{
-    if (SoundManager::instance) SoundManager::instance->beep();
-}
-
-}  // namespace
-
 void ShipMissionChooserPanel::onCreate()
 {
     claimInstance(this);
@@ -78,7 +69,7 @@ void ShipMissionChooserPanel::shipyardRequired()
 
 void ShipMissionChooserPanel::setMission(int m)
 {
-    beep();
+    SoundManager::playBeep();
     isCheckingForShip = false;
     auto mission = MissionModel::missionForButton(m);
     if (!mission) return;
@@ -112,7 +103,7 @@ void ShipMissionChooserPanel::showTarget() { missionTargetOptions->setActive(tru
 
 void ShipMissionChooserPanel::openSpaceTrip()
 {
-    beep();
+    SoundManager::playBeep();
     missionOptions->setActive(true);
     missionTimeOptions->setActive(true);
     missionShipOptions->setActive(false);
@@ -177,20 +168,20 @@ bool ShipMissionChooserPanel::checkForSpyShip() const { return ShipList::hasAvai
 
 void ShipMissionChooserPanel::openTimeOptions()
 {
-    beep();
+    SoundManager::playBeep();
     clearAllPanels();
     missionTimeOptions->setActive(true);
 }
 
 void ShipMissionChooserPanel::nextFromTime()
 {
-    beep();
+    SoundManager::playBeep();
     if (ChosenMission == spaceTrip) openShipOptions();
 }
 
 void ShipMissionChooserPanel::openShipOptions()
 {
-    beep();
+    SoundManager::playBeep();
     if (MissionModel::isEspionage(ChosenMission)) {
         if (PlayerManager::instance) PlayerManager::instance->shipsToSend = {{"12", "1"}};
         clearAllPanels();
@@ -203,7 +194,7 @@ void ShipMissionChooserPanel::openShipOptions()
 
 void ShipMissionChooserPanel::nextFromShip()
 {
-    beep();
+    SoundManager::playBeep();
     if (MissionModel::hasCargoScreen(ChosenMission))
         openCargoOptions();
     else
@@ -212,35 +203,35 @@ void ShipMissionChooserPanel::nextFromShip()
 
 void ShipMissionChooserPanel::openExtraOptions()
 {
-    beep();
+    SoundManager::playBeep();
     clearAllPanels();
     missionExtraOptions->setActive(true);
 }
 
 void ShipMissionChooserPanel::openCargoOptions()
 {
-    beep();
+    SoundManager::playBeep();
     clearAllPanels();
     missionCargoOptions->setActive(true);
 }
 
 void ShipMissionChooserPanel::startMission()
 {
-    beep();
+    SoundManager::playBeep();
     closeOptions();
     if (MissionOptions_Parent::instance) MissionOptions_Parent::instance->sendOn(ChosenMission);
 }
 
 void ShipMissionChooserPanel::closeOptions()
 {
-    beep();
+    SoundManager::playBeep();
     clearAllPanels();
     missionOptions->setActive(false);
 }
 
 void ShipMissionChooserPanel::pushBack()
 {
-    beep();
+    SoundManager::playBeep();
     backbutton->click();
 }
 
@@ -262,12 +253,12 @@ void ShipMissionChooserPanel::clearAllPanels()
 
 void ShipMissionChooserPanel::missionHelp(int i)
 {
-    beep();
+    SoundManager::playBeep();
     if (auto text = MissionModel::helpText(i)) showHelp(*text);
 }
 
 void ShipMissionChooserPanel::showHelp(const std::string& s)
 {
-    beep();
+    SoundManager::playBeep();
     InfoBox::show(s);
 }

@@ -56,11 +56,6 @@ long long wholeSeconds(std::chrono::system_clock::time_point from, std::chrono::
     return std::chrono::duration_cast<std::chrono::seconds>(to - from).count();
 }
 
-void beep()
-{
-    if (SoundManager::instance) SoundManager::instance->beep();
-}
-
 }  // namespace
 
 GameManager::GameManager() : speedMotPerc{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}
@@ -117,7 +112,7 @@ void GameManager::wireButtons()
     wire("chatIconButton", [this] { showChatWindow(); });
     wire("repairButton", [this] { showRepairPanel(); });
     wire("closeRanking", [this] {
-        beep();
+        SoundManager::playBeep();
         showRankingPanel(false);
     });
 }

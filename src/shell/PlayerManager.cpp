@@ -39,3 +39,5 @@ void PlayerManager::takePlanets(const kv::JsonValue& reply)
 }
 
 std::string PlayerManager::race() { return instance ? instance->raceId : std::string(); }
+
+std::string PlayerManager::token() { return instance ? instance->SessionToken : std::string(); }

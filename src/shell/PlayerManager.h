@@ -63,4 +63,6 @@ public:
     // The player's race id, empty without a PlayerManager: the pictures of ships, upgrades and
     // defences depend on it.
     static std::string race();
+    // The session token, empty without a PlayerManager.
+    static std::string token();
 };

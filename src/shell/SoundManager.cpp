@@ -24,3 +24,8 @@ void SoundManager::comm() { play(m_comm); }
 void SoundManager::alert() { play(m_alert); }
 
 void SoundManager::play(const std::string& clip) { platform().sound.play(clip); }
+
+void SoundManager::playBeep()
+{
+    if (instance) instance->beep();
+}

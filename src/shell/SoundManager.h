@@ -13,6 +13,8 @@ public:
     void onDestroy() override;
 
     void beep();
+    // The beep of the one SoundManager; nothing without one.
+    static void playBeep();
     void panelOpen();
     void panelClose();
     void error();

@@ -15,15 +15,6 @@
 #include "shell/SoundManager.h"
 #include "store/DataObject_RecycleItem.h"
 
-namespace {
-
-void beep()
-{
-    if (SoundManager::instance) SoundManager::instance->beep();
-}
-
-}  // namespace
-
 void RecyclePanelController::onCreate()
 {
     claimInstance(this);
@@ -36,15 +27,15 @@ void RecyclePanelController::onCreate()
     m_scroll = require<kv::ScrollView>("RecycleScroll");
     recycleObject = param("recycleObject", recycleObject);
     wire("openAddBatch", [this] {
-        beep();
+        SoundManager::playBeep();
         openAddBatch();
     });
     wire("makeBatch", [this] {
-        beep();
+        SoundManager::playBeep();
         makeBatch();
     });
     wire("closeAddBatch", [this] {
-        beep();
+        SoundManager::playBeep();
         addBatchPanel->setActive(false);
     });
     wire("closeRecyclePanel", [this] { close(); });
@@ -69,13 +60,13 @@ void RecyclePanelController::onHide()
 
 void RecyclePanelController::openFromPlanet()
 {
-    beep();
+    SoundManager::playBeep();
     if (GameManager::instance) GameManager::instance->openRecyclePanel();
 }
 
 void RecyclePanelController::close()
 {
-    beep();
+    SoundManager::playBeep();
     node().setActive(false);
 }
 

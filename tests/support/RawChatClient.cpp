@@ -88,6 +88,7 @@ void RawChatClient::handleIqID(const gloox::IQ& iq, int)
 std::string RawChatClient::join(const std::string& roomNode, const std::string& nick)
 {
     m_nick = nick;
+    m_roomNode = roomNode;
     m_room = std::make_unique<kv::XmppRoom>(&m_client, gloox::JID(roomNode + "@" + m_server.roomsDomain + "/" + nick),
                                             this, [this](const std::string& reason) { refusals.push_back(reason); });
     m_room->registerMUCRoomConfigHandler(this);
@@ -128,6 +129,12 @@ std::string RawChatClient::makeOwner(const std::string& nick)
 
 void RawChatClient::say(const std::string& body) { m_room->send(body); }
 
+void RawChatClient::whisper(const std::string& nick, const std::string& body)
+{
+    gloox::Message line(gloox::Message::Chat, gloox::JID(m_roomNode + "@" + m_server.roomsDomain + "/" + nick), body);
+    m_client.send(line);
+}
+
 void RawChatClient::handleMUCParticipantPresence(gloox::MUCRoom*, const gloox::MUCRoomParticipant participant,
                                                  const gloox::Presence& presence)
 {
@@ -137,7 +144,7 @@ void RawChatClient::handleMUCParticipantPresence(gloox::MUCRoom*, const gloox::M
 
 void RawChatClient::handleMUCMessage(gloox::MUCRoom*, const gloox::Message& msg, bool priv)
 {
-    if (!priv && !msg.body().empty()) heard.push_back(msg.from().resource() + ": " + msg.body());
+    if (!msg.body().empty()) heard.push_back(msg.from().resource() + (priv ? " privately: " : ": ") + msg.body());
 }
 
 void RawChatClient::handleMUCSubject(gloox::MUCRoom*, const std::string& nick, const std::string& subject)

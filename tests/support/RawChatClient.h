@@ -44,13 +44,15 @@ public:
     // Asks to make `nick` the room's owner: "granted" or "refused".
     std::string makeOwner(const std::string& nick);
     void say(const std::string& body);
+    // A private line to one occupant of the room.
+    void whisper(const std::string& nick, const std::string& body);
     // Runs the stream until `done` holds or `seconds` pass; whether it holds.
     bool runUntil(const std::function<bool()>& done, double seconds = 20);
     bool disconnected() const { return m_disconnected; }
 
     // "<text>" of every message the room refused, in order.
     std::vector<std::string> refusals;
-    // "<nick>: <body>" of every groupchat line heard.
+    // "<nick>: <body>" of every groupchat line heard, "<nick> privately: <body>" of private ones.
     std::vector<std::string> heard;
 
     // gloox::ConnectionListener
@@ -83,6 +85,7 @@ private:
     gloox::Client m_client;
     std::unique_ptr<kv::XmppRoom> m_room;
     std::string m_nick;
+    std::string m_roomNode;
     std::string m_subject;
     bool m_connected = false;
     bool m_disconnected = false;

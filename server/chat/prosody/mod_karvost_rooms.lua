@@ -123,3 +123,9 @@ module:add_timer(60, function ()
 	end
 	return 60;
 end);
+
+-- The game talks to the whole room only: a private line to one occupant would go around the flood
+-- limit above, so there are none.
+module:hook("muc-private-message", function ()
+	return false;
+end);

@@ -166,13 +166,14 @@ TEST_F(ChatRoomRulesTest, NobodyInARoomChangesItsRulesOrSpeaksAsAnother)
 
     // A line the client would never send is refused with the server's reason; a normal one goes.
     attacker->refusals.clear();
+    attacker->whisper(vic.name, "1," + third.name + ",private");
     attacker->say("1," + eve.name + "," + std::string(2000, 'x'));
     attacker->say("1," + eve.name + ",hi");
     ASSERT_TRUE(victim->runUntil([&] { return !victim->heard.empty(); }));
     ASSERT_TRUE(attacker->runUntil([&] { return !attacker->refusals.empty(); }));
     EXPECT_EQ(attacker->refusals, std::vector<std::string>{"Message too long."});
     EXPECT_EQ(victim->heard, std::vector<std::string>{eve.name + ": 1," + eve.name + ",hi"})
-        << "heard under his own name only";
+        << "heard under his own name only, and nothing privately";
 }
 
 // Marking rooms started and holding places shuts nobody out: the server decides the quick rooms.

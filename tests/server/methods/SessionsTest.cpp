@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "server/rules/SessionLife.h"
 #include "server/support/GameServerFixture.h"
 
 namespace {
@@ -57,10 +58,36 @@ TEST_F(SessionsTest, ASessionLivesWhileUsedAndEndsWhenLeftAlone)
     clock_->advance(idle);
     EXPECT_EQ(getText("andromeda", "Player_Planets_Fetch", world, ace, 401),
               R"({"success":false,"message":"Not logged in"})");
+    // Its stored use is up to a minute older than its last call: the row stays that much longer.
+    clock_->advance(kvs::SessionLife::touchInterval);
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM sessions"), 1) << "until the next sweep";
     std::string again = demoToken();
     EXPECT_EQ(queryInt("SELECT COUNT(*) FROM sessions"), 1) << "the login swept the ended session's row";
     getText("andromeda", "Player_Planets_Fetch", world, again, 200);
+}
+
+// The database keeps a session's last use only to within a minute; a session in use lives on all
+// the same, and ends the idle time after its last call, to the second.
+TEST_F(SessionsTest, ASessionEndsTheIdleTimeAfterItsLastCallAndNotBefore)
+{
+    server_->stop();
+    options_.limits.sessionIdle = std::chrono::seconds(60);
+    server_ = std::make_unique<kvs::DemoServer>(options_);
+    ASSERT_TRUE(server_->start());
+    client_ = std::make_unique<httplib::Client>(server_->baseUrl());
+    const httplib::Params world = {{"game_id", "andromeda"}, {"world_id", "1"}};
+    std::string ace = demoToken();
+    for (int call = 1; call <= 15; ++call) {
+        clock_->advance(20);
+        getText("andromeda", "Player_Planets_Fetch", world, ace, 200);
+    }
+    clock_->advance(59);
+    getText("andromeda", "Player_Planets_Fetch", world, ace, 200);
+    clock_->advance(59);
+    getText("andromeda", "Player_Planets_Fetch", world, ace, 200);
+    clock_->advance(60);
+    EXPECT_EQ(getText("andromeda", "Player_Planets_Fetch", world, ace, 401),
+              R"({"success":false,"message":"Not logged in"})");
 }
 
 TEST_F(SessionsTest, ConcurrentLoginsAllSucceedTakingTurnsAtTheHashes)
