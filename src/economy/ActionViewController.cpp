@@ -74,8 +74,9 @@ private:
 template <typename Fn>
 auto ActionViewController::forThisVisit(Fn fn)
 {
-    return whileAlive(
-        [this, visit = m_visit, fn = std::move(fn)](const kv::JsonValue& response) { fn(response, visit == m_visit); });
+    return whileAlive([this, visit = m_visit.current(), fn = std::move(fn)](const kv::JsonValue& response) {
+        fn(response, m_visit.isLatest(visit));
+    });
 }
 
 void ActionViewController::onCreate()
@@ -121,7 +122,7 @@ void ActionViewController::hookDialog()
 
 void ActionViewController::onShow()
 {
-    ++m_visit;
+    m_visit.forget();
     m_rebuildAfterQueue.clear();
     m_rowQueueAskedAt = -kRowQueueSpacing;
     hookDialog();

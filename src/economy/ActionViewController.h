@@ -6,6 +6,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
+#include "platform/LatestReply.h"
 #include "platform/Scheduler.h"
 #include "platform/SingleInstance.h"
 #include "shell/Planet.h"
@@ -119,7 +120,8 @@ private:
     kv::Node* m_scroll = nullptr;
     // What the rows are handed: it forwards to this view and goes with it.
     std::shared_ptr<ActionRowList> m_rowLink;
-    unsigned m_visit = 0;
+    // The showing that asked: a reply of an earlier one changes nothing.
+    kv::LatestReply m_visit;
     double m_rowQueueAskedAt = -kRowQueueSpacing;
     // The list whose rows are made anew once its queue reply is read.
     std::string m_rebuildAfterQueue;
