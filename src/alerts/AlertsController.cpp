@@ -30,7 +30,7 @@ std::string nameIn(const List& items, const std::string& id)
 
 void AlertsController::onCreate()
 {
-    m_fleetActivity = m_fleetActivity;
+    m_fleetActivity = requireInScene("fleetActivityView");
     m_messagesIcon = requireInScene("messagesIcon");
 }
 

@@ -280,6 +280,16 @@ TEST_F(ChatManagerTest, TheMessageFieldTakes500BytesOfWholeCharacters)
     }
 }
 
+TEST_F(ChatManagerTest, ALineTheServerRefusedShowsItsReason)
+{
+    if (!ready()) GTEST_SKIP();
+    joinRoom();
+    chat().OnMessageRefused("Slow down.");
+    frame();
+    EXPECT_TRUE(dialogShown());
+    EXPECT_EQ(dialogText(), "Slow down.") << "the server's own words";
+}
+
 TEST_F(ChatManagerTest, TheListFollowsTheNewestEntryFromTheFrameItAppears)
 {
     if (!ready()) GTEST_SKIP();
