@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "bench/support/BenchClient.h"
+#include "bench/support/FleetReplies.h"
 #include "bench/support/MedianReporter.h"
 #include "fleet/FleetActivity_Parent.h"
 #include "fleet/SearchWindow_Parent.h"
@@ -29,25 +30,7 @@ namespace {
 
 constexpr int kFleets = 100;
 
-// 100 fleets under way, `second` seconds after the first reply; `firstId` the first fleet's id.
-std::string fleetsText(int second = 0, int firstId = 500)
-{
-    nlohmann::ordered_json outbound = nlohmann::ordered_json::array(), returning = outbound;
-    const char* missions[] = {"attack", "transport", "espionage", "recycle", "sunSupport"};
-    for (int i = 0; i < kFleets; ++i)
-        (i % 3 ? outbound : returning)
-            .push_back({{"id", firstId + i},
-                        {"fleetType", missions[i % 5]},
-                        {"at_c1", "2"},
-                        {"at_c2", std::to_string(1 + i % 50)},
-                        {"at_c3", "4"},
-                        {"de_c1", std::to_string(1 + i % 5)},
-                        {"de_c2", std::to_string(1 + i * 7 % 50)},
-                        {"de_c3", std::to_string(1 + i % 24)},
-                        {"time1", 600 + i * 37 - second},
-                        {"time2", 1200 + i * 74 - second}});
-    return nlohmann::ordered_json{{"count", kFleets}, {"groups", {outbound, returning}}}.dump();
-}
+std::string fleetsText(int second = 0, int firstId = 500) { return kvbench::fleetsText(kFleets, second, firstId); }
 
 // A system of 24 drawn positions: planets, asteroids and renegade bases.
 std::string systemText()

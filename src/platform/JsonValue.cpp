@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 namespace kv {
@@ -13,12 +14,123 @@ namespace kv {
 namespace {
 
 using Document = JsonValue::Document;
+using Members = Document::object_t;
+// Positions of an object's members by key.
+using KeyIndex = std::unordered_map<std::string, std::size_t>;
 
-const std::shared_ptr<const Document>& nullDocument()
+// Objects up to this size are searched member by member, faster than hashing their keys.
+constexpr std::size_t kIndexedFrom = 9;
+
+}  // namespace
+
+struct JsonValue::Root {
+    Document document;
+    // The key index of every object of kIndexedFrom members or more, by its members (which stay
+    // where they are: the document is never changed once it has a root).
+    std::unordered_map<const Members*, KeyIndex> keys;
+};
+
+namespace {
+
+const std::shared_ptr<const JsonValue::Root>& nullRoot()
 {
-    static const auto document = std::make_shared<const Document>();
-    return document;
+    static const auto root = std::make_shared<const JsonValue::Root>();
+    return root;
 }
+
+// Builds the document as the parser reads it, keeping the members' order. The library's own
+// builder looks each new key up among the members before it, which costs the square of an
+// object's size; this one looks up in a hash of the keys once an object is larger than a few. A key
+// given twice keeps its first place and takes its last value, as the library does.
+class DocumentBuilder {
+public:
+    explicit DocumentBuilder(Document& root) : m_root(root) {}
+
+    bool null() { return place(nullptr); }
+    bool boolean(bool value) { return place(value); }
+    bool number_integer(Document::number_integer_t value) { return place(value); }
+    bool number_unsigned(Document::number_unsigned_t value) { return place(value); }
+    bool number_float(Document::number_float_t value, const std::string&) { return place(value); }
+    bool string(std::string& value) { return place(std::move(value)); }
+    bool binary(Document::binary_t& value) { return place(std::move(value)); }
+    bool start_object(std::size_t)
+    {
+        m_open.push_back({placed(Document::value_t::object), {}});
+        return true;
+    }
+    bool key(std::string& key)
+    {
+        Open& object = m_open.back();
+        auto& members = static_cast<Members::Container&>(object.node->get_ref<Members&>());
+        std::size_t at = members.size();
+        if (!object.keys.empty() || members.size() + 1 >= kIndexedFrom) {
+            if (object.keys.empty())
+                for (std::size_t i = 0; i < members.size(); ++i) object.keys.emplace(members[i].first, i);
+            at = object.keys.try_emplace(key, members.size()).first->second;
+        } else {
+            for (std::size_t i = 0; i < members.size(); ++i)
+                if (members[i].first == key) at = i;
+        }
+        if (at == members.size()) members.emplace_back(std::move(key), nullptr);
+        m_member = &members[at].second;
+        return true;
+    }
+    bool end_object()
+    {
+        m_open.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t)
+    {
+        m_open.push_back({placed(Document::value_t::array), {}});
+        return true;
+    }
+    bool end_array()
+    {
+        m_open.pop_back();
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception&)
+    {
+        return false;
+    }
+
+private:
+    struct Open {
+        Document* node;
+        KeyIndex keys;
+    };
+
+    template <class Value>
+    bool place(Value&& value)
+    {
+        placed(std::forward<Value>(value));
+        return true;
+    }
+    // Where a new value goes: the root, the end of the open array, or the member whose key came last.
+    // Pointers into an open container stay valid: nothing is added to it while a child is open.
+    template <class Value>
+    Document* placed(Value&& value)
+    {
+        if (m_open.empty()) {
+            m_root = Document(std::forward<Value>(value));
+            return &m_root;
+        }
+        Document& parent = *m_open.back().node;
+        if (parent.is_array()) {
+            auto& elements = parent.get_ref<Document::array_t&>();
+            elements.emplace_back(std::forward<Value>(value));
+            return &elements.back();
+        }
+        *m_member = Document(std::forward<Value>(value));
+        return m_member;
+    }
+
+    Document& m_root;
+    std::vector<Open> m_open;
+    Document* m_member = nullptr;
+};
 
 // Read failures name the kind of value, never its content: replies may carry tokens.
 std::string kindOf(const Document& node)
@@ -113,6 +225,27 @@ std::size_t documentDepth(const Document& document)
     return deepest;
 }
 
+// The key indexes of a document's large objects, walked with a stack of its own.
+std::unordered_map<const Members*, KeyIndex> keyIndexes(const Document& document)
+{
+    std::unordered_map<const Members*, KeyIndex> indexes;
+    std::vector<const Document*> pending{&document};
+    while (!pending.empty()) {
+        const Document* node = pending.back();
+        pending.pop_back();
+        if (!node->is_structured()) continue;
+        if (node->is_object() && node->size() >= kIndexedFrom) {
+            const auto& object = node->get_ref<const Members&>();
+            const auto& members = static_cast<const Members::Container&>(object);
+            KeyIndex& index = indexes[&object];
+            index.reserve(members.size());
+            for (std::size_t i = 0; i < members.size(); ++i) index.emplace(members[i].first, i);
+        }
+        for (const auto& child : *node) pending.push_back(&child);
+    }
+    return indexes;
+}
+
 }  // namespace
 
 std::size_t JsonValue::nestingDepth(std::string_view text, std::size_t limit)
@@ -138,27 +271,42 @@ std::size_t JsonValue::nestingDepth(std::string_view text, std::size_t limit)
     return deepest;
 }
 
-JsonValue::JsonValue() : m_root(nullDocument()), m_node(m_root.get()) {}
+JsonValue::JsonValue() : m_root(nullRoot()), m_node(&m_root->document) {}
 
-JsonValue::JsonValue(std::shared_ptr<const Document> root, const Document* node) : m_root(std::move(root)), m_node(node)
-{
-}
+JsonValue::JsonValue(std::shared_ptr<const Root> root, const Document* node) : m_root(std::move(root)), m_node(node) {}
 
 std::optional<JsonValue> JsonValue::parse(const std::string& text)
 {
     // Checked before parsing, so that no deep reply is ever built (or walked, or freed).
     if (nestingDepth(text, kMaxDepth) > kMaxDepth) return std::nullopt;
-    Document document = Document::parse(text, nullptr, false);
-    if (document.is_discarded()) return std::nullopt;
+    Document document;
+    DocumentBuilder builder(document);
+    if (!Document::sax_parse(text, &builder, nlohmann::detail::input_format_t::json, true)) return std::nullopt;
     return fromDocument(std::move(document));
 }
 
 JsonValue JsonValue::fromDocument(Document document)
 {
     if (documentDepth(document) > kMaxDepth) throw std::invalid_argument("JSON document nested too deeply");
-    auto root = std::make_shared<const Document>(std::move(document));
-    const Document* node = root.get();
+    auto root = std::make_shared<Root>();
+    root->document = std::move(document);
+    root->keys = keyIndexes(root->document);
+    const Document* node = &root->document;
     return JsonValue(std::move(root), node);
+}
+
+const JsonValue::Document* JsonValue::member(const std::string& key) const
+{
+    const auto& members = m_node->get_ref<const Members&>();
+    if (members.size() >= kIndexedFrom) {
+        auto index = m_root->keys.find(&members);
+        if (index != m_root->keys.end()) {
+            auto found = index->second.find(key);
+            return found == index->second.end() ? nullptr : &(members.begin() + found->second)->second;
+        }
+    }
+    auto found = members.find(key);
+    return found == members.end() ? nullptr : &found->second;
 }
 
 bool JsonValue::isNull() const { return m_node->is_null(); }
@@ -170,15 +318,14 @@ bool JsonValue::isBool() const { return m_node->is_boolean(); }
 
 std::size_t JsonValue::count() const { return m_node->is_object() || m_node->is_array() ? m_node->size() : 0; }
 
-bool JsonValue::has(const std::string& key) const { return m_node->is_object() && m_node->contains(key); }
+bool JsonValue::has(const std::string& key) const { return m_node->is_object() && member(key) != nullptr; }
 
 JsonValue JsonValue::operator[](const std::string& key) const
 {
     if (!m_node->is_object()) throw JsonReadError("key \"" + key + "\" read from " + kindOf(*m_node));
-    const auto& members = m_node->get_ref<const Document::object_t&>();
-    auto found = members.find(key);
-    if (found == members.end()) throw JsonReadError("missing key \"" + key + "\"");
-    return JsonValue(m_root, &found->second);
+    const Document* found = member(key);
+    if (!found) throw JsonReadError("missing key \"" + key + "\"");
+    return JsonValue(m_root, found);
 }
 
 JsonValue JsonValue::at(std::size_t position) const

@@ -21,8 +21,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A parsed JSON value whose object members keep the order the server wrote them. Cheap to copy:
-// copies share the document. No value is nested deeper than kMaxDepth, so nothing that walks one
+// A parsed JSON value whose object members keep the order the server wrote them, and are found by
+// key through a hash index (objects of more than a few members), so reading a reply by key costs
+// in proportion to the reply, however many members an object has. Cheap to copy: copies share the
+// document. No value is nested deeper than kMaxDepth, so nothing that walks one
 // (dump, text, the handlers that read it) can run out of stack on what a server sent.
 class JsonValue {
 public:
@@ -71,9 +73,15 @@ public:
     std::string dump() const;
     const Document& document() const;
 
+    // The document copies share, with its key indexes.
+    struct Root;
+
 private:
-    JsonValue(std::shared_ptr<const Document> root, const Document* node);
-    std::shared_ptr<const Document> m_root;
+    JsonValue(std::shared_ptr<const Root> root, const Document* node);
+    // The member of an object node by key, or null.
+    const Document* member(const std::string& key) const;
+
+    std::shared_ptr<const Root> m_root;
     const Document* m_node;
 };
 

@@ -145,6 +145,41 @@ TEST(JsonValueTest, MembersAndElementsInServerOrder)
     EXPECT_EQ(reply["a"].count(), 3u);
 }
 
+// Objects of any size, as the server wrote them or as code built them: members in order, every key
+// found (and no other), a key written twice in its first place with its last value.
+TEST(JsonValueTest, ObjectsOfEverySizeKeepTheirOrderAndFindEveryKey)
+{
+    for (int size : {1, 8, 9, 40, 5000}) {
+        SCOPED_TRACE(size);
+        std::string text = "{";
+        std::vector<std::string> order;
+        for (int i = 0; i < size; ++i) {
+            // Keys out of sorted order, so that a sorted map would show.
+            std::string key = std::to_string((i * 7919) % 10007);
+            order.push_back(key);
+            text += (i ? ",\"" : "\"") + key + "\":{\"n\":" + std::to_string(i) + "}";
+        }
+        // The first key again, at the end, with a new value.
+        text += ",\"" + order[0] + "\":{\"n\":-1}}";
+        JsonValue fromText = parsed(text);
+        JsonValue fromCode = JsonValue::fromDocument(JsonValue::Document::parse(text));
+        for (const JsonValue& reply : {fromText, fromCode}) {
+            ASSERT_EQ(reply.count(), static_cast<std::size_t>(size));
+            auto members = reply.members();
+            for (int i = 0; i < size; ++i) {
+                ASSERT_EQ(members[i].first, order[i]);
+                int n = i == 0 ? -1 : i;
+                ASSERT_EQ(reply[order[i]]["n"].asInt(), n) << order[i];
+                ASSERT_EQ(reply.at(i)["n"].asInt(), n);
+            }
+            EXPECT_FALSE(reply.has("10007"));
+            EXPECT_FALSE(reply.has(""));
+            EXPECT_THROW(reply["x"], JsonReadError);
+        }
+        EXPECT_EQ(fromText.dump(), fromCode.dump());
+    }
+}
+
 TEST(JsonValueTest, DumpIsCompactAndKeepsMemberOrder)
 {
     JsonValue reply = parsed(R"({ "zeta": 1, "alpha": { "y": "a b", "b": [1, 2.5] }, "mid": true })");

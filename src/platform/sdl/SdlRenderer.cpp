@@ -449,7 +449,7 @@ std::optional<SdlRenderer::PlacedText> SdlRenderer::placeText(const Node& node, 
     key.wrapAlign = lines ? static_cast<int>(text->align()) % 3 : 0;
     key.bold = text->bold();
     key.rgb = SdlTextKey::rgbOf(text->color());
-    SdlTextTexture texture = m_texts.get(key, static_cast<int>(placed.area.h));
+    SdlTextTexture texture = m_texts.get(key, static_cast<int>(placed.area.h), &node);
     if (!texture.texture) return std::nullopt;
     return PlacedText{texture, SdlPainter::textRect(texture, placed.area, text->align())};
 }

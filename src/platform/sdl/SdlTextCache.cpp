@@ -18,6 +18,12 @@ namespace {
 // What an entry costs besides its pixels: the key's text and the bookkeeping.
 constexpr std::size_t kEntryOverhead = 128;
 
+std::size_t bytesOf(const SdlTextKey& key, const SdlTextTexture& texture)
+{
+    return static_cast<std::size_t>(texture.w) * static_cast<std::size_t>(texture.h) * 4 + key.text.size() +
+           kEntryOverhead;
+}
+
 void combine(std::size_t& seed, std::size_t value)
 {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
@@ -52,6 +58,7 @@ SdlTextCache::SdlTextCache(SDL_Renderer* renderer, const Resources& resources, s
 
 SdlTextCache::~SdlTextCache()
 {
+    for (auto& [label, owned] : m_owned) release(owned);
     for (auto& [key, font] : m_fonts)
         if (font) TTF_CloseFont(font);
     if (m_ttfReady) TTF_Quit();
@@ -63,19 +70,63 @@ void SdlTextCache::setOutputSize(int width, int height)
     m_outputHeight = height;
 }
 
-SdlTextTexture SdlTextCache::get(const SdlTextKey& key, int boxHeight)
+SdlTextTexture SdlTextCache::get(const SdlTextKey& key, int boxHeight, const void* label)
 {
     if (key.text.empty() || key.pixelSize <= 0 || !m_ttfReady) return {};
+    if (!label) return find(bounded(key, boxHeight));
+    Owned& owned = m_owned[label];
+    owned.lastDrawn = m_frame;
+    if (owned.key == key) return owned.changing ? owned.texture : find(bounded(key, boxHeight));
+    // The first text a label shows is shared with every label that shows it; once the label's text
+    // changes, it is drawn from the label's own texture, made again at every change.
+    bool first = owned.key.text.empty();
+    owned.key = key;
+    if (first) return find(bounded(key, boxHeight));
+    release(owned);
+    owned.changing = true;
+    SdlTextKey shown = bounded(key, boxHeight);
+    owned.texture = render(shown);
+    owned.bytes = bytesOf(shown, owned.texture);
+    m_ownedBytes += owned.bytes;
+    return owned.texture;
+}
+
+void SdlTextCache::endFrame()
+{
+    m_textures.trim();
+    ++m_frame;
+    // Labels gone (or long out of sight) give their textures back, a sweep now and then.
+    if (m_frame % kOwnedFrames != 0) return;
+    for (auto it = m_owned.begin(); it != m_owned.end();) {
+        if (m_frame - it->second.lastDrawn <= kOwnedFrames) {
+            ++it;
+            continue;
+        }
+        release(it->second);
+        it = m_owned.erase(it);
+    }
+}
+
+void SdlTextCache::release(Owned& owned)
+{
+    if (owned.texture.texture) destroyCachedTexture(owned.texture.texture);
+    owned.texture = {};
+    m_ownedBytes -= owned.bytes;
+    owned.bytes = 0;
+}
+
+SdlTextKey SdlTextCache::bounded(const SdlTextKey& key, int boxHeight) const
+{
     // A line that does not wrap may run past its box, but what lies beyond the output is not seen;
     // nor is more than the output's height of a text, however tall its box has grown.
     bool wrapped = key.wrapWidth > 0;
     int height = m_outputHeight > 0 ? m_outputHeight : boxHeight;
     auto limits = TextBound::limits(key.pixelSize, wrapped ? key.wrapWidth : m_outputWidth, height);
     auto cut = TextBound::cut(key.text, limits, wrapped);
-    if (!cut) return find(key);
+    if (!cut) return key;
     SdlTextKey shorter = key;
     shorter.text = std::move(*cut);
-    return find(shorter);
+    return shorter;
 }
 
 SdlTextTexture SdlTextCache::find(const SdlTextKey& key)
@@ -83,9 +134,7 @@ SdlTextTexture SdlTextCache::find(const SdlTextKey& key)
     if (const SdlTextTexture* found = m_textures.find(key)) return *found;
     // A text that fails to render (logged) is remembered too, so it is not tried every frame.
     SdlTextTexture made = render(key);
-    std::size_t bytes =
-        static_cast<std::size_t>(made.w) * static_cast<std::size_t>(made.h) * 4 + key.text.size() + kEntryOverhead;
-    return m_textures.insert(key, made, bytes);
+    return m_textures.insert(key, made, bytesOf(key, made));
 }
 
 SdlTextTexture SdlTextCache::render(const SdlTextKey& key)

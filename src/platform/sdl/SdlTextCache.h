@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/Geometry.h"
@@ -41,13 +42,16 @@ struct SdlTextTexture {
 
 // Fonts per (file, size, bold) and rendered texts per SdlTextKey, so that a label that did not
 // change is drawn from the texture made for it before. Textures are dropped least recently drawn
-// first once they take more than the memory budget, so scrolling back through a long list finds
-// its labels still made. A text longer than its box could show is cut first (TextBound).
+// first once they take more than the memory budget, so scrolling back through a list finds the
+// labels of the last screens still made. A label whose text changes (a countdown, a figure that
+// moves) has one texture of its own, made anew at each change, instead of one more cached texture
+// for every text it ever showed. A text longer than its box could show is cut first (TextBound).
 class SdlTextCache {
 public:
-    // Every label of a list of 500 planet rows at 1080 x 1920 takes about 70 MB (a quarter of that
-    // in the default window): enough to scroll such a list back without rendering a label again.
-    static constexpr std::size_t kDefaultBudget = 128u << 20;
+    // A few screens of labels at 1080 x 1920.
+    static constexpr std::size_t kDefaultBudget = 16u << 20;
+    // A label's own texture goes when the label has not been drawn for this many frames.
+    static constexpr std::uint64_t kOwnedFrames = 600;
 
     SdlTextCache(SDL_Renderer* renderer, const Resources& resources, std::size_t budgetBytes = kDefaultBudget);
     ~SdlTextCache();
@@ -58,23 +62,36 @@ public:
     void setOutputSize(int width, int height);
     // Empty texture for an empty text or a font that cannot be opened (logged once). No more of a
     // text is drawn than the output's height shows, however tall its box; `boxHeight` (pixels)
-    // bounds it while the output's size is not known.
-    SdlTextTexture get(const SdlTextKey& key, int boxHeight = 0);
+    // bounds it while the output's size is not known. `label` (the node that draws the text, if
+    // any) keys the texture of a label whose text changes.
+    SdlTextTexture get(const SdlTextKey& key, int boxHeight = 0, const void* label = nullptr);
     // Called after each drawn frame.
-    void endFrame() { m_textures.trim(); }
+    void endFrame();
 
     std::uint64_t texturesCreated() const { return m_created; }
-    std::size_t cachedTextures() const { return m_textures.size(); }
-    std::size_t cachedBytes() const { return m_textures.bytes(); }
+    std::size_t cachedTextures() const { return m_textures.size() + m_owned.size(); }
+    std::size_t cachedBytes() const { return m_textures.bytes() + m_ownedBytes; }
 
 private:
     struct KeyHash {
         std::size_t operator()(const SdlTextKey& key) const;
     };
 
+    // What a label last showed; its own texture once its text has changed.
+    struct Owned {
+        SdlTextKey key;
+        SdlTextTexture texture;
+        std::size_t bytes = 0;
+        std::uint64_t lastDrawn = 0;
+        bool changing = false;
+    };
+
     TTF_Font* font(const std::string& path, int size, bool bold);
+    // The key cut to what the output (or the box) can show.
+    SdlTextKey bounded(const SdlTextKey& key, int boxHeight) const;
     SdlTextTexture find(const SdlTextKey& key);
     SdlTextTexture render(const SdlTextKey& key);
+    void release(Owned& owned);
 
     SDL_Renderer* m_renderer;
     const Resources& m_resources;
@@ -84,6 +101,9 @@ private:
     std::map<std::pair<std::string, int>, TTF_Font*> m_fonts;  // (file, size * 2 + bold)
     std::set<std::string> m_badFonts;
     SdlTextureLru<SdlTextKey, SdlTextTexture, KeyHash> m_textures;
+    std::unordered_map<const void*, Owned> m_owned;
+    std::size_t m_ownedBytes = 0;
+    std::uint64_t m_frame = 0;
     std::uint64_t m_created = 0;
 };
 

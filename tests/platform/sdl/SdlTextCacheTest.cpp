@@ -79,4 +79,32 @@ TEST_F(SdlTextCacheTest, ALabelDrawnAgainWithinTheBudgetIsNotRenderedAgainHoweve
     EXPECT_EQ(cache->texturesCreated(), 61u);
 }
 
+// A countdown shown for an hour keeps one texture of its own; labels that do not change share theirs,
+// and a label's own texture goes once the label is no longer drawn.
+TEST_F(SdlTextCacheTest, AChangingLabelKeepsOneTextureOfItsOwnWhateverItShows)
+{
+    cache = std::make_unique<kv::SdlTextCache>(renderer, test.resources);
+    int countdown = 0, planet = 0, other = 0;
+    cache->get(key("Colony 1"), 0, &planet);
+    cache->get(key("Colony 1"), 0, &other);
+    EXPECT_EQ(cache->texturesCreated(), 1u) << "one text, shared by the labels that show it";
+    std::size_t oneLabel = 0;
+    for (int second = 3600; second > 0; --second) {
+        cache->get(key("00:" + std::to_string(second / 60) + ":" + std::to_string(second % 60)), 0, &countdown);
+        cache->get(key("Colony 1"), 0, &planet);
+        cache->endFrame();
+        if (second == 3000) oneLabel = cache->cachedBytes();
+    }
+    EXPECT_EQ(cache->texturesCreated(), 3601u) << "each second drawn once";
+    EXPECT_EQ(cache->cachedTextures(), 4u) << "two shared texts and the slots of the two labels still drawn";
+    EXPECT_LE(cache->cachedBytes(), oneLabel + 1024) << "the cache does not grow with the seconds";
+
+    // Out of sight long enough, the countdown gives its texture back.
+    for (std::uint64_t frame = 0; frame <= 2 * kv::SdlTextCache::kOwnedFrames; ++frame) {
+        cache->get(key("Colony 1"), 0, &planet);
+        cache->endFrame();
+    }
+    EXPECT_LT(cache->cachedBytes(), oneLabel);
+}
+
 }  // namespace
