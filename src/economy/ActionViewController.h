@@ -107,9 +107,12 @@ private:
     void askForQueue(const EconomyListKind& list);
     // One row per record of the list (for ships, once the commander ships are in too).
     void makeRows(const EconomyListKind& list);
-    void CreateBuilding(const std::string& group, std::size_t items, const std::vector<int>& ids);
+    // `anew`: every row of the group made anew from the records; else only the missing ones.
+    void CreateBuilding(const std::string& group, std::size_t items, const std::vector<int>& ids, bool anew = true);
+    void addMissingRows(const std::string& group, std::size_t items, const std::vector<int>& ids);
     void CreateUpgrade();
-    void CreateShips();
+    // `shipsAnew`: the ship records were just read (else a commander ship reply came).
+    void CreateShips(bool shipsAnew);
     CreateActionElement* makeRow(const char* prefab, const std::string& group, int id);
     void countDown(double dt);
     bool takeChosenPlanet();
