@@ -133,6 +133,23 @@ CallbackEventHandler CreateActionElement::reply(void (CreateActionElement::*hand
     return whileAlive([this, handler](const kv::JsonValue& response) { (this->*handler)(response); });
 }
 
+CallbackEventHandler CreateActionElement::changeReply(void (CreateActionElement::*handler)(const kv::JsonValue&))
+{
+    auto handled = std::make_shared<bool>(false);
+    auto inRow = whileAlive([this, handler, handled](const kv::JsonValue& response) {
+        *handled = true;
+        (this->*handler)(response);
+    });
+    return [inRow, handled, list = m_list, row = node().name()](const kv::JsonValue& response) {
+        inRow(response);
+        if (*handled) return;
+        auto shown = list.lock();
+        if (!shown || !shown->shownContainer()) return;
+        spdlog::info("{}: a change was answered after the row was made anew; the list is fetched again", row);
+        shown->refreshList();
+    };
+}
+
 void CreateActionElement::show(kv::Node* node, bool on)
 {
     if (node) node->setActive(on);
@@ -351,7 +368,7 @@ void CreateActionElement::OnUpgClick(int num)
         countOrder(1);
         dontShowButton = true;
         std::string planet = kind->onFirstPlanet ? firstPlanetId() : currentPlanetId();
-        kind->order(n, PlayerManager::token(), id, planet, num, reply(direct.replied));
+        kind->order(n, PlayerManager::token(), id, planet, num, changeReply(direct.replied));
     } else if (rowKind == C_ActionType::SHIPS && ship) {
         countOrder(1);
         dontShowButton = true;
@@ -368,7 +385,7 @@ void CreateActionElement::OnUpgClick(int num)
             openChooser(ChooseNumber_Parent::defence);
         } else if (defence->Available >= 1) {
             n.TrainDefence(PlayerManager::token(), n.gameId, n.server, defence->Id, currentPlanetId(), 1,
-                           reply(&CreateActionElement::OnDefenceTrainResponse));
+                           changeReply(&CreateActionElement::OnDefenceTrainResponse));
         } else {
             // Nothing to order: the row does not stay waiting for a reply that never comes.
             orderAbandoned();
@@ -476,7 +493,7 @@ void CreateActionElement::OnCancelClick()
     // A defence row takes no orders until its cancel is answered and the wait is over.
     if (rowKind == C_ActionType::DEFENCES) waitForResponse = true;
     (n.*kind->cancel)(PlayerManager::token(), n.gameId, n.server, queueId(),
-                      reply(&CreateActionElement::OnCancelResponse));
+                      changeReply(&CreateActionElement::OnCancelResponse));
 }
 
 void CreateActionElement::OnCancelResponse(const kv::JsonValue& response)
@@ -504,7 +521,7 @@ void CreateActionElement::OnDemolishClick()
     NetworkManager* network = NetworkManager::instance;
     if (!network || rowKind != C_ActionType::BUILDINGS || !building) return;
     network->DemolishBuilding(PlayerManager::token(), network->gameId, network->server, building->Id, currentPlanetId(),
-                              reply(&CreateActionElement::OnDemolishResponse));
+                              changeReply(&CreateActionElement::OnDemolishResponse));
 }
 
 void CreateActionElement::OnDemolishResponse(const kv::JsonValue& response)
@@ -606,7 +623,7 @@ void CreateActionElement::RequestSpeedUp()
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
     network->SpeedUp(PlayerManager::token(), network->gameId, network->server, queueId(), processType(), "1",
-                     reply(&CreateActionElement::SpeedUpResponse));
+                     changeReply(&CreateActionElement::SpeedUpResponse));
 }
 
 void CreateActionElement::SpeedUpResponse(const kv::JsonValue& response)

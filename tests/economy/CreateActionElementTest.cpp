@@ -1,5 +1,7 @@
 // The action rows in the whole headless client against a scripted server: orders, cancelling,
 // demolishing, the boost, the quantity chooser, and rows destroyed while replies are on the way.
+#include <atomic>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 #include "economy/ChooseNumber_Parent.h"
 #include "economy/ItemHelp.h"
 #include "platform/Scene.h"
+#include "support/ReplyGate.h"
 
 namespace {
 
@@ -15,6 +18,20 @@ using econtest::Json;
 
 class CreateActionElementTest : public econtest::ActionViewTest {
 protected:
+    CreateActionElementTest()
+    {
+        // A cancel can be held on the server while the list is fetched again.
+        server.setHandler([this](const kvtest::RecordedRequest& request) {
+            if (holdCancel && kvtest::keyOf(request) == "Building_Cancel") cancelGate.wait();
+            return script.answer(request);
+        });
+    }
+    ~CreateActionElementTest() override
+    {
+        cancelGate.release();
+        server.setHandler(script.handler());
+    }
+
     // The buildings list with a mine at level 5 in progress (process 31) and an idle extractor.
     void openBuildings()
     {
@@ -32,6 +49,9 @@ protected:
         return shown("actionView/ListScroll/mainContainer/" + row + "/Upgrade/Upg");
     }
     std::string typeOfDialog() const { return dialog->type; }
+
+    kvtest::ReplyGate cancelGate;
+    std::atomic<bool> holdCancel{false};
 };
 
 TEST_F(CreateActionElementTest, OrderOutcomes)
@@ -114,6 +134,35 @@ TEST_F(CreateActionElementTest, CancelAsksFirstThenLandsOnTheLevelBelow)
     EXPECT_TRUE(mine.CanUpgrade);
     EXPECT_EQ(mine.QueueId, "");
     EXPECT_TRUE(mine.CanBeDemolished);
+}
+
+TEST_F(CreateActionElementTest, ACancelAnsweredAfterTheRowsWereMadeAnewStillBringsTheListAgain)
+{
+    if (!ready()) GTEST_SKIP();
+    openBuildings();
+    script.set("Building_Cancel", {200, R"({"success":true})"});
+    holdCancel = true;
+    click("actionView/ListScroll/mainContainer/Buildings_1/Delete/Cancel");
+    click("leftBtnUI");
+    ASSERT_TRUE(client->runUntil([&] { return callsTo("Building_Cancel").size() == 1; }));
+    // A list fetched before the server took the cancel makes every row anew meanwhile.
+    kv::NodeRef asked(row("Buildings_1"));
+    click("pushedRefresh");
+    ASSERT_TRUE(client->runUntil([&] { return !asked.get() && element("Buildings_1"); }));
+    EXPECT_EQ(element("Buildings_1")->building->Level, 5) << "the list from before the cancel";
+
+    script.set("player_buildings_fetch",
+               {200, buildingsReply({econtest::building(1, 4), econtest::building(4, 2)}).dump()});
+    script.set("Process_Queue", {200, R"({"success":true,"processes":[]})"});
+    server.clearRequests();
+    cancelGate.release();
+    settle();
+    settle();
+    EXPECT_EQ(callsTo("player_buildings_fetch").size(), 1u) << "the cancel's answer brings the list again";
+    const Building& mine = *element("Buildings_1")->building;
+    EXPECT_EQ(mine.Level, 4);
+    EXPECT_FALSE(mine.InProgress);
+    EXPECT_EQ(mine.QueueId, "");
 }
 
 TEST_F(CreateActionElementTest, ADemolitionLowersTheLevelOnlyWhenNeitherAnErrorNorAFalseSuccessComes)
