@@ -305,6 +305,10 @@ std::string storedDemoHash(const std::string& dbPath)
 bool demoLogin(const kvs::DemoServer& server, const std::string& password)
 {
     httplib::Client client(server.baseUrl());
+    // The call is answered once its hashes are done: up to hashWait for a turn, then the checks of a
+    // changed setting and of the login, 64 MiB each. Slowed by a loaded machine or the sanitizers,
+    // that is longer than the client's 5 s default, which would decide by the clock, not the reply.
+    client.set_read_timeout(std::chrono::seconds(60));
     httplib::Params params = {
         {"user", kvs::ServerOptions::defaultDemoUser}, {"pass", password}, {"game_id", "gemini"}, {"world_id", "1"}};
     auto result = client.Get("/api/gemini/?method=auth_login", params, {});
