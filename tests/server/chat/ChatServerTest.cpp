@@ -82,10 +82,15 @@ TEST(ChatServerTest, AStopAskedForEndsTheChildWhileTheCallerGoesOn)
     ChatServer chat(optionsIn(dir));
     ASSERT_TRUE(chat.start());
     int pid = chat.pid();
-    auto asked = std::chrono::steady_clock::now();
+    // Held, the child cannot end: the ask returns without waiting for it, however loaded the machine.
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     chat.requestStop();
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(50)) << "nothing waited for";
-    for (int i = 0; i < 200 && ::kill(pid, 0) == 0 && chat.running(); ++i)
+    EXPECT_TRUE(chat.running()) << "nothing waited for the child";
+    EXPECT_EQ(::kill(pid, 0), 0);
+    ::kill(pid, SIGCONT);
+    // It ends on the signal, or is killed after stopSeconds: either way within this bound.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (chat.running() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(chat.running()) << "the child ended without stop()";
     chat.stop();
