@@ -408,6 +408,17 @@ TEST_F(HostileRepliesTest, RepliesOfThousandsOfRowsAndMegabytesOfText)
     }
 
     {
+        SCOPED_TRACE("as many messages as are listed, each as long as a row shows");
+        std::string body = "[";
+        for (std::size_t k = 1; k <= ListCap::kMostRows; ++k)
+            body += (k > 1 ? "," : "") + (R"({"id":)" + std::to_string(k) + R"(,"text_message":")" +
+                                          std::string(MessageWindow::kMostRowTextBytes, 'M') + R"("})");
+        script.set("Player_Messages_fetch", {200, body + "]"});
+        EXPECT_LT(answeredAndDrawn([&] { click("mainMessageWindow/Window/Folders/Folder_Personal"); }), kMostTime);
+        EXPECT_EQ(rowsOf(find("mainMessageWindow/Window/MessageScroll/Content/messageList")), ListCap::kMostRows);
+    }
+
+    {
         SCOPED_TRACE("10,000 recycling batches");
         if (!restartDrawn()) return;
         std::string body = "[";
@@ -429,6 +440,25 @@ TEST_F(HostileRepliesTest, RepliesOfThousandsOfRowsAndMegabytesOfText)
         }
         EXPECT_EQ(list->findChild("RecycleBatch_1"), first) << "an unchanged table rebuilds nothing";
         EXPECT_EQ(rowsOf(list), ListCap::kMostRows);
+    }
+
+    {
+        SCOPED_TRACE("10,000 fleets under way, listed every second");
+        if (!restartDrawn()) return;
+        std::string group = "[";
+        for (std::size_t k = 1; k <= many; ++k)
+            group += (k > 1 ? "," : "") + (R"({"id":)" + std::to_string(k) +
+                                           R"(,"fleetType":"attack","at_c1":"3","at_c2":"49","at_c3":"4",)"
+                                           R"("de_c1":"1","de_c2":"9","de_c3":"4","time1":597,"time2":1194})");
+        script.set("Dev_Fleets", {200, R"({"count":10000,"groups":[)" + group + "]]}"});
+        showPlanet();
+        EXPECT_LT(answeredAndDrawn([&] { shell->ChangeView(shell->planetView, find("fleetActivityView")); }),
+                  kMostTime);
+        for (int poll = 0; poll < 3; ++poll)
+            EXPECT_LT(answeredAndDrawn([&] { client->advance(1.05); }), kMostTime / 2) << "poll " << poll;
+        const kv::Node* list = find("fleetActivityWindow");
+        EXPECT_EQ(rowsOf(list), ListCap::kMostRows);
+        EXPECT_EQ(noteOf(list), leftOut);
     }
 
     {
