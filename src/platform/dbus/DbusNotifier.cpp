@@ -121,7 +121,7 @@ struct DbusNotifier::Bus {
         if (!notification.target.empty()) {
             // "default" is the action of a click on the notification itself.
             g_variant_builder_add(&actions, "s", "default");
-            g_variant_builder_add(&actions, "s", "Open");
+            g_variant_builder_add(&actions, "s", cleanText(notification.actionLabel, 40).c_str());
         }
         GVariantBuilder hints;
         g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
