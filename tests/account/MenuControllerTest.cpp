@@ -97,6 +97,7 @@ TEST_F(MenuControllerTest, TheSwitchLoadsTheLanguageAtOnceAndARestartKeepsIt)
     EXPECT_EQ(textOf("menuView/Window/Title"), "ГЛАВНО МЕНЮ");
     EXPECT_EQ(textOf("currLangUI"), "Български");
     EXPECT_EQ(textOf("loginView/LoginPanel/login"), "Вход") << "hidden views follow too";
+    EXPECT_EQ(textOf("NewsText"), "Докоснете „Прочети новините“ за последните вести от вселената.");
     EXPECT_EQ(LocalDataManager::instance->LoadData(LanguageManager::kPreferenceKey), "bg");
 
     restart();
