@@ -30,9 +30,10 @@ public:
     static constexpr const char* kSampleLabel = textId("Sample battle");
     static constexpr const char* kReportButtonTemplate = "Prefabs/BattleReportButton";
     static constexpr const char* kMessageRowTemplate = "Prefabs/MessageRow";
-    // The most of a message's text that its row shows (a few screens of text); the rest is cut
-    // with an ellipsis.
-    static constexpr std::size_t kMostRowTextBytes = 4096;
+    // The most of a message's text that its row shows, a dozen lines or so; the rest is cut with an
+    // ellipsis. Rows are measured line by line: a full list of rows twice as long takes the best
+    // part of a second to lay out.
+    static constexpr std::size_t kMostRowTextBytes = 1024;
     // The line under the last row that says how many messages have no row.
     static constexpr float kNoteWidth = 900;
     static constexpr float kNoteHeight = 80;

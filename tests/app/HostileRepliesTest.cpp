@@ -408,6 +408,17 @@ TEST_F(HostileRepliesTest, RepliesOfThousandsOfRowsAndMegabytesOfText)
     }
 
     {
+        SCOPED_TRACE("as many messages as are listed, each as long as a row shows");
+        std::string body = "[";
+        for (std::size_t k = 1; k <= ListCap::kMostRows; ++k)
+            body += (k > 1 ? "," : "") + (R"({"id":)" + std::to_string(k) + R"(,"text_message":")" +
+                                          std::string(MessageWindow::kMostRowTextBytes, 'M') + R"("})");
+        script.set("Player_Messages_fetch", {200, body + "]"});
+        EXPECT_LT(answeredAndDrawn([&] { click("mainMessageWindow/Window/Folders/Folder_Personal"); }), kMostTime);
+        EXPECT_EQ(rowsOf(find("mainMessageWindow/Window/MessageScroll/Content/messageList")), ListCap::kMostRows);
+    }
+
+    {
         SCOPED_TRACE("10,000 recycling batches");
         if (!restartDrawn()) return;
         std::string body = "[";

@@ -25,6 +25,7 @@
 #include "shell/Planet.h"
 #include "shell/PlayerManager.h"
 #include "shell/Ship.h"
+#include "support/ControlOverlaps.h"
 #include "support/HeadlessClient.h"
 #include "support/HeldHttpClient.h"
 #include "ui/DynamicViewController.h"
@@ -571,4 +572,34 @@ TEST_F(FleetViewsTest, TheCargoScreenShowsTheLatestStocksInEitherModeAndLabelsTh
     EXPECT_EQ(textOf("exactCrystalText"), "Crystal: 12");
     EXPECT_EQ(textOf("exactScrapText"), "Scrap: 420");
     EXPECT_EQ(textOf("metalLabel"), "Metal: 76150");
+}
+
+TEST_F(FleetViewsTest, TheSecondMissionPanelsButtonsLieApart)
+{
+    if (!ready()) GTEST_SKIP();
+    openSearch();
+    ASSERT_TRUE(answer("Galaxy_Fetch", systemReply(2, {{7, "9"}})));
+    kv::Node* search = client.find("searchView");
+    // Another player's planet: pirate, recycle and espionage beside Back.
+    client.click("Position_7");
+    ASSERT_TRUE(answer(
+        "Search_Fetch",
+        R"({"results":[{"player_name":"Vexa","c1":"2","c2":"50","c3":"7","player_points":"219","alliance_name":"Iron",)"
+        R"("activity_status":"Active"}]})"));
+    EXPECT_EQ(kvtest::overlappingControls(*search), std::vector<std::string>{}) << "the first panel";
+    client.click("moreMissionsButton");
+    EXPECT_EQ(kvtest::overlappingControls(*search), std::vector<std::string>{}) << "a planet's second panel";
+    // A tap at the centre of Pirate starts a pirate mission, not the one beside it.
+    kv::Rect pirate = client.find("GalaxyMission_2")->screenRect();
+    kv::Rect recycle = client.find("GalaxyMission_3")->screenRect();
+    EXPECT_FALSE(recycle.contains({pirate.x + pirate.w / 2, pirate.y + pirate.h / 2}));
+
+    // A renegade base: espionage and recycle.
+    client.click("closeObjectInfo");
+    client.click("Position_9");
+    ASSERT_TRUE(answer("Search_Fetch", R"({"results":[]})"));
+    ASSERT_TRUE(answer("Galaxy_Fetch", R"({"results":[{"c1":"2","c2":"50","c3":"9","type":"renegade","scrap":"0",)"
+                                       R"("last_change":"x","next_change":"y","leaving":"2026-05-02 10:00:00"}]})"));
+    client.click("moreMissionsButton");
+    EXPECT_EQ(kvtest::overlappingControls(*search), std::vector<std::string>{}) << "a renegade's second panel";
 }
