@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <spdlog/spdlog.h>
+
 #include "bench/support/HomeScreenClient.h"
 #include "platform/Clock.h"
 #include "platform/FrameLoop.h"
@@ -163,15 +165,19 @@ BENCHMARK(NewRowsPollReplyToScreen)->Apply([](auto* b) {
 BENCHMARK(PollReplyToScreen)->Apply([](auto* b) {
                                 kvbench::withSpread(b);
                             }) -> Unit(benchmark::kMillisecond) -> Repetitions(9) -> ReportAggregatesOnly(true);
-BENCHMARK(UnchangedFrame)->Apply([](auto* b) {
-                             kvbench::withSpread(b);
-                         }) -> Unit(benchmark::kMillisecond) -> Repetitions(9) -> ReportAggregatesOnly(true);
+// A fixed count of frames from a fresh client each repetition: left to choose, the library runs so
+// many that the manual clock passes the session's end and the relogin dialog is timed instead.
+BENCHMARK(UnchangedFrame)
+    ->Apply([](auto* b) { kvbench::withSpread(b); }) -> Unit(benchmark::kMillisecond) -> Iterations(2000)
+        -> Repetitions(9) -> ReportAggregatesOnly(true);
 BENCHMARK(ListScroll)->Apply([](auto* b) {
                          kvbench::withSpread(b);
                      }) -> Unit(benchmark::kMillisecond) -> Repetitions(7) -> ReportAggregatesOnly(true);
 
 int main(int argc, char** argv)
 {
+    // The client logs each poll it sends: not part of what is measured here.
+    spdlog::set_level(spdlog::level::warn);
     auto spreads = kvbench::runAndKeepSpreads(&argc, argv);
     kvbench::printAgainstGoal(spreads, "FirstPollReplyToScreen", "first 50-planet poll reply to screen", 1, "ms");
     kvbench::printAgainstGoal(spreads, "NewRowsPollReplyToScreen", "50-planet poll reply making new rows to screen", 1,

@@ -63,6 +63,19 @@ public:
         return (k * sxy - sx * sy) / (k * sxx - sx * sx);
     }
 
+    // The order between the two largest sizes alone: a fixed cost flattens the fit over all sizes,
+    // so a cost that grows faster only at the top shows here first.
+    double topOrder() const
+    {
+        std::vector<const Point*> sized;
+        for (const auto& p : points_)
+            if (p.n > 0 && p.ms.median > 0) sized.push_back(&p);
+        if (sized.size() < 2) return 0;
+        const Point& a = *sized[sized.size() - 2];
+        const Point& b = *sized.back();
+        return std::log(b.ms.median / a.ms.median) / std::log(b.n / a.n);
+    }
+
     const std::vector<Point>& points() const { return points_; }
     double medianAt(double n) const
     {
@@ -71,12 +84,12 @@ public:
         return 0;
     }
 
-    // "what: 10: 2.1, 100: 15 ms ... order n^1.02".
+    // "what: 10: 2.1 100: 15 ms; fitted order n^0.87, between the two largest n^1.02".
     void print() const
     {
         std::printf("%s:", what_.c_str());
         for (const auto& p : points_) std::printf(" %g: %.3g", p.n, p.ms.median);
-        std::printf(" ms; fitted order n^%.2f\n", order());
+        std::printf(" ms; fitted order n^%.2f, between the two largest n^%.2f\n", order(), topOrder());
         std::fflush(stdout);
     }
 

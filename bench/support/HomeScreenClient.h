@@ -16,6 +16,7 @@
 #include "shell/LocalDataManager.h"
 #include "shell/PlayerManager.h"
 #include "support/HeadlessClient.h"
+#include "support/ManualTimer.h"
 #include "support/NullHttpClient.h"
 #include "ui/GameViewController.h"
 
@@ -54,20 +55,23 @@ inline std::string planetsText(int planets, int generation = 0)
     return reply.dump();
 }
 
-inline std::string attacksText()
+// Five attacks on the first planets, the first arriving `firstHour` hours and ten minutes after the
+// server time.
+inline std::string attacksText(int firstHour = 0)
 {
     nlohmann::ordered_json reply = nlohmann::ordered_json::array();
     for (int i = 0; i < 5; ++i)
         reply.push_back({{"fleet_id", i + 1},
                          {"de_pl_id", std::to_string(1000 + i * 9)},
-                         {"forward_time", "2026-05-01 12:" + std::to_string(10 + i * 5) + ":00"},
+                         {"forward_time",
+                          "2026-05-01 " + std::to_string(12 + firstHour) + ":" + std::to_string(10 + i * 5) + ":00"},
                          {"server_time", "2026-05-01 12:00:00"}});
     return reply.dump();
 }
 
 // The whole client on a manual clock, logged in and on the game view, with an offscreen target
 // of the canvas's size. Its requests go nowhere and never answer: the benchmark hands the view its
-// replies itself.
+// replies itself. The countdown ticks on the manual clock too.
 struct HomeScreenClient {
     kvtest::NullHttpClient http;
     kvtest::HeadlessClient headless{http, "http://127.0.0.1:9"};
@@ -75,7 +79,7 @@ struct HomeScreenClient {
     kv::FrameLoop& loop = *headless.loop;
     std::unique_ptr<kv::SdlOffscreenTarget> target = kv::SdlOffscreenTarget::create(headless.test.resources);
     GameViewController* view = nullptr;
-    const std::string attacks = attacksText();
+    std::string attacks = attacksText();
 
     HomeScreenClient()
     {
@@ -84,6 +88,10 @@ struct HomeScreenClient {
         view = GameViewController::instance;
         if (!shell || !view || !PlayerManager::instance || !LocalDataManager::instance || !target)
             throw std::runtime_error("no shell, game view or target");
+        view->makeAttackTimer = [this](std::chrono::milliseconds interval, std::function<void()> tick) {
+            return std::make_unique<kvtest::ManualTimer>(headless.test.scheduler, interval.count() / 1000.0,
+                                                         std::move(tick));
+        };
         PlayerManager::instance->SessionToken = "bench";
         PlayerManager::instance->raceId = "1";
         // The session timer checks the login time every frame, as after a real login.
@@ -101,15 +109,15 @@ struct HomeScreenClient {
         view->onPlanetsInfo(*kv::JsonValue::parse(planets));
         view->onAttackInfo(*kv::JsonValue::parse(attacks));
     }
-    // One frame of the program: the frame's work, then its drawing.
-    void frame()
+    // One frame of the program, `seconds` after the last: the frame's work, then its drawing.
+    void frame(double seconds = 1.0 / 60)
     {
-        headless.test.clock.advance(1.0 / 60);
+        headless.test.clock.advance(seconds);
         loop.runFrame();
         target->draw(scene);
     }
-    // The rows of `planets` made and drawn, the countdown stopped: its own thread would change a
-    // label once a second in the middle of the figures.
+    // The rows of `planets` made and drawn, the countdown stopped, so that nothing changes on later
+    // frames.
     void settleOn(const std::string& planets)
     {
         if (view->attackTimer) view->attackTimer->stop();

@@ -1,7 +1,10 @@
 #include "server/http/HttpServer.h"
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <spdlog/spdlog.h>
 
@@ -36,9 +39,20 @@ void refuse(httplib::Response& response, int status, std::string_view message) {
     if (currentConnection) currentConnection->closeAfterReply();
 }
 
+// Descriptors kept for everything but waiting connections: the busy ones, the database files, the
+// chat server's pipes.
+constexpr rlim_t reservedFiles = 256;
+
+// The waiting connections must fit the process's open files with room to spare: a server out of
+// descriptors accepts nothing, and the oldest-first closing only works on connections accepted.
 ConnectionFront::Bounds frontBounds(const ServerLimits& limits) {
-    return {limits.requestTimeout, limits.keepAliveIdle, limits.waitingConnections, mostHeadBytes,
-            limits.payloadBytes};
+    std::size_t waiting = limits.waitingConnections;
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY) {
+        std::size_t fitting = files.rlim_cur > reservedFiles + 16 ? files.rlim_cur - reservedFiles : 16;
+        waiting = std::min(waiting, fitting);
+    }
+    return {limits.requestTimeout, limits.keepAliveIdle, waiting, mostHeadBytes, limits.payloadBytes};
 }
 
 }  // namespace

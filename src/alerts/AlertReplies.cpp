@@ -24,8 +24,8 @@ std::vector<AlertRules::IncomingAttack> AlertReplies::attacks(const kv::JsonValu
         attack.id = entry["fleet_id"].text();
         attack.planetId = entry["de_pl_id"].text();
         auto ticks = AttackCountdown::remaining(entry["forward_time"].text(), entry["server_time"].text());
-        if (!ticks) throw kv::JsonReadError("an attack without readable times");
-        attack.landsAt = now + static_cast<double>(*ticks) / AttackCountdown::kTicksPerSecond;
+        attack.landsKnown = ticks.has_value();
+        if (ticks) attack.landsAt = now + static_cast<double>(*ticks) / AttackCountdown::kTicksPerSecond;
         out.push_back(std::move(attack));
     }
     return out;

@@ -14,7 +14,8 @@ public:
     static constexpr std::size_t kMostEntries = 2000;
 
     // "player_attacks_fetch": each entry's "fleet_id", "de_pl_id" and the landing from
-    // "forward_time" less "server_time", counted from `now`. Planet names are the caller's.
+    // "forward_time" less "server_time", counted from `now` (not known when they are no date-times,
+    // as the views count such an attack without its time). Planet names are the caller's.
     static std::vector<AlertRules::IncomingAttack> attacks(const kv::JsonValue& reply, double now);
     // "Process_Queue" of `processType`: each process's "id", "planet_id", its item key and its end
     // from "time_left". A reply without a true "success" throws (it says nothing of the queue).

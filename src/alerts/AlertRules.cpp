@@ -86,7 +86,8 @@ AlertRules::Alert AlertRules::attackAlert(const IncomingAttack& attack, double n
 {
     Alert alert;
     alert.kind = Kind::Attack;
-    alert.summary = say(kAttackOn, attack.planet) + " \u2014 " + say(kLandsIn, countdown(attack.landsAt - now));
+    alert.summary = say(kAttackOn, attack.planet);
+    if (attack.landsKnown) alert.summary += " \u2014 " + say(kLandsIn, countdown(attack.landsAt - now));
     alert.critical = true;
     alert.target = "planet:" + attack.planetId;
     return alert;
@@ -125,7 +126,7 @@ std::vector<AlertRules::Alert> AlertRules::attacksSeen(const std::vector<Incomin
             continue;
         }
         // One that is already close needs no second alert.
-        bool close = attack.landsAt - now <= kWarningBefore;
+        bool close = !attack.landsKnown || attack.landsAt - now <= kWarningBefore;
         m_attacks.emplace(attack.id, KnownAttack{attack, close});
         add(out, attackAlert(attack, now));
     }
@@ -255,7 +256,7 @@ std::optional<double> AlertRules::closestLanding(double now) const
     std::optional<double> closest;
     for (const auto& [id, known] : m_attacks) {
         double at = known.attack.landsAt;
-        if (at > now && (!closest || at < *closest)) closest = at;
+        if (known.attack.landsKnown && at > now && (!closest || at < *closest)) closest = at;
     }
     return closest;
 }

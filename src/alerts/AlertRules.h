@@ -38,6 +38,8 @@ public:
         std::string planetId;  // the attacked planet
         std::string planet;    // its name and coordinates as shown: "Homeworld (3:49:4)"
         double landsAt = 0;
+        // False when the reply's times could not be read: told without its countdown, never warned of.
+        bool landsKnown = true;
     };
     struct Process {
         std::string id;

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/WindowState.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 #include "shell/Session.h"
 #include "shell/SoundManager.h"
@@ -142,6 +143,7 @@ void AlertsController::show(const std::vector<AlertRules::Alert>& alerts)
         notification.body = alert.body;
         notification.urgency = alert.critical ? kv::Notification::Urgency::Critical : kv::Notification::Urgency::Normal;
         notification.target = alert.target;
+        notification.actionLabel = tr("Open");
         platform().notifier.notify(notification);
         if (alert.kind == AlertRules::Kind::Attack) {
             if (SoundManager::instance) SoundManager::instance->alert();

@@ -9,6 +9,7 @@
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Scene.h"
+#include "platform/TextId.h"
 
 namespace {
 
@@ -94,13 +95,13 @@ void NetworkManager::runReplyTests(const std::string& reply)
         case AuthorisedReplyText::NoResults:
             m_game.playErrorSound();
             m_game.hideLoadingIndicator();
-            showMessage("There are no results within the given criteria.", "oneButtonError");
+            showMessage(textId("There are no results within the given criteria."), "oneButtonError");
             return;
         case AuthorisedReplyText::ShipyardRequired:
             m_game.playErrorSound();
             m_game.hideLoadingIndicator();
-            showMessage(m_game.actionViewIsCurrent() ? "Unable to comply. Shipyard is required."
-                                                     : "Unable to comply. No ships available.",
+            showMessage(m_game.actionViewIsCurrent() ? textId("Unable to comply. Shipyard is required.")
+                                                     : textId("Unable to comply. No ships available."),
                         "oneButtonError");
             m_game.shipyardRequired();
             return;
@@ -109,9 +110,9 @@ void NetworkManager::runReplyTests(const std::string& reply)
             m_game.hideLoadingIndicator();
             if (m_game.inUpgradeScreen()) {
                 m_game.leaveUpgradeScreen();
-                showMessage("You need a starport/space channel/stargate.", "oneButtonError");
+                showMessage(textId("You need a starport/space channel/stargate."), "oneButtonError");
             } else {
-                showMessage("An error has occured.", "oneButtonError");
+                showMessage(textId("An error has occured."), "oneButtonError");
             }
             m_game.closeMissionOptions();
             return;
@@ -146,7 +147,7 @@ void NetworkManager::probeAnswered(const kv::HttpResponse& response)
 {
     if (!response.httpOk()) {
         spdlog::warn("Connectivity probe failed: {}", response.failureText());
-        showMessage("No Internet Connection", "noConnection");
+        showMessage(textId("No Internet Connection"), "noConnection");
         return;
     }
     // A language chosen at the start is kept; the universe list is wanted either way.

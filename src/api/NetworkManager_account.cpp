@@ -6,6 +6,7 @@
 #include "api/RequestTask.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "platform/TextId.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void NetworkManager::sessionLost(bool serverError)
         spdlog::debug("Session lost; a re-login is under way or pausing ({} s after the last)", m_relogins.pause());
         return;
     }
-    if (serverError) showMessage("500 Internal Server Error.", "oneButtonError");
+    if (serverError) showMessage(textId("500 Internal Server Error."), "oneButtonError");
     m_game.hideLoadingIndicator();
     GameLink::StoredLogin stored = m_game.storedLogin();
     spdlog::info("Re-login after an HTTP {}", serverError ? 500 : 401);
@@ -49,7 +50,8 @@ void NetworkManager::onLogin(const kv::JsonValue& response)
     auto reply = LoginReply::read(response);
     if (!reply) return;
     if (!reply->succeeded) {
-        if (reply->message == LoginReply::kCannotResolve) showMessage("Cannot connect to server", "noConnection");
+        if (reply->message == LoginReply::kCannotResolve)
+            showMessage(textId("Cannot connect to server"), "noConnection");
         spdlog::info("Re-login failed");
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/TextId.h"
+
 namespace {
 
 struct FormRow {
@@ -13,23 +15,23 @@ struct FormRow {
 // Row 11 ("success") matches any reply that mentions the word, so the rows before it must stay
 // before it.
 constexpr std::array<FormRow, 14> kFormRows{{
-    {"Not valid galaxy", "Not a valid galaxy.", true},
+    {"Not valid galaxy", textId("Not a valid galaxy."), true},
     {"You are currently in vacation mode",
-     "Already in vacation mode. Log into the browser client to leave vacation mode.", false},
+     textId("Already in vacation mode. Log into the browser client to leave vacation mode."), false},
     {"You cannot use this option. You have reached the limit of 1 protection modes of this",
-     "Already in protection mode.", true},
-    {"You do not have enough Credits in your account. You can purchase Credits", "Not enough credits.", true},
-    {"You successfully activated Protection mode.", "Protection mode activated.", false},
-    {"You are currently in protection mode", "You are currently in protection mode.", false},
+     textId("Already in protection mode."), true},
+    {"You do not have enough Credits in your account. You can purchase Credits", textId("Not enough credits."), true},
+    {"You successfully activated Protection mode.", textId("Protection mode activated."), false},
+    {"You are currently in protection mode", textId("You are currently in protection mode."), false},
     {"You cannot colonize a new planet now because you have reached the maximum of owned planets.",
-     "Can't colonize anymore planets.", true},
-    {"Not valid solar system", "Not a valid solar system.", true},
-    {"Not valid planet", "Not a valid planet.", true},
-    {"There is already a planet on this coordinates.", "Already a planet at these coordinates.", true},
-    {"success", "Order successfully sent!", false},
-    {"The defender does not have enough free population.", "Not enough free population.", false},
-    {"You dont have the selected ships", "You dont have the selected ships.", true},
-    {"There is no planet on this coordinates", "There is no planet at these coordinates.", true},
+     textId("Can't colonize anymore planets."), true},
+    {"Not valid solar system", textId("Not a valid solar system."), true},
+    {"Not valid planet", textId("Not a valid planet."), true},
+    {"There is already a planet on this coordinates.", textId("Already a planet at these coordinates."), true},
+    {"success", textId("Order successfully sent!"), false},
+    {"The defender does not have enough free population.", textId("Not enough free population."), false},
+    {"You dont have the selected ships", textId("You dont have the selected ships."), true},
+    {"There is no planet on this coordinates", textId("There is no planet at these coordinates."), true},
 }};
 
 bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

@@ -74,8 +74,9 @@ private:
 template <typename Fn>
 auto ActionViewController::forThisVisit(Fn fn)
 {
-    return whileAlive(
-        [this, visit = m_visit, fn = std::move(fn)](const kv::JsonValue& response) { fn(response, visit == m_visit); });
+    return whileAlive([this, visit = m_visit.current(), fn = std::move(fn)](const kv::JsonValue& response) {
+        fn(response, m_visit.isLatest(visit));
+    });
 }
 
 void ActionViewController::onCreate()
@@ -121,7 +122,7 @@ void ActionViewController::hookDialog()
 
 void ActionViewController::onShow()
 {
-    ++m_visit;
+    m_visit.forget();
     m_rebuildAfterQueue.clear();
     m_rowQueueAskedAt = -kRowQueueSpacing;
     hookDialog();
@@ -348,7 +349,7 @@ void ActionViewController::makeRows(const EconomyListKind& list)
     if (name == C_ActionType::UPGRADES) {
         CreateUpgrade();
     } else if (name == C_ActionType::SHIPS) {
-        if (comShipsReady) CreateShips();
+        if (comShipsReady) CreateShips(true);
     } else {
         if (name == C_ActionType::BUILDINGS) idsOf(player.buildings);
         if (name == C_ActionType::SCIENCES) idsOf(player.sciences);
@@ -399,7 +400,7 @@ void ActionViewController::OnCommanderShipsInfo(const kv::JsonValue& response)
                                             showIndicator(false);
                                     }));
     comShipsReady = true;
-    if (shipsReady) CreateShips();
+    if (shipsReady) CreateShips(false);
 }
 
 void ActionViewController::OnComShipsUpgInfo(const kv::JsonValue& response)
@@ -413,7 +414,7 @@ void ActionViewController::OnComShipsUpgInfo(const kv::JsonValue& response)
         auto number = EconomyReplies::commanderShipNumber(key);
         if (auto known = number ? shipWithId(ships, *number) : nullptr) known->SetUpgInfo(object);
     }
-    if (shipsReady && comShipsReady) CreateShips();
+    if (shipsReady && comShipsReady) CreateShips(false);
 }
 
 void ActionViewController::OnComShipTrain(const kv::JsonValue& response)
@@ -512,11 +513,43 @@ CreateActionElement* ActionViewController::makeRow(const char* prefab, const std
 
 // Every row of the list is made anew from the records just read: a row never shows what an
 // earlier reply said.
-void ActionViewController::CreateBuilding(const std::string& group, std::size_t items, const std::vector<int>& ids)
+void ActionViewController::CreateBuilding(const std::string& group, std::size_t items, const std::vector<int>& ids,
+                                          bool anew)
 {
-    for (kv::Node* row : rowsOf(group)) scene().destroy(row);
-    for (int id : ids)
-        if (CreateActionElement* element = makeRow(kRowTemplate, group, id)) element->SetElement();
+    if (!anew) {
+        addMissingRows(group, items, ids);
+        return;
+    }
+    // A cancel being confirmed goes to the row that shows its item afterwards.
+    GameManager* shell = GameManager::instance;
+    auto* dialog = shell && shell->dynamicView ? shell->dynamicView->behaviour<DynamicViewController>() : nullptr;
+    std::string confirming;
+    for (kv::Node* row : rowsOf(group)) {
+        if (dialog && dialog->gameObjectRef.get() == row) confirming = row->name();
+        scene().destroy(row);
+    }
+    for (int id : ids) {
+        CreateActionElement* element = makeRow(kRowTemplate, group, id);
+        if (!element) continue;
+        element->SetElement();
+        if (!confirming.empty() && element->node().name() == confirming)
+            dialog->gameObjectRef = kv::NodeRef(&element->node());
+    }
+    SetContainerSize(static_cast<int>(items));
+}
+
+// The commander ships' replies leave the ship rows that are there: only rows still missing are made.
+void ActionViewController::addMissingRows(const std::string& group, std::size_t items, const std::vector<int>& ids)
+{
+    std::vector<kv::Node*> rows = rowsOf(group);
+    for (int id : ids) {
+        bool made = std::any_of(rows.begin(), rows.end(), [&](kv::Node* row) {
+            auto* element = row->behaviour<CreateActionElement>();
+            return element && element->id == id;
+        });
+        if (!made)
+            if (CreateActionElement* element = makeRow(kRowTemplate, group, id)) element->SetElement();
+    }
     SetContainerSize(static_cast<int>(items));
 }
 
@@ -535,12 +568,12 @@ void ActionViewController::CreateUpgrade()
     SetContainerSize(static_cast<int>(list.size()));
 }
 
-void ActionViewController::CreateShips()
+void ActionViewController::CreateShips(bool shipsAnew)
 {
     PlayerManager& player = *PlayerManager::instance;
     std::vector<int> ids;
     for (const auto& s : player.ships) ids.push_back(s->Id);
-    CreateBuilding(C_ActionType::SHIPS, player.ships.size(), ids);
+    CreateBuilding(C_ActionType::SHIPS, player.ships.size(), ids, shipsAnew);
     std::vector<kv::Node*> rows = rowsOf(C_ActionType::COMMANDER_SHIPS);
     for (const auto& record : player.comShips) {
         CreateComShipElement* element = nullptr;

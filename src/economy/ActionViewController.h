@@ -6,6 +6,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
+#include "platform/LatestReply.h"
 #include "platform/Scheduler.h"
 #include "platform/SingleInstance.h"
 #include "shell/Planet.h"
@@ -106,9 +107,12 @@ private:
     void askForQueue(const EconomyListKind& list);
     // One row per record of the list (for ships, once the commander ships are in too).
     void makeRows(const EconomyListKind& list);
-    void CreateBuilding(const std::string& group, std::size_t items, const std::vector<int>& ids);
+    // `anew`: every row of the group made anew from the records; else only the missing ones.
+    void CreateBuilding(const std::string& group, std::size_t items, const std::vector<int>& ids, bool anew = true);
+    void addMissingRows(const std::string& group, std::size_t items, const std::vector<int>& ids);
     void CreateUpgrade();
-    void CreateShips();
+    // `shipsAnew`: the ship records were just read (else a commander ship reply came).
+    void CreateShips(bool shipsAnew);
     CreateActionElement* makeRow(const char* prefab, const std::string& group, int id);
     void countDown(double dt);
     bool takeChosenPlanet();
@@ -119,7 +123,8 @@ private:
     kv::Node* m_scroll = nullptr;
     // What the rows are handed: it forwards to this view and goes with it.
     std::shared_ptr<ActionRowList> m_rowLink;
-    unsigned m_visit = 0;
+    // The showing that asked: a reply of an earlier one changes nothing.
+    kv::LatestReply m_visit;
     double m_rowQueueAskedAt = -kRowQueueSpacing;
     // The list whose rows are made anew once its queue reply is read.
     std::string m_rebuildAfterQueue;

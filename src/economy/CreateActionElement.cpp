@@ -97,7 +97,7 @@ void CreateActionElement::SetButtonsFunction()
 
 void CreateActionElement::onShow()
 {
-    speedUpEvent = whileAlive([this] { RequestSpeedUp(); });
+    speedUpEvent = boostOfThisItem();
     if (GameManager::instance) rowKind = GameManager::instance->actionType;
     cancelInvoke(m_refresh);
     m_refresh = invokeRepeating(0, kRefreshSeconds, [this] { SetElement(); });
@@ -579,8 +579,26 @@ void CreateActionElement::SpeedUpConfirmResponse(const kv::JsonValue& response)
         message(text.empty() ? textId("Something went wrong.") : text, "oneButtonError");
         return;
     }
-    speedUpEvent = whileAlive([this] { RequestSpeedUp(); });
+    speedUpEvent = boostOfThisItem();
     if (GameManager::instance) GameManager::instance->EnableDynamicView(text, "speedUp", speedUpEvent);
+}
+
+// The list may make its rows anew while the question waits: "Yes" boosts the item through the row
+// that shows it then, and does nothing once the list is left.
+std::function<void()> CreateActionElement::boostOfThisItem() const
+{
+    return [list = m_list, name = node().name()] {
+        auto shown = list.lock();
+        kv::Node* container = shown ? shown->shownContainer() : nullptr;
+        if (!container) return;
+        for (const auto& child : container->children()) {
+            auto* row = child->behaviour<CreateActionElement>();
+            if (row && !child->destroyQueued() && child->name() == name && row->alive()) {
+                row->RequestSpeedUp();
+                return;
+            }
+        }
+    };
 }
 
 void CreateActionElement::RequestSpeedUp()

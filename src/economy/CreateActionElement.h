@@ -86,6 +86,7 @@ public:
     virtual void OnCancelClick();
     void OnDemolishClick();
     void RequestSpeedUp();
+    std::function<void()> boostOfThisItem() const;
     void callGetBuildingTime();
     void getElementHelp();
     void SetInProgressInfo();

@@ -1,6 +1,7 @@
 #include "fleet/FleetActivity_Parent.h"
 
 #include <map>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -11,6 +12,7 @@
 #include "platform/Text.h"
 #include "shell/GameManager.h"
 #include "shell/LanguageManager.h"
+#include "shell/ListCap.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
 
@@ -73,11 +75,15 @@ void FleetActivity_Parent::fleetActivityFeedback(const kv::JsonValue& response)
         ~DropUnused()
         {
             for (auto& [id, row] : rows) list.scene().destroy(row.get());
-            list.fitContent(list.fleetList.size());
+            const kv::Node* note = list.fleetActivityWindow->findChild(ListCap::kNoteName);
+            list.fitContent(list.fleetList.size() + (note && note->active() ? 1 : 0));
         }
     } dropUnused{*this, previous};
     float y = kFirstRowY;
-    for (const FleetReplies::Row& fleet : FleetReplies::fleetList(response)) {
+    std::vector<FleetReplies::Row> fleets = FleetReplies::fleetList(response);
+    std::size_t leftOut = ListCap::leftOut(fleets.size());
+    fleets.resize(ListCap::rows(fleets.size()));
+    for (const FleetReplies::Row& fleet : fleets) {
         kv::Node* row = nullptr;
         if (auto kept = previous.find(fleet.id); kept != previous.end()) {
             row = kept->second.get();
@@ -90,6 +96,7 @@ void FleetActivity_Parent::fleetActivityFeedback(const kv::JsonValue& response)
         if (auto* data = row->behaviour<DataObject_FleetActivity>()) data->fill(fleet);
         y -= kRowStep;
     }
+    ListCap::showNote(*fleetActivityWindow, leftOut, {0, y}, {kNoteWidth, kNoteHeight});
     activityList->setText("");
     m_noFleets->setText(fleetList.empty() ? tr(kNoFleets) : "");
 }

@@ -22,6 +22,9 @@ public:
     // Rows stack downward from this anchored height at this step.
     static constexpr float kFirstRowY = 517;
     static constexpr float kRowStep = 210;
+    // The line under the last row that says how many fleets have no row.
+    static constexpr float kNoteWidth = 900;
+    static constexpr float kNoteHeight = 80;
     static constexpr const char* kNoFleets = textId("No fleets under way.");
 
     void onCreate() override;

@@ -158,7 +158,7 @@ void SearchWindow_Parent::fetchSystem(const std::string& galaxy, const std::stri
     clearPositions();
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
-    unsigned request = ++m_systemRequest;
+    kv::LatestReply::Ticket request = m_systemRequest.next();
     network->GalaxyFetchPlanets(
         PlayerManager::token(), network->gameId, network->server, galaxy, solar,
         whileAlive([this, request](const kv::JsonValue& response) { searchCall(request, response); }));
@@ -196,7 +196,7 @@ void SearchWindow_Parent::doSearch()
 
 void SearchWindow_Parent::searchCall(unsigned request, const kv::JsonValue& response)
 {
-    if (request != m_systemRequest) return;
+    if (!m_systemRequest.isLatest(request)) return;
     spdlog::info("{}", response.dump());
     if (GalaxyReplies::hasSun(response)) {
         drawSystem(response);
@@ -231,7 +231,7 @@ void SearchWindow_Parent::tryNewUniverse(int x)
 {
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
-    unsigned request = ++m_systemRequest;
+    kv::LatestReply::Ticket request = m_systemRequest.next();
     // The next galaxy is there when its first system is: asking for the system past the last one
     // again would never find a galaxy of the same size.
     network->GalaxyFetchPlanets(
@@ -241,7 +241,7 @@ void SearchWindow_Parent::tryNewUniverse(int x)
 
 void SearchWindow_Parent::UniverseCheck(unsigned request, const kv::JsonValue& response)
 {
-    if (request != m_systemRequest) return;
+    if (!m_systemRequest.isLatest(request)) return;
     spdlog::info("{}", response.dump());
     if (GalaxyReplies::hasSun(response)) {
         currentUniverse += 1;
@@ -316,7 +316,7 @@ void SearchWindow_Parent::getObjectInfo(int x)
     infoC3 = std::to_string(x);
     NetworkManager* network = NetworkManager::instance;
     if (!network) return;
-    unsigned request = ++m_infoRequest;
+    kv::LatestReply::Ticket request = m_infoRequest.next();
     network->GetOpponents(
         PlayerManager::token(), network->gameId, network->server,
         whileAlive([this, request](const kv::JsonValue& response) { objectInfoCallback(request, response); }), "999999",
@@ -331,7 +331,7 @@ void SearchWindow_Parent::closeObjectInfo()
 
 void SearchWindow_Parent::objectInfoCallback(unsigned request, const kv::JsonValue& response)
 {
-    if (request != m_infoRequest) return;
+    if (!m_infoRequest.isLatest(request)) return;
     hideSpinner();
     infoC1 = c1->text();
     spdlog::info("Object info {} {} {}", infoC1, currentSystem, infoC3);
@@ -357,7 +357,7 @@ void SearchWindow_Parent::objectInfoCallback(unsigned request, const kv::JsonVal
 
 void SearchWindow_Parent::otherObjectCallback(unsigned request, const kv::JsonValue& response)
 {
-    if (request != m_infoRequest) return;
+    if (!m_infoRequest.isLatest(request)) return;
     std::string p;
     std::string galaxy = std::to_string(currentUniverse), system = std::to_string(currentSystem);
     auto object =

@@ -8,6 +8,7 @@
 #include "fleet/MissionModel.h"
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
+#include "platform/LatestReply.h"
 #include "shell/LanguageManager.h"
 
 namespace kv {
@@ -84,7 +85,7 @@ public:
     // latest request of its kind is dropped, so a late system never draws over a newer one.
     void searchCall(unsigned request, const kv::JsonValue& response);
     // The number the latest system request went out with.
-    unsigned systemRequest() const { return m_systemRequest; }
+    unsigned systemRequest() const { return m_systemRequest.current(); }
     void UniverseCheck(unsigned request, const kv::JsonValue& response);
     void objectInfoCallback(unsigned request, const kv::JsonValue& response);
     void otherObjectCallback(unsigned request, const kv::JsonValue& response);
@@ -105,8 +106,8 @@ private:
     void offerMissions(GalaxyObject object);
     void hideMissionButtons();
     void setNumbers();
-    unsigned m_systemRequest = 0;
-    unsigned m_infoRequest = 0;
+    kv::LatestReply m_systemRequest;
+    kv::LatestReply m_infoRequest;
     int m_drawnUniverse = 0;
     int m_drawnSystem = 0;
 };

@@ -77,7 +77,7 @@ void MessageWindow::onDestroy() { releaseInstance(); }
 
 void MessageWindow::onShow()
 {
-    ++m_round;
+    m_round.forget();
     clearList();
     textInfo->setText("");
     searchIcon->setActive(false);
@@ -90,7 +90,7 @@ void MessageWindow::onShow()
 void MessageWindow::onHide()
 {
     // A folder asked for before the window closed is not listed into it later.
-    ++m_round;
+    m_round.forget();
     searchIcon->setActive(planetView->shown());
     hideIndicator();
 }
@@ -109,14 +109,14 @@ void MessageWindow::getMessages(int x)
     clearList();
     bool reports = x == 3;
     textInfo->setText(reports ? tr(kReportHint) : "");
-    unsigned round = ++m_round;
+    kv::LatestReply::Ticket round = m_round.next();
     auto s = Session::current();
     if (!s) return;
     if (GameManager::instance && GameManager::instance->loadingSpinnyThing)
         GameManager::instance->loadingSpinnyThing->setActive(true);
     s->network.getPlayerMessages(s->token, s->network.gameId, s->network.server, std::to_string(x),
                                  whileAlive([this, reports, round](const kv::JsonValue& response) {
-                                     if (round != m_round) return;
+                                     if (!m_round.isLatest(round)) return;
                                      if (reports)
                                          reportHandler(response);
                                      else

@@ -5,6 +5,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
+#include "platform/LatestReply.h"
 #include "platform/NodeRef.h"
 #include "platform/SingleInstance.h"
 #include "shell/LanguageManager.h"
@@ -86,5 +87,5 @@ private:
     std::vector<kv::Text*> m_counts;
     std::vector<kv::NodeRef> m_rows;
     float m_rowTop = 0;
-    unsigned m_round = 0;
+    kv::LatestReply m_round;
 };

@@ -15,6 +15,8 @@ struct Notification {
     Urgency urgency = Urgency::Normal;
     // Handed back through onActivated when the player clicks the notification; empty: not clickable.
     std::string target;
+    // The name of the click's action, where a service shows one.
+    std::string actionLabel = "Open";
 };
 
 // Desktop notifications: shown by the desktop's notification service, outside the window. It

@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 
 #include "platform/Listeners.h"
+#include "platform/TextId.h"
 
 namespace kv {
 class Resources;
@@ -61,8 +62,3 @@ inline std::string tr(const std::string& id, const std::string& param = "")
 {
     return LanguageManager::Instance().GetString(id, param);
 }
-
-// Marks a literal as a text ID the client shows, where the literal is kept apart from the place
-// that shows it (a constant, a table). It changes nothing; the text ID check reads these marks
-// (and the literals passed to tr) to know every ID the code can show.
-constexpr const char* textId(const char* id) { return id; }

@@ -30,7 +30,7 @@ void RepairPanelController::onShow() { reloadList(); }
 
 void RepairPanelController::onHide()
 {
-    ++m_round;
+    m_round.forget();
     showIndicator(false);
 }
 
@@ -50,7 +50,7 @@ void RepairPanelController::showIndicator(bool on)
 // earlier round (a reload came between) are dropped, or they would add their rows a second time.
 void RepairPanelController::reloadList()
 {
-    unsigned round = ++m_round;
+    kv::LatestReply::Ticket round = m_round.next();
     ySpawn = kFirstRowPos;
     for (const kv::NodeRef& row : batchList) scene().destroy(row.get());
     batchList.clear();
@@ -72,7 +72,7 @@ void RepairPanelController::reloadList()
 
 void RepairPanelController::onListing(const kv::JsonValue& reply, unsigned round)
 {
-    if (round != m_round) return;
+    if (!m_round.isLatest(round)) return;
     showIndicator(false);
     if (!RepairReply::listed(reply)) return;
     const kv::JsonValue list = reply["list"];

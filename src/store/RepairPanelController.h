@@ -5,6 +5,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
+#include "platform/LatestReply.h"
 #include "platform/NodeRef.h"
 #include "platform/SingleInstance.h"
 #include "shell/LanguageManager.h"
@@ -52,7 +53,7 @@ private:
     static void showIndicator(bool on);
 
     kv::ScrollView* m_scroll = nullptr;
-    unsigned m_round = 0;
+    kv::LatestReply m_round;
     // Batches of this round's replies that got no row.
     std::size_t m_leftOut = 0;
 };

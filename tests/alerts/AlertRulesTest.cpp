@@ -103,6 +103,13 @@ TEST(AlertRulesTest, EachThingIsAnnouncedOnceAndOnlyInTheBackground)
            {"Incoming attack on Homeworld (3:49:4) \u2014 lands in 00:19:20"}},
           {lands - 300, true, timePasses, {}},
           {lands - 290, true, timePasses, {kWarning}}}},
+        {"an attack whose times could not be read: told without a countdown, never warned of",
+         {{1000,
+           true,
+           attacks({{"57", "7", "Homeworld (3:49:4)", 0, false}}),
+           {"Incoming attack on Homeworld (3:49:4)"}},
+          {1010, true, attacks({{"57", "7", "Homeworld (3:49:4)", 0, false}}), {}},
+          {5000, true, timePasses, {}}}},
         {"attacks switched off",
          {{1000, true, attacks({attack("55", lands)}), {}}, {lands - 300, true, timePasses, {}}},
          allOffBut(AlertRules::Kind::Mail)},
@@ -201,6 +208,8 @@ TEST(AlertRulesTest, TheNextDueTimeAndTheClosestLandingFollowWhatIsKnown)
     rules.timePassed(2700);
     EXPECT_EQ(rules.nextDue(), 4700);
     EXPECT_EQ(rules.closestLanding(3000), 5000);  // the first has landed
+    rules.attacksSeen({{"57", "7", "A (1:1:1)", 0, false}}, 3000);
+    EXPECT_FALSE(rules.closestLanding(3000)) << "an attack without a known landing has no countdown";
     rules.reset();
     EXPECT_FALSE(rules.nextDue());
     EXPECT_FALSE(rules.closestLanding(1000));

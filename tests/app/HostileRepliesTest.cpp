@@ -443,6 +443,25 @@ TEST_F(HostileRepliesTest, RepliesOfThousandsOfRowsAndMegabytesOfText)
     }
 
     {
+        SCOPED_TRACE("10,000 fleets under way, listed every second");
+        if (!restartDrawn()) return;
+        std::string group = "[";
+        for (std::size_t k = 1; k <= many; ++k)
+            group += (k > 1 ? "," : "") + (R"({"id":)" + std::to_string(k) +
+                                           R"(,"fleetType":"attack","at_c1":"3","at_c2":"49","at_c3":"4",)"
+                                           R"("de_c1":"1","de_c2":"9","de_c3":"4","time1":597,"time2":1194})");
+        script.set("Dev_Fleets", {200, R"({"count":10000,"groups":[)" + group + "]]}"});
+        showPlanet();
+        EXPECT_LT(answeredAndDrawn([&] { shell->ChangeView(shell->planetView, find("fleetActivityView")); }),
+                  kMostTime);
+        for (int poll = 0; poll < 3; ++poll)
+            EXPECT_LT(answeredAndDrawn([&] { client->advance(1.05); }), kMostTime / 2) << "poll " << poll;
+        const kv::Node* list = find("fleetActivityWindow");
+        EXPECT_EQ(rowsOf(list), ListCap::kMostRows);
+        EXPECT_EQ(noteOf(list), leftOut);
+    }
+
+    {
         SCOPED_TRACE("10,000 planets");
         if (!restartDrawn()) return;
         std::string body = "{";

@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "economy/ItemHelp.h"
+#include "fleet/MissionModel.h"
 #include "platform/InputField.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "shell/C_ActionType.h"
 #include "shell/LanguageManager.h"
 #include "shell/LocalizedText.h"
 #include "support/HeadlessClient.h"
@@ -173,6 +176,38 @@ TEST_F(TextFitTest, CaptionsTheCodeShowsFitTheirLabelsInEveryLanguage)
                 if (auto past = overflow(font, label, node->screenRect()))
                     ADD_FAILURE() << code << ": " << caption.path << ": " << *past;
             }
+        }
+    }
+}
+
+// Every help text, with the costs a row adds after it, fits the info box in every language.
+TEST_F(TextFitTest, EveryHelpTextFitsTheInfoBoxInEveryLanguage)
+{
+    kv::Node* box = client.find("dynamicBoxBoxView/Window/textObject");
+    ASSERT_TRUE(box && box->text());
+    kv::Text& label = *box->text();
+    TTF_Font* font = fonts.get(client.test.resources.font(label.font()), label.fontSize(), label.bold());
+    ASSERT_NE(font, nullptr);
+    const std::string costs =
+        "\n\nMETAL: 1000000\nCRYSTAL: 1000000\nGAS: 1000000\nPOPULATION: 10000\n\nTime to build: 10:00:00";
+    LanguageManager& language = LanguageManager::Instance();
+    for (const char* code : {"en", "bg"}) {
+        ASSERT_TRUE(language.LoadLanguage(code)) << code;
+        std::vector<std::string> texts;
+        for (int id = 1; id <= 23; ++id)
+            for (auto text : {ItemHelp::building(id), ItemHelp::ship(id), ItemHelp::science(id), ItemHelp::defence(id),
+                              ItemHelp::commanderShip(id)})
+                if (text) texts.push_back(*text + costs);
+        for (int i = 0; i < MissionModel::kMissionCount; ++i)
+            if (auto text = MissionModel::helpText(i)) texts.push_back(*text);
+        for (const char* list : {C_ActionType::BUILDINGS, C_ActionType::SCIENCES, C_ActionType::UPGRADES,
+                                 C_ActionType::SHIPS, C_ActionType::DEFENCES})
+            texts.push_back(ItemHelp::list(list));
+        ASSERT_GT(texts.size(), 80u);
+        for (const auto& text : texts) {
+            label.setText(text);
+            if (auto past = overflow(font, label, box->screenRect()))
+                ADD_FAILURE() << code << ": " << text.substr(0, 60) << "...: " << *past;
         }
     }
 }

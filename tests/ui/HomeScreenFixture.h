@@ -18,6 +18,7 @@
 #include "shell/GameManager.h"
 #include "shell/PlayerManager.h"
 #include "support/HeadlessClient.h"
+#include "support/ManualTimer.h"
 #include "support/NullHttpClient.h"
 #include "ui/DynamicViewController.h"
 #include "ui/GameViewController.h"
@@ -25,19 +26,7 @@
 
 namespace hometest {
 
-// The attack timer on the test's manual clock, in place of its own thread.
-class ManualTimer : public kv::RepeatingTimer {
-public:
-    ManualTimer(kv::Scheduler& scheduler, double period, std::function<void()> tick) : m_scheduler(scheduler)
-    {
-        scheduler.invokeRepeating(this, period, period, std::move(tick));
-    }
-    ~ManualTimer() override { stop(); }
-    void stop() override { m_scheduler.cancelAll(this); }
-
-private:
-    kv::Scheduler& m_scheduler;
-};
+using kvtest::ManualTimer;
 
 struct PlanetData {
     std::string name;

@@ -64,6 +64,8 @@ struct DbusNotifier::Bus {
     GMainContext* context = nullptr;
     GMainLoop* loop = nullptr;
     GDBusConnection* connection = nullptr;
+    // Cancelled when the notifier goes, so that a bus that does not answer cannot hold up the quit.
+    GCancellable* cancellable = g_cancellable_new();
     bool connectTried = false;
     bool failureLogged = false;
     guint actionSignal = 0;
@@ -85,7 +87,7 @@ struct DbusNotifier::Bus {
         GError* error = nullptr;
         std::string busAddress = address;
         if (busAddress.empty()) {
-            gchar* found = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+            gchar* found = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, cancellable, &error);
             if (!found) {
                 failed("no session bus", error);
                 return false;
@@ -98,7 +100,7 @@ struct DbusNotifier::Bus {
             busAddress.c_str(),
             static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                               G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
+            nullptr, cancellable, &error);
         if (!connection) {
             failed("the session bus does not answer", error);
             return false;
@@ -121,7 +123,7 @@ struct DbusNotifier::Bus {
         if (!notification.target.empty()) {
             // "default" is the action of a click on the notification itself.
             g_variant_builder_add(&actions, "s", "default");
-            g_variant_builder_add(&actions, "s", "Open");
+            g_variant_builder_add(&actions, "s", cleanText(notification.actionLabel, 40).c_str());
         }
         GVariantBuilder hints;
         g_variant_builder_init(&hints, G_VARIANT_TYPE("a{sv}"));
@@ -133,7 +135,7 @@ struct DbusNotifier::Bus {
                                              &actions, &hints, -1);
         auto* pending = new std::pair<Bus*, std::string>(this, notification.target);
         g_dbus_connection_call(connection, kService, kPath, kInterface, "Notify", parameters, G_VARIANT_TYPE("(u)"),
-                               G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, nullptr, &Bus::onNotified, pending);
+                               G_DBUS_CALL_FLAGS_NONE, kCallTimeoutMs, cancellable, &Bus::onNotified, pending);
     }
 
     static void onNotified(GObject* source, GAsyncResult* result, gpointer data)
@@ -181,7 +183,6 @@ struct DbusNotifier::Bus {
         if (!connection) return;
         g_dbus_connection_signal_unsubscribe(connection, actionSignal);
         g_dbus_connection_signal_unsubscribe(connection, closedSignal);
-        g_dbus_connection_flush_sync(connection, nullptr, nullptr);
         g_object_unref(connection);
         connection = nullptr;
     }
@@ -211,6 +212,7 @@ DbusNotifier::DbusNotifier(Scheduler& scheduler, std::string appName, std::strin
 DbusNotifier::~DbusNotifier()
 {
     m_scheduler.cancelAll(this);
+    g_cancellable_cancel(m_bus->cancellable);
     g_main_context_invoke(
         m_bus->context,
         [](gpointer data) -> gboolean {
@@ -221,6 +223,7 @@ DbusNotifier::~DbusNotifier()
     m_thread.join();
     g_main_loop_unref(m_bus->loop);
     g_main_context_unref(m_bus->context);
+    g_object_unref(m_bus->cancellable);
 }
 
 void DbusNotifier::notify(const Notification& notification)

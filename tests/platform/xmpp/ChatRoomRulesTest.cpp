@@ -191,15 +191,19 @@ TEST_F(ChatRoomRulesTest, NoOccupantMakesAnotherPlayersJoinFail)
     EXPECT_EQ(attacker->setSubject("match started"), "forbidden");
     for (int i = 0; i < 50; i++) attacker->quickRoom(m_tag);
 
-    // The attacker is one more player waiting: the next two fill his room.
+    // The attacker is one more player waiting: the next one joins him. The one after that joins
+    // them too, or (when the room's match started meanwhile) waits in a room of his own: neither
+    // Join fails.
     auto ana = peer(player("Ana"));
     auto bob = peer(player("Bob"));
-    for (ChatPeer* joining : {ana.get(), bob.get()}) {
-        joining->service->createQuickRoom(1, 2, 0, joining->listener);
-        ASSERT_TRUE(pumpUntil({ana.get(), bob.get()}, [&] { return joining->listener.connected.has_value(); }));
-        EXPECT_TRUE(*joining->listener.connected) << joining->account.userName;
-    }
-    EXPECT_EQ(ana->service->connectedParticipants().size(), 3u);
+    ana->service->createQuickRoom(1, 2, 0, ana->listener);
+    ASSERT_TRUE(pumpUntil({ana.get(), bob.get()}, [&] { return ana->listener.connected.has_value(); }));
+    EXPECT_TRUE(*ana->listener.connected);
+    EXPECT_EQ(ana->service->connectedParticipants().size(), 2u);
+    bob->service->createQuickRoom(1, 2, 0, bob->listener);
+    ASSERT_TRUE(pumpUntil({ana.get(), bob.get()},
+                          [&] { return bob->listener.connected.has_value() || bob->listener.saw("progress 50"); }));
+    EXPECT_NE(bob->listener.connected, std::optional<bool>(false));
 }
 
 TEST_F(ChatRoomRulesTest, AFloodIsRefusedWithSlowDownForTheSender)

@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -236,6 +238,14 @@ TEST_F(HostileClientsTest, RequestHeadsAreTakenAsSent)
 // calls, whole as they are sent, are answered within 100 ms each.
 TEST_F(HostileClientsTest, LocalPlayersAreServedWhileOthersHoldConnections)
 {
+    // Both ends of 500 connections live in this process: more descriptors than the usual 1024.
+    rlimit files{};
+    getrlimit(RLIMIT_NOFILE, &files);
+    if (files.rlim_cur < 4096) {
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 4096);
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    ASSERT_GE(files.rlim_cur, 1200u) << "the machine allows too few open files for this test";
     options_.limits.requestTimeout = 1s;
     options_.limits.keepAliveIdle = 1s;
     start();
