@@ -1,6 +1,9 @@
 #include "server/rules/ProcessEngine.h"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
+#include <unordered_set>
 
 #include <spdlog/spdlog.h>
 
@@ -258,16 +261,33 @@ ItemRules::Cost ProcessEngine::paidFor(const Process& p, std::int64_t units) {
 }
 
 bool ProcessEngine::settle(std::int64_t now) {
-    while (true) {
-        Process* next = nullptr;
-        for (auto& p : processes_) {
-            if (nextStep(p) > now) continue;
-            if (!next || nextStep(p) < nextStep(*next) || (nextStep(p) == nextStep(*next) && p.id < next->id))
-                next = &p;
+    // The steps due by now, earliest first (ties by id), from a heap filled in one pass: a step
+    // changes no other process's time, so k steps cost O(n + k log n), not a pass over every
+    // process per step. The processes that steps end leave the list after the last step, so that
+    // the heap's pointers stay valid.
+    using Due = std::tuple<std::int64_t, std::int64_t, Process*>;
+    std::vector<Due> due;
+    for (auto& p : processes_)
+        if (nextStep(p) <= now) due.emplace_back(nextStep(p), p.id, &p);
+    std::make_heap(due.begin(), due.end(), std::greater<>{});
+    std::vector<std::int64_t> ended;
+    endedInSettle_ = &ended;
+    bool done = true;
+    while (done && !due.empty()) {
+        std::pop_heap(due.begin(), due.end(), std::greater<>{});
+        auto [at, id, process] = due.back();
+        due.pop_back();
+        done = applyStep(*process, now);
+        bool gone = !ended.empty() && ended.back() == id;
+        if (done && !gone && nextStep(*process) <= now) {
+            due.emplace_back(nextStep(*process), id, process);
+            std::push_heap(due.begin(), due.end(), std::greater<>{});
         }
-        if (!next) return true;
-        if (!applyStep(*next, now)) return false;
     }
+    endedInSettle_ = nullptr;
+    std::unordered_set<std::int64_t> gone(ended.begin(), ended.end());
+    std::erase_if(processes_, [&gone](const Process& p) { return gone.count(p.id) != 0; });
+    return done;
 }
 
 // One step: a unit process delivers every unit due by `now` at once (at the last one's time), any
@@ -337,7 +357,10 @@ bool ProcessEngine::complete(const Process& p, std::int64_t units) {
 }
 
 bool ProcessEngine::removeProcess(std::int64_t id) {
-    std::erase_if(processes_, [id](const Process& p) { return p.id == id; });
+    if (endedInSettle_)
+        endedInSettle_->push_back(id);
+    else
+        std::erase_if(processes_, [id](const Process& p) { return p.id == id; });
     return store_.deleteProcess(id);
 }
 

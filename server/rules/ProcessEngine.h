@@ -134,6 +134,8 @@ class ProcessEngine {
     std::map<int, int> upgrades_;
     std::vector<EconomyStore::Commander> commanders_;
     std::vector<Process> processes_;
+    // While settle() runs: the processes its steps ended, which leave processes_ when it is done.
+    std::vector<std::int64_t>* endedInSettle_ = nullptr;
     std::set<std::int64_t> changedStocks_;
 };
 

@@ -6,11 +6,19 @@
 #include "api/NetworkManager.h"
 #include "platform/Node.h"
 #include "platform/Scene.h"
+#include "shell/LanguageManager.h"
 
 void News::onCreate()
 {
     m_text = require<kv::Text>("NewsText");
     wire("getNews", [this] { getNews(); });
+    showHint();
+    keep(LanguageManager::Instance().onLanguageChanged.add([this] { showHint(); }));
+}
+
+void News::showHint()
+{
+    if (parsedJSON.empty()) m_text->setText(tr(kHint));
 }
 
 void News::getNews()

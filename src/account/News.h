@@ -4,6 +4,7 @@
 
 #include "platform/Behaviour.h"
 #include "platform/JsonValue.h"
+#include "platform/TextId.h"
 
 namespace kv {
 class Text;
@@ -16,6 +17,8 @@ class News : public kv::Behaviour {
 public:
     static constexpr const char* kUniverse = "mobile";
     static constexpr const char* kLimit = "1";
+    // What the news text says until the news is read, in the current language.
+    static constexpr const char* kHint = textId("Tap Read the news for the latest word from the universe.");
 
     void onCreate() override;
 
@@ -26,5 +29,6 @@ public:
     void onNewsReceived(const kv::JsonValue& response);
 
 private:
+    void showHint();
     kv::Text* m_text = nullptr;
 };

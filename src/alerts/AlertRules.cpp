@@ -36,14 +36,7 @@ std::string processFinished(const std::string& processType)
     return kFinished[i];
 }
 
-// The text of `id` in the current language with `param` in its place (as written without a
-// language document).
-std::string say(const std::string& id, const std::string& param = "")
-{
-    std::string text = LanguageManager::Instance().GetString(id, param);
-    if (auto at = text.find("{|p|}"); at != std::string::npos) text.replace(at, 5, param);
-    return text;
-}
+std::string say(const std::string& id, const std::string& param = "") { return trFilled(id, param); }
 
 }  // namespace
 

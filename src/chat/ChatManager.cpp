@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/XmlText.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "ui/Tutorial_Button.h"
 
 void ChatManager::onCreate()
@@ -171,7 +172,7 @@ void ChatManager::OnRoomConnected(bool success)
     myID = self ? self->id : "";
     std::string name = games().localUserName();
     for (const auto& participant : games().connectedParticipants())
-        if (participant.id == myID) AddEntry(name, kJoinChat);
+        if (participant.id == myID) AddEntry(name, tr(kJoinChat));
     send(ChatMessage::join(name));
 }
 
@@ -186,7 +187,7 @@ void ChatManager::OnLeftRoom()
 
 void ChatManager::OnParticipantLeft(const kv::GamesParticipant& participant)
 {
-    AddEntry(participant.displayName, kLeaveChat);
+    AddEntry(participant.displayName, tr(kLeaveChat));
 }
 
 void ChatManager::OnRealTimeMessageReceived(bool, const std::string& senderId, const std::vector<std::uint8_t>& data)
@@ -199,7 +200,7 @@ void ChatManager::OnRealTimeMessageReceived(bool, const std::string& senderId, c
         return;
     }
     if (message->kind == ChatMessage::kJoin)
-        AddEntry(senderName(senderId), kJoinChat);
+        AddEntry(senderName(senderId), tr(kJoinChat));
     else if (message->kind == ChatMessage::kText)
         AddEntry(senderName(senderId), message->field3);
 }
@@ -288,7 +289,8 @@ void ChatManager::showPrompt()
         return;
     }
     const std::string& inviter = mIncomingInvitation->inviterName;
-    m_promptText->setText(ChatMessage::clipped(inviter.empty() ? kSomeone : inviter, kLongestName) + kChallenge);
+    m_promptText->setText(
+        trFilled(kChallenge, ChatMessage::clipped(inviter.empty() ? tr(kSomeone) : inviter, kLongestName)));
     m_prompt->setActive(true);
 }
 

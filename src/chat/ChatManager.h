@@ -7,6 +7,7 @@
 #include "platform/Behaviour.h"
 #include "platform/GamesService.h"
 #include "platform/SingleInstance.h"
+#include "platform/TextId.h"
 
 namespace kv {
 class InputField;
@@ -33,12 +34,13 @@ public:
     static constexpr int maxPlayersUpto8 = 2;
     static constexpr int GameVariant = 0;
     static constexpr const char* kEntryTemplate = "Prefabs/ChatEntry";
-    static constexpr const char* kJoinChat = "Join Chat";
-    static constexpr const char* kLeaveChat = "Leave Chat";
-    static constexpr const char* kConnected = "Connected to room.";
-    static constexpr const char* kNotConnected = "Not connected to room.";
-    static constexpr const char* kChallenge = " is challenging you to a race!";
-    static constexpr const char* kSomeone = "Someone";
+    // The client's own texts (text IDs; entries and the prompt show them in the current language).
+    static constexpr const char* kJoinChat = textId("Join Chat");
+    static constexpr const char* kLeaveChat = textId("Leave Chat");
+    static constexpr const char* kConnected = textId("Connected to room.");
+    static constexpr const char* kNotConnected = textId("Not connected to room.");
+    static constexpr const char* kChallenge = textId("{|p|} is challenging you to a race!");
+    static constexpr const char* kSomeone = textId("Someone");
     static constexpr const char* kPlayerPositionKey = "myPlayerPos";
     // What an entry shows of a peer's name and text at most; the rest is cut.
     static constexpr std::size_t kLongestName = 40;

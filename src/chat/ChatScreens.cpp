@@ -8,6 +8,7 @@
 #include "platform/Node.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "shell/LanguageManager.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ void ChatScreens::showInbox(const std::vector<kv::GamesInvitation>& invitations,
         std::string suffix = std::to_string(++number);
         row->setName("Invitation_" + suffix);
         if (kv::Node* text = row->findDescendant("InviterText"); text && text->text())
-            text->text()->setText((invitation.inviterName.empty() ? kSomeone : invitation.inviterName) +
-                                  std::string(" invites you"));
+            text->text()->setText(
+                trFilled(kInvitesYou, invitation.inviterName.empty() ? tr(kSomeone) : invitation.inviterName));
         kv::Node* button = row->findDescendant("Accept");
         if (!button || !button->button()) continue;
         button->setName("AcceptInvitation_" + suffix);

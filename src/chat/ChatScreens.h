@@ -7,6 +7,7 @@
 #include "platform/Connection.h"
 #include "platform/GamesServiceScreens.h"
 #include "platform/SingleInstance.h"
+#include "platform/TextId.h"
 
 namespace kv {
 class InputField;
@@ -23,7 +24,8 @@ class Text;
 class ChatScreens : public kv::Behaviour, public kv::GamesServiceScreens, public kv::SingleInstance<ChatScreens> {
 public:
     static constexpr const char* kRowTemplate = "Prefabs/InvitationRow";
-    static constexpr const char* kSomeone = "Someone";
+    static constexpr const char* kSomeone = textId("Someone");
+    static constexpr const char* kInvitesYou = textId("{|p|} invites you");
 
     void onCreate() override;
     void onDestroy() override;

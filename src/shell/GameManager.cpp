@@ -299,6 +299,22 @@ void GameManager::showRepairPanel() { show(repairView, true); }
 
 void GameManager::openRecyclePanel() { show(recyclePanel, true); }
 
+// Whichever view the player had open (the fleet activity, the messages, the store...) goes, so that
+// the login view, and after the login the game view, is the one view shown. What lies over every
+// view and is no view of its own stays: the backdrop, the dialog, the waiting indicator, the chat's
+// invitation prompt.
+void GameManager::hideEveryViewButLogin()
+{
+    const kv::Rect screen = scene().root().screenRect();
+    for (const auto& child : scene().root().children()) {
+        kv::Node* view = child.get();
+        if (view == loginView || view == background || view == dynamicView || view == loadingSpinnyThing ||
+            view->name() == kChatPrompt || !view->screenRect().covers(screen))
+            continue;
+        show(view, false);
+    }
+}
+
 void GameManager::resetLogin()
 {
     show(menuView, true);
@@ -308,6 +324,7 @@ void GameManager::resetLogin()
         onResetLogOut.fire();
     else
         show(menuView, false);
+    hideEveryViewButLogin();
     show(loginView, true);
     onResetLogin.fire();
 }

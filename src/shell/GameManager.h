@@ -36,6 +36,8 @@ public:
 
     // Seconds after the stored login time that the session is still good for.
     static constexpr long long kSessionSeconds = 1800;
+    // The chat's invitation prompt, over every view.
+    static constexpr const char* kChatPrompt = "chatManager";
     static constexpr const char* kReloginMessage = textId("A re-login is required. Stand by.");
 
     GameManager();
@@ -143,6 +145,7 @@ public:
 private:
     void completeSpeedTables();
     void checkSession();
+    void hideEveryViewButLogin();
     void wireButtons();
     void loadChosenLanguage();
     void showRanking(const kv::JsonValue& response);

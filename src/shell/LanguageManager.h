@@ -62,3 +62,11 @@ inline std::string tr(const std::string& id, const std::string& param = "")
 {
     return LanguageManager::Instance().GetString(id, param);
 }
+
+// The text for `id` with `param` in place of its "{|p|}", in English (the ID as written) too.
+inline std::string trFilled(const std::string& id, const std::string& param)
+{
+    std::string text = tr(id, param);
+    if (auto at = text.find("{|p|}"); at != std::string::npos) text.replace(at, 5, param);
+    return text;
+}

@@ -3,14 +3,7 @@
 #include "platform/Node.h"
 #include "shell/LanguageManager.h"
 
-std::string ListCap::leftOutText(std::size_t leftOut)
-{
-    std::string count = std::to_string(leftOut);
-    std::string text = LanguageManager::Instance().GetString(kLeftOutText, count);
-    // Without a language document the text comes back as written.
-    if (auto at = text.find("{|p|}"); at != std::string::npos) text.replace(at, 5, count);
-    return text;
-}
+std::string ListCap::leftOutText(std::size_t leftOut) { return trFilled(kLeftOutText, std::to_string(leftOut)); }
 
 void ListCap::showNote(kv::Node& list, std::size_t leftOut, kv::Vec2 position, kv::Vec2 size)
 {

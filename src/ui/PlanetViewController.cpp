@@ -14,6 +14,7 @@
 #include "shell/LocalizedText.h"
 #include "shell/PlayerManager.h"
 #include "shell/SoundManager.h"
+#include "ui/PlanetHeader.h"
 #include "ui/PlanetText.h"
 
 void PlanetViewController::onCreate()
@@ -206,12 +207,7 @@ void PlanetViewController::SetAccountResources()
     CapsulesAmount->setText(player->Capsules);
 }
 
-void PlanetViewController::SetBg()
-{
-    int attacks = PlayerManager::instance ? PlayerManager::instance->attacksNumber : 0;
-    if (GameManager::instance)
-        GameManager::instance->ChangeBackground(attacks <= 0 ? GameManager::SAFE_BG : GameManager::ATTACKED_BG);
-}
+void PlanetViewController::SetBg() { PlanetHeader::showBackground(); }
 
 bool PlanetViewController::ozoneAllows()
 {

@@ -1,4 +1,5 @@
 // The main menu: the language switch, the player's name and the two ways its log-out runs.
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,16 @@ protected:
         shell->dontClearPlanets = true;
         shell->EnableMenuView();
         client->frame();
+    }
+
+    // Through the login view, with the scripted server's reply.
+    void logInAsVega()
+    {
+        script.set("auth_login", {200, kLoginReply});
+        type("username", "Vega");
+        type("password", "s3cret pass");
+        client->click("login");
+        settle();
     }
 
     MenuController* menu = nullptr;
@@ -86,6 +97,7 @@ TEST_F(MenuControllerTest, TheSwitchLoadsTheLanguageAtOnceAndARestartKeepsIt)
     EXPECT_EQ(textOf("menuView/Window/Title"), "ГЛАВНО МЕНЮ");
     EXPECT_EQ(textOf("currLangUI"), "Български");
     EXPECT_EQ(textOf("loginView/LoginPanel/login"), "Вход") << "hidden views follow too";
+    EXPECT_EQ(textOf("NewsText"), "Докоснете „Прочети новините“ за последните вести от вселената.");
     EXPECT_EQ(LocalDataManager::instance->LoadData(LanguageManager::kPreferenceKey), "bg");
 
     restart();
@@ -118,11 +130,7 @@ TEST_F(MenuControllerTest, LogOutFromTheMenuClosesTheClient)
 TEST_F(MenuControllerTest, SessionExpiryLogsOutWithoutClosingAndLogsInAgain)
 {
     if (!ready()) GTEST_SKIP();
-    script.set("auth_login", {200, kLoginReply});
-    type("username", "Vega");
-    type("password", "s3cret pass");
-    client->click("login");
-    settle();
+    logInAsVega();
     ASSERT_TRUE(shown("gameView"));
     shell->EnableMenuView();
     server.clearRequests();
@@ -144,6 +152,43 @@ TEST_F(MenuControllerTest, SessionExpiryLogsOutWithoutClosingAndLogsInAgain)
     EXPECT_EQ(player->SessionToken, "FRESH-TOKEN");
     EXPECT_TRUE(shown("gameView"));
     EXPECT_FALSE(shown("loginView"));
+}
+
+TEST_F(MenuControllerTest, ARelogInLeavesOnlyTheGameViewShownWhateverViewWasOpen)
+{
+    if (!ready()) GTEST_SKIP();
+    logInAsVega();
+    ASSERT_TRUE(shown("gameView"));
+    kv::Node& canvas = client->scene->root();
+    const kv::Rect screen = client->scene->root().screenRect();
+    // The full-screen views drawn now, but for the backdrop, the dialog and the waiting indicator.
+    const std::set<std::string> notViews = {"background", "dynamicView", "loadingSpinnyThing", "chatManager"};
+    auto shownViews = [&] {
+        std::vector<std::string> names;
+        for (const auto& child : canvas.children())
+            if (child->active() && !notViews.count(child->name()) && child->screenRect().covers(screen))
+                names.push_back(child->name());
+        return names;
+    };
+    std::vector<std::string> views;
+    for (const auto& child : canvas.children())
+        if (!notViews.count(child->name()) && child->screenRect().covers(screen)) views.push_back(child->name());
+    ASSERT_GT(views.size(), 10u);
+    for (const std::string& name : views) {
+        if (name == "loginView" || name == "gameView") continue;
+        // The planet, then the view over it, as its button opens it; then the session lapses.
+        shell->ChangeView(client->find("gameView"), client->find("planetView"));
+        shell->ChangeView(client->find("planetView"), client->find(name));
+        client->frame();
+        client->advance(GameManager::kSessionSeconds + 1, 1);
+        ASSERT_TRUE(dialogShown()) << name;
+        // The login view, or the game view when the new login was answered already.
+        EXPECT_EQ(shownViews().size(), 1u) << name << ": the session's end";
+        settle();
+        if (dialogShown()) shell->DisableDynamicView();
+        client->frame();
+        EXPECT_EQ(shownViews(), std::vector<std::string>{"gameView"}) << name << ": logged in again";
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/Node.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Text.h"
+#include "shell/LanguageManager.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedClientTest.h"
 #include "ui/Tutorial_Button.h"
@@ -506,6 +507,35 @@ TEST_F(ChatManagerTest, TheInvitePanelHandsOverTheTypedNames)
     EXPECT_EQ(accepted, std::vector<std::string>{"room-7"});
     frame();
     EXPECT_FALSE(shown("InboxPanel"));
+}
+
+// The client's own chat texts follow the language; names and what players say stay as they are.
+TEST_F(ChatManagerTest, TheClientsOwnChatTextsReadInBulgarian)
+{
+    if (!ready()) GTEST_SKIP();
+    ASSERT_TRUE(LanguageManager::Instance().LoadLanguage("bg"));
+    joinRoom();
+    EXPECT_EQ(dialogText(), "Свързахте се със стаята.");
+    receive("bob", "0,Bob");
+    receive("bob", "1,Bob,Join Chat");
+    chat().OnParticipantLeft({"bob", "Bob"});
+    EXPECT_EQ(entries(),
+              (std::vector<Entry>{
+                  {"Ana", "Влезе в чата"}, {"bob", "Влезе в чата"}, {"bob", "Join Chat"}, {"Bob", "Напусна чата"}}))
+        << "a player's own line is not looked up";
+
+    games().invite({"room-1", "Bob", 0}, false);
+    frame();
+    EXPECT_EQ(textOf("InvitationPromptText"), "Bob ви предизвиква на надпревара!");
+    click("DeclineInvitation");
+    games().invite({"room-2", "", 0}, false);
+    frame();
+    EXPECT_EQ(textOf("InvitationPromptText"), "Някой ви предизвиква на надпревара!");
+
+    ChatScreens::instance->showInbox({{"room-7", "Bob", 0}, {"room-8", "", 0}}, [](const std::string&) {});
+    frame();
+    EXPECT_EQ(textOf("chatView/Window/InboxPanel/InboxList/Content/Invitation_1/InviterText"), "Bob ви кани");
+    EXPECT_EQ(textOf("chatView/Window/InboxPanel/InboxList/Content/Invitation_2/InviterText"), "Някой ви кани");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 #include "platform/Resources.h"
@@ -139,7 +140,7 @@ SdlTextTexture SdlTextCache::find(const SdlTextKey& key)
 
 SdlTextTexture SdlTextCache::render(const SdlTextKey& key)
 {
-    TTF_Font* f = font(key.font, key.pixelSize, key.bold);
+    TTF_Font* f = fontFor(key);
     if (!f) return {};
     const SDL_Color colour{static_cast<Uint8>(key.rgb >> 16), static_cast<Uint8>(key.rgb >> 8),
                            static_cast<Uint8>(key.rgb), 255};
@@ -166,15 +167,53 @@ SdlTextTexture SdlTextCache::render(const SdlTextKey& key)
 
 TTF_Font* SdlTextCache::font(const std::string& path, int size, bool bold)
 {
-    std::string file = m_resources.font(path);
+    return openFont(m_resources.font(path), size, bold);
+}
+
+TTF_Font* SdlTextCache::openFont(const std::string& file, int size, bool bold)
+{
     auto slot = std::make_pair(file, size * 2 + (bold ? 1 : 0));
     if (auto found = m_fonts.find(slot); found != m_fonts.end()) return found->second;
     TTF_Font* font = TTF_OpenFont(file.c_str(), size);
     if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (!font && m_badFonts.insert(file).second)
-        spdlog::warn("font '{}' ({}) cannot be opened, its texts are not drawn: {}", path, file, TTF_GetError());
+        spdlog::warn("font '{}' cannot be opened, its texts are not drawn: {}", file, TTF_GetError());
     m_fonts.emplace(slot, font);
     return font;
+}
+
+TTF_Font* SdlTextCache::fontFor(const SdlTextKey& key)
+{
+    TTF_Font* own = font(key.font, key.pixelSize, key.bold);
+    if (!own) return nullptr;
+    TTF_Font* symbols = nullptr;
+    // Plain ASCII has every glyph in the game's fonts; only other characters are looked up.
+    for (std::size_t at = 0; at < key.text.size();) {
+        auto lead = static_cast<unsigned char>(key.text[at]);
+        int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (length == 1 || at + length > key.text.size()) {
+            at += 1;
+            continue;
+        }
+        Uint32 code = lead & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(key.text[at + k]) & 0x3F);
+        at += length;
+        if (TTF_GlyphIsProvided32(own, code)) continue;
+        if (!symbols) {
+            if (!std::filesystem::exists(kSymbolFont)) return own;
+            symbols = openFont(kSymbolFont, key.pixelSize, key.bold);
+            if (!symbols) return own;
+        }
+        if (TTF_GlyphIsProvided32(symbols, code)) return symbols;
+    }
+    return own;
+}
+
+bool SdlTextCache::drawnWithSymbols(const SdlTextKey& key)
+{
+    if (!m_ttfReady) return false;
+    TTF_Font* chosen = fontFor(key);
+    return chosen && chosen != font(key.font, key.pixelSize, key.bold);
 }
 
 }  // namespace kv

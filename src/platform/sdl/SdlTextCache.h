@@ -68,6 +68,14 @@ public:
     // Called after each drawn frame.
     void endFrame();
 
+    // Whether the text is drawn in the symbol font: its own font lacks a glyph that one has (an
+    // emoji in a chat line). The whole text then takes the symbol font, which has Latin and
+    // Cyrillic letters too, so a line never mixes boxes with letters.
+    bool drawnWithSymbols(const SdlTextKey& key);
+
+    // The symbol and emoji font of the fonts-symbola package.
+    static constexpr const char* kSymbolFont = "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf";
+
     std::uint64_t texturesCreated() const { return m_created; }
     std::size_t cachedTextures() const { return m_textures.size() + m_owned.size(); }
     std::size_t cachedBytes() const { return m_textures.bytes() + m_ownedBytes; }
@@ -87,6 +95,9 @@ private:
     };
 
     TTF_Font* font(const std::string& path, int size, bool bold);
+    TTF_Font* openFont(const std::string& file, int size, bool bold);
+    // The font the key's text is drawn in: its own, or the symbol font for glyphs its own lacks.
+    TTF_Font* fontFor(const SdlTextKey& key);
     // The key cut to what the output (or the box) can show.
     SdlTextKey bounded(const SdlTextKey& key, int boxHeight) const;
     SdlTextTexture find(const SdlTextKey& key);

@@ -107,4 +107,20 @@ TEST_F(SdlTextCacheTest, AChangingLabelKeepsOneTextureOfItsOwnWhateverItShows)
     EXPECT_LT(cache->cachedBytes(), oneLabel);
 }
 
+TEST_F(SdlTextCacheTest, GlyphsTheGamesFontLacksComeFromTheSymbolFont)
+{
+    cache = std::make_unique<kv::SdlTextCache>(renderer, test.resources);
+    struct Case {
+        const char* text;
+        bool symbols;
+    };
+    for (const Case& c : {Case{"Lift off \xF0\x9F\x9A\x80", true}, Case{"Plain letters", false},
+                          Case{"\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82", false}})
+        EXPECT_EQ(cache->drawnWithSymbols(key(c.text)), c.symbols) << c.text;
+    // The rocket is drawn: a texture as wide as a glyph, not nothing.
+    kv::SdlTextTexture rocket = cache->get(key("\xF0\x9F\x9A\x80"));
+    EXPECT_NE(rocket.texture, nullptr);
+    EXPECT_GT(rocket.w, 10);
+}
+
 }  // namespace
