@@ -22,6 +22,7 @@
 #include "platform/NodeRef.h"
 #include "platform/Text.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/Planet.h"
 #include "shell/PlayerManager.h"
 #include "shell/Ship.h"
@@ -377,6 +378,27 @@ TEST(FleetRecallTest, OnlyTheLiteralTrueIsARecallAccepted)
         ASSERT_TRUE(parsed) << reply;
         EXPECT_EQ(FleetReplies::recallAccepted(*parsed), accepted) << reply;
     }
+}
+
+// The details box: the reader keeps the values, the box puts the captions of the current language
+// before them; ship names and times stay as the server sends them.
+TEST_F(FleetViewsTest, TheDetailsBoxReadsInEitherLanguage)
+{
+    if (!ready()) GTEST_SKIP();
+    auto reply = kv::JsonValue::parse(
+        R"({"fleet":{"id":7,"scrap_motivation":2},"fleetInfo":{"at_c1":2,"at_c2":50,"at_c3":4,"de_c1":3,)"
+        R"("de_c2":9,"de_c3":4,"metal":1,"crystal":2,"gas":3,"scrap":4,"cargo":600,"arrives":"12:00",)"
+        R"("home":"13:00","pop":12},"ships":[{"name":"Hornet","count":5}]})");
+    ASSERT_TRUE(reply);
+    FleetReplies::Details details = FleetReplies::details(*reply);
+    EXPECT_EQ(DataObject_FleetActivity::detailsText(details),
+              "From: 2:50:4\nTo: 3:9:4\nScrap Motivation: 2\n\nSHIPS:\nHornet 5\n\nCARGO:\nMetal: 1\nCrystal: 2\n"
+              "Gas: 3\nScrap: 4\nCargo: 600\n\nArrives: 12:00\nHome: 13:00\nPopulation: 12\n");
+    ASSERT_TRUE(LanguageManager::Instance().LoadLanguage("bg"));
+    EXPECT_EQ(DataObject_FleetActivity::detailsText(details),
+              "От: 2:50:4\nДо: 3:9:4\nМотивация за скрап: 2\n\nКОРАБИ:\nHornet 5\n\nТОВАР:\nМетал: 1\n"
+              "Кристал: 2\nГаз: 3\nСкрап: 4\nКапацитет: 600\n\nПристига: 12:00\nВръщане: 13:00\n"
+              "Население: 12\n");
 }
 
 TEST_F(FleetViewsTest, ThePointsSearchBoundsComeFromTheResourcePoints)
