@@ -11,6 +11,7 @@
 #include "api/NetworkManager.h"
 #include "fleet/DataObject_FleetActivity.h"
 #include "fleet/FleetReplies.h"
+#include "fleet/GalaxyReplies.h"
 #include "fleet/MissionOptions_Cargo.h"
 #include "fleet/MissionOptions_ShipsScreen.h"
 #include "fleet/SearchWindow_Parent.h"
@@ -399,6 +400,41 @@ TEST_F(FleetViewsTest, TheDetailsBoxReadsInEitherLanguage)
               "От: 2:50:4\nДо: 3:9:4\nМотивация за скрап: 2\n\nКОРАБИ:\nHornet 5\n\nТОВАР:\nМетал: 1\n"
               "Кристал: 2\nГаз: 3\nСкрап: 4\nКапацитет: 600\n\nПристига: 12:00\nВръщане: 13:00\n"
               "Население: 12\n");
+}
+
+// The galaxy's information on another's planet, an asteroid and a renegade base, in either language;
+// names, times and the object's type stay as the server sends them.
+TEST_F(FleetViewsTest, TheGalaxyInformationReadsInEitherLanguage)
+{
+    if (!ready()) GTEST_SKIP();
+    auto results = kv::JsonValue::parse(
+        R"([{"c1":1,"c2":2,"c3":3,"player_name":"Bob","alliance_name":"Stars","player_points":40,)"
+        R"("activity_status":"active"},{"c1":1,"c2":2,"c3":4,"type":"asteroid","scrap":900,)"
+        R"("last_change":"09:00","next_change":"21:00"},{"c1":1,"c2":2,"c3":5,"type":"renegade","leaving":"10:00"}])");
+    ASSERT_TRUE(results);
+    auto player = GalaxyReplies::playerAt(*results, "1", "2", "3");
+    auto asteroid = GalaxyReplies::objectAt(*results, "1", "2", "4");
+    auto base = GalaxyReplies::objectAt(*results, "1", "2", "5");
+    ASSERT_TRUE(player && asteroid && base);
+    EXPECT_FALSE(GalaxyReplies::playerAt(*results, "1", "2", "6"));
+    struct Case {
+        const char* language;
+        std::string player, asteroid, base;
+    };
+    const Case cases[] = {
+        {"en", "Player: Bob\nAlliance: Stars\nResources: 40\nActivity: active\nCoords: 1 2 3\n",
+         "Type : asteroid\nResources: 900\nLast Change: 09:00\nNext Change: 21:00\n",
+         "Type : renegade\nLeaving: 10:00\n"},
+        {"bg", "Играч: Bob\nСъюз: Stars\nРесурси: 40\nАктивност: active\nКоординати: 1 2 3\n",
+         "Тип: asteroid\nРесурси: 900\nПоследна промяна: 09:00\nСледваща промяна: 21:00\n",
+         "Тип: renegade\nЗаминава: 10:00\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LanguageManager::Instance().LoadLanguage(c.language)) << c.language;
+        EXPECT_EQ(SearchWindow_Parent::playerText(*player), c.player) << c.language;
+        EXPECT_EQ(SearchWindow_Parent::objectText(*asteroid), c.asteroid) << c.language;
+        EXPECT_EQ(SearchWindow_Parent::objectText(*base), c.base) << c.language;
+    }
 }
 
 TEST_F(FleetViewsTest, ThePointsSearchBoundsComeFromTheResourcePoints)
