@@ -10,6 +10,15 @@
 #include "shell/LanguageManager.h"
 #include "shell/PlayerManager.h"
 
+namespace {
+
+// text-ids: begin
+// By the order of FleetReplies::kCargo.
+constexpr const char* kCargoCaptions[] = {"Metal: ", "Crystal: ", "Gas: ", "Scrap: ", "Cargo: "};
+// text-ids: end
+
+}  // namespace
+
 void DataObject_FleetActivity::onCreate()
 {
     textMissionType = require<kv::Text>("MissionType");
@@ -60,5 +69,21 @@ void DataObject_FleetActivity::fleetActivityFeedback(const kv::JsonValue& respon
 void DataObject_FleetActivity::fleetInfoFeedback(const kv::JsonValue& response)
 {
     spdlog::info("Info response {}", response.dump());
-    InfoBox::show(FleetReplies::details(response));
+    InfoBox::show(detailsText(FleetReplies::details(response)));
+}
+
+std::string DataObject_FleetActivity::detailsText(const FleetReplies::Details& details)
+{
+    std::string text = tr("From: ") + details.from + "\n";
+    text += tr("To: ") + details.to + "\n";
+    text += tr("Scrap Motivation: ") + details.scrapMotivation + "\n\n";
+    text += tr("SHIPS:") + "\n";
+    for (const auto& [name, count] : details.ships) text += name + " " + count + "\n";
+    text += "\n" + tr("CARGO:") + "\n";
+    for (std::size_t i = 0; i < details.cargo.size(); ++i) text += tr(kCargoCaptions[i]) + details.cargo[i] + "\n";
+    text += "\n";
+    text += tr("Arrives: ") + details.arrives + "\n";
+    text += tr("Home: ") + details.home + "\n";
+    text += tr("Population: ") + details.population + "\n";
+    return text;
 }

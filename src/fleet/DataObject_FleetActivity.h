@@ -40,4 +40,6 @@ public:
     // come, and their message is shown all the same.
     static void fleetActivityFeedback(const kv::JsonValue& response);
     static void fleetInfoFeedback(const kv::JsonValue& response);
+    // The info box's text of a fleet's details, captions in the current language.
+    static std::string detailsText(const FleetReplies::Details& details);
 };

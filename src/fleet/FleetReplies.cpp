@@ -44,26 +44,20 @@ std::string FleetReplies::duration(long long t)
     return std::to_string(h) + ":" + std::to_string(m) + ":" + std::to_string(s);
 }
 
-std::string FleetReplies::details(const kv::JsonValue& reply)
+FleetReplies::Details FleetReplies::details(const kv::JsonValue& reply)
 {
     kv::JsonValue f = reply["fleetInfo"];
-    std::string text = "From: " + coordinates(f, "at_c1", "at_c2", "at_c3") + "\n";
-    text += "To: " + coordinates(f, "de_c1", "de_c2", "de_c3") + "\n";
-    text += "Scrap Motivation: " + reply.at(0)["scrap_motivation"].text() + "\n\n";
-    text += "SHIPS:\n";
+    Details details;
+    details.from = coordinates(f, "at_c1", "at_c2", "at_c3");
+    details.to = coordinates(f, "de_c1", "de_c2", "de_c3");
+    details.scrapMotivation = reply.at(0)["scrap_motivation"].text();
     for (const kv::JsonValue& ship : reply["ships"].elements())
-        text += ship["name"].text() + " " + ship["count"].text() + "\n";
-    text += "\nCARGO:\n";
-    for (const char* key : {"Metal", "Crystal", "Gas", "Scrap", "Cargo"}) {
-        std::string member(key);
-        member[0] = static_cast<char>(member[0] - 'A' + 'a');
-        text += std::string(key) + ": " + f[member].text() + "\n";
-    }
-    text += "\n";
-    text += "Arrives: " + f["arrives"].text() + "\n";
-    text += "Home: " + f["home"].text() + "\n";
-    text += "Population: " + f["pop"].text() + "\n";
-    return text;
+        details.ships.emplace_back(ship["name"].text(), ship["count"].text());
+    for (std::size_t i = 0; i < kCargo.size(); ++i) details.cargo[i] = f[kCargo[i]].text();
+    details.arrives = f["arrives"].text();
+    details.home = f["home"].text();
+    details.population = f["pop"].text();
+    return details;
 }
 
 bool FleetReplies::recallAccepted(const kv::JsonValue& reply)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,8 +24,17 @@ public:
     static std::vector<Row> fleetList(const kv::JsonValue& reply);
     // h:m:s of whole seconds, each part shown as 0 below 0.
     static std::string duration(long long seconds);
-    // The text of the details reply, line by line.
-    static std::string details(const kv::JsonValue& reply);
+    // The values of the details reply; the info box puts their captions before them.
+    struct Details {
+        std::string from, to, scrapMotivation;
+        std::vector<std::pair<std::string, std::string>> ships;  // name, count
+        // In the order of kCargo.
+        std::array<std::string, 5> cargo;
+        std::string arrives, home, population;
+    };
+    // The cargo members of "fleetInfo", in the order the box lists them.
+    static constexpr std::array<const char*, 5> kCargo{"metal", "crystal", "gas", "scrap", "cargo"};
+    static Details details(const kv::JsonValue& reply);
     // Only the JSON literal true: "true" in quotes, false, 1 or no result are failures.
     static bool recallAccepted(const kv::JsonValue& reply);
     // The opponent search bounds of the player's "resource_points" (the "Dev_Player" playerInfo

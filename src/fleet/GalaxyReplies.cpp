@@ -49,19 +49,21 @@ std::optional<std::string> GalaxyReplies::planetPicture(const std::string& image
     return "images/Planets/planet_" + imagesJson.substr(kStart, dot - kStart);
 }
 
-std::string GalaxyReplies::playerAt(const kv::JsonValue& results, const std::string& galaxy, const std::string& system,
-                                    const std::string& position)
+std::optional<GalaxyReplies::Player> GalaxyReplies::playerAt(const kv::JsonValue& results, const std::string& galaxy,
+                                                             const std::string& system, const std::string& position)
 {
-    std::string p;
+    std::optional<Player> found;
     for (const kv::JsonValue& result : results.elements()) {
         if (!at(result, galaxy, system, position)) continue;
-        p = "Player: " + result["player_name"].text() + "\n";
-        p += "Alliance: " + result["alliance_name"].text() + "\n";
-        p += "Resources: " + result["player_points"].text() + "\n";
-        p += "Activity: " + result["activity_status"].text() + "\n";
-        p += "Coords: " + result["c1"].text() + " " + result["c2"].text() + " " + result["c3"].text() + "\n";
+        Player player;
+        player.name = result["player_name"].text();
+        player.alliance = result["alliance_name"].text();
+        player.points = result["player_points"].text();
+        player.activity = result["activity_status"].text();
+        player.coordinates = result["c1"].text() + " " + result["c2"].text() + " " + result["c3"].text();
+        found = std::move(player);
     }
-    return p;
+    return found;
 }
 
 std::optional<GalaxyReplies::Object> GalaxyReplies::objectAt(const kv::JsonValue& results, const std::string& galaxy,
@@ -72,13 +74,15 @@ std::optional<GalaxyReplies::Object> GalaxyReplies::objectAt(const kv::JsonValue
         if (!at(object, galaxy, system, position)) continue;
         std::string type = object["type"].text();
         if (type == "asteroid") {
-            std::string text = "Type : " + type + "\n";
-            text += "Resources: " + object["scrap"].text() + "\n";
-            text += "Last Change: " + object["last_change"].text() + "\n";
-            text += "Next Change: " + object["next_change"].text() + "\n";
-            found = Object{true, text};
+            Object asteroid{true, type};
+            asteroid.resources = object["scrap"].text();
+            asteroid.lastChange = object["last_change"].text();
+            asteroid.nextChange = object["next_change"].text();
+            found = std::move(asteroid);
         } else if (type == "renegade") {
-            found = Object{false, "Type : " + type + "\nLeaving: " + object["leaving"].text() + "\n"};
+            Object base{false, type};
+            base.leaving = object["leaving"].text();
+            found = std::move(base);
         }
     }
     return found;

@@ -31,15 +31,23 @@ public:
     // the first '.'); none when the text is too short for it.
     static std::optional<std::string> planetPicture(const std::string& imagesJson);
 
-    // The information on the player planet at galaxy:system:position among the results of a search:
-    // its five lines; empty when none is there (the last match decides).
-    static std::string playerAt(const kv::JsonValue& results, const std::string& galaxy, const std::string& system,
-                                const std::string& position);
-    // The object at the position among one system's objects, with its information; an asteroid or
-    // a renegade base only (a scrap field is neither). The last match decides.
+    // The player planet at galaxy:system:position among the results of a search, its values (the
+    // view puts their captions before them); none when none is there (the last match decides).
+    struct Player {
+        std::string name, alliance, points, activity;
+        std::string coordinates;  // "c1 c2 c3"
+    };
+    static std::optional<Player> playerAt(const kv::JsonValue& results, const std::string& galaxy,
+                                          const std::string& system, const std::string& position);
+    // The object at the position among one system's objects, with its values; an asteroid or a
+    // renegade base only (a scrap field is neither). The last match decides.
     struct Object {
         bool asteroid = false;
-        std::string text;
+        std::string type;  // as the server names it
+        // An asteroid's.
+        std::string resources, lastChange, nextChange;
+        // A renegade base's.
+        std::string leaving;
     };
     static std::optional<Object> objectAt(const kv::JsonValue& results, const std::string& galaxy,
                                           const std::string& system, const std::string& position);

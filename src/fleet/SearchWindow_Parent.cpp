@@ -341,11 +341,11 @@ void SearchWindow_Parent::objectInfoCallback(unsigned request, const kv::JsonVal
     }
     std::string galaxy = std::to_string(currentUniverse), system = std::to_string(currentSystem);
     // No "results" (nobody else in the world): nothing matches, the position is looked up further.
-    std::string p =
-        response.has("results") ? GalaxyReplies::playerAt(response["results"], galaxy, system, infoC3) : std::string();
-    if (!p.empty()) {
+    auto player =
+        response.has("results") ? GalaxyReplies::playerAt(response["results"], galaxy, system, infoC3) : std::nullopt;
+    if (player) {
         offerMissions(planetEnemy);
-        infoText->setText(p);
+        infoText->setText(playerText(*player));
         return;
     }
     NetworkManager* network = NetworkManager::instance;
@@ -363,11 +363,11 @@ void SearchWindow_Parent::otherObjectCallback(unsigned request, const kv::JsonVa
     auto object =
         response.has("results") ? GalaxyReplies::objectAt(response["results"], galaxy, system, infoC3) : std::nullopt;
     if (object && object->asteroid) {
-        p = object->text;
+        p = objectText(*object);
         offerMissions(asteroid);
     } else if (object) {
         // Only a renegade base is one: a scrap field lying at a position is no base.
-        p = object->text;
+        p = objectText(*object);
         offerMissions(renegade);
     }
     if (p.empty()) {
@@ -492,4 +492,24 @@ void SearchWindow_Parent::doSecondMission()
         ChosenMission = transport;
     else if (ChosenMission == renegadeAttack)
         ChosenMission = renegadeEspionage;
+}
+
+std::string SearchWindow_Parent::playerText(const GalaxyReplies::Player& player)
+{
+    std::string p = tr("Player: ") + player.name + "\n";
+    p += tr("Alliance: ") + player.alliance + "\n";
+    p += tr("Resources: ") + player.points + "\n";
+    p += tr("Activity: ") + player.activity + "\n";
+    p += tr("Coords: ") + player.coordinates + "\n";
+    return p;
+}
+
+std::string SearchWindow_Parent::objectText(const GalaxyReplies::Object& object)
+{
+    std::string text = tr("Type : ") + object.type + "\n";
+    if (!object.asteroid) return text + tr("Leaving: ") + object.leaving + "\n";
+    text += tr("Resources: ") + object.resources + "\n";
+    text += tr("Last Change: ") + object.lastChange + "\n";
+    text += tr("Next Change: ") + object.nextChange + "\n";
+    return text;
 }

@@ -94,6 +94,10 @@ public:
 
     // The next system when stepping by x from `system`: 1 outside 1..99.
     static int steppedSystem(int system, int x);
+    // The information box's texts of a player planet and of an asteroid or renegade base: the
+    // reply's values after captions in the current language.
+    static std::string playerText(const GalaxyReplies::Player& player);
+    static std::string objectText(const GalaxyReplies::Object& object);
 
 private:
     void fetchSystem(const std::string& galaxy, const std::string& solar);

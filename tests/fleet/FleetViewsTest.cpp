@@ -11,6 +11,7 @@
 #include "api/NetworkManager.h"
 #include "fleet/DataObject_FleetActivity.h"
 #include "fleet/FleetReplies.h"
+#include "fleet/GalaxyReplies.h"
 #include "fleet/MissionOptions_Cargo.h"
 #include "fleet/MissionOptions_ShipsScreen.h"
 #include "fleet/SearchWindow_Parent.h"
@@ -22,6 +23,7 @@
 #include "platform/NodeRef.h"
 #include "platform/Text.h"
 #include "shell/GameManager.h"
+#include "shell/LanguageManager.h"
 #include "shell/Planet.h"
 #include "shell/PlayerManager.h"
 #include "shell/Ship.h"
@@ -376,6 +378,62 @@ TEST(FleetRecallTest, OnlyTheLiteralTrueIsARecallAccepted)
         auto parsed = kv::JsonValue::parse(reply);
         ASSERT_TRUE(parsed) << reply;
         EXPECT_EQ(FleetReplies::recallAccepted(*parsed), accepted) << reply;
+    }
+}
+
+// The details box: the reader keeps the values, the box puts the captions of the current language
+// before them; ship names and times stay as the server sends them.
+TEST_F(FleetViewsTest, TheDetailsBoxReadsInEitherLanguage)
+{
+    if (!ready()) GTEST_SKIP();
+    auto reply = kv::JsonValue::parse(
+        R"({"fleet":{"id":7,"scrap_motivation":2},"fleetInfo":{"at_c1":2,"at_c2":50,"at_c3":4,"de_c1":3,)"
+        R"("de_c2":9,"de_c3":4,"metal":1,"crystal":2,"gas":3,"scrap":4,"cargo":600,"arrives":"12:00",)"
+        R"("home":"13:00","pop":12},"ships":[{"name":"Hornet","count":5}]})");
+    ASSERT_TRUE(reply);
+    FleetReplies::Details details = FleetReplies::details(*reply);
+    EXPECT_EQ(DataObject_FleetActivity::detailsText(details),
+              "From: 2:50:4\nTo: 3:9:4\nScrap Motivation: 2\n\nSHIPS:\nHornet 5\n\nCARGO:\nMetal: 1\nCrystal: 2\n"
+              "Gas: 3\nScrap: 4\nCargo: 600\n\nArrives: 12:00\nHome: 13:00\nPopulation: 12\n");
+    ASSERT_TRUE(LanguageManager::Instance().LoadLanguage("bg"));
+    EXPECT_EQ(DataObject_FleetActivity::detailsText(details),
+              "От: 2:50:4\nДо: 3:9:4\nМотивация за скрап: 2\n\nКОРАБИ:\nHornet 5\n\nТОВАР:\nМетал: 1\n"
+              "Кристал: 2\nГаз: 3\nСкрап: 4\nКапацитет: 600\n\nПристига: 12:00\nВръщане: 13:00\n"
+              "Население: 12\n");
+}
+
+// The galaxy's information on another's planet, an asteroid and a renegade base, in either language;
+// names, times and the object's type stay as the server sends them.
+TEST_F(FleetViewsTest, TheGalaxyInformationReadsInEitherLanguage)
+{
+    if (!ready()) GTEST_SKIP();
+    auto results = kv::JsonValue::parse(
+        R"([{"c1":1,"c2":2,"c3":3,"player_name":"Bob","alliance_name":"Stars","player_points":40,)"
+        R"("activity_status":"active"},{"c1":1,"c2":2,"c3":4,"type":"asteroid","scrap":900,)"
+        R"("last_change":"09:00","next_change":"21:00"},{"c1":1,"c2":2,"c3":5,"type":"renegade","leaving":"10:00"}])");
+    ASSERT_TRUE(results);
+    auto player = GalaxyReplies::playerAt(*results, "1", "2", "3");
+    auto asteroid = GalaxyReplies::objectAt(*results, "1", "2", "4");
+    auto base = GalaxyReplies::objectAt(*results, "1", "2", "5");
+    ASSERT_TRUE(player && asteroid && base);
+    EXPECT_FALSE(GalaxyReplies::playerAt(*results, "1", "2", "6"));
+    struct Case {
+        const char* language;
+        std::string player, asteroid, base;
+    };
+    const Case cases[] = {
+        {"en", "Player: Bob\nAlliance: Stars\nResources: 40\nActivity: active\nCoords: 1 2 3\n",
+         "Type : asteroid\nResources: 900\nLast Change: 09:00\nNext Change: 21:00\n",
+         "Type : renegade\nLeaving: 10:00\n"},
+        {"bg", "Играч: Bob\nСъюз: Stars\nРесурси: 40\nАктивност: active\nКоординати: 1 2 3\n",
+         "Тип: asteroid\nРесурси: 900\nПоследна промяна: 09:00\nСледваща промяна: 21:00\n",
+         "Тип: renegade\nЗаминава: 10:00\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LanguageManager::Instance().LoadLanguage(c.language)) << c.language;
+        EXPECT_EQ(SearchWindow_Parent::playerText(*player), c.player) << c.language;
+        EXPECT_EQ(SearchWindow_Parent::objectText(*asteroid), c.asteroid) << c.language;
+        EXPECT_EQ(SearchWindow_Parent::objectText(*base), c.base) << c.language;
     }
 }
 
