@@ -37,7 +37,9 @@ CreateActionElement* ChooseNumber_Parent::row() const
 {
     kv::Node* node = itemRef.get();
     auto* element = node ? node->behaviour<CreateActionElement>() : nullptr;
-    return element && element->alive() ? element : nullptr;
+    if (element && element->alive()) return element;
+    // The list made its rows anew while the chooser was open: the row showing the item now.
+    return CreateActionElement::shownRow(rowList, rowName);
 }
 
 void ChooseNumber_Parent::open(int kind, CreateActionElement& opener)
@@ -46,6 +48,8 @@ void ChooseNumber_Parent::open(int kind, CreateActionElement& opener)
     if (isOpen()) close(false);
     buildType = kind;
     itemRef = kv::NodeRef(&opener.node());
+    rowList = opener.list();
+    rowName = opener.node().name();
     chosenAmount->setText("");
     hint->setText("");
     node().setAnchoredPosition({0, 0});
@@ -81,14 +85,12 @@ void ChooseNumber_Parent::selectAmount()
     if (element && network && item) {
         std::string token = PlayerManager::instance ? PlayerManager::instance->SessionToken : "";
         if (buildType == defence) {
-            network->TrainDefence(
-                token, network->gameId, network->server, *item, shell->planetID, *count,
-                element->whileAlive([element](const kv::JsonValue& r) { element->OnDefenceTrainResponse(r); }));
+            network->TrainDefence(token, network->gameId, network->server, *item, shell->planetID, *count,
+                                  element->changeReply(&CreateActionElement::OnDefenceTrainResponse));
             sent = true;
         } else if (buildType == ship) {
-            network->TrainShip(
-                token, network->gameId, network->server, *item, shell->planetID, *count,
-                element->whileAlive([element](const kv::JsonValue& r) { element->OnShipTrainResponse(r); }));
+            network->TrainShip(token, network->gameId, network->server, *item, shell->planetID, *count,
+                               element->changeReply(&CreateActionElement::OnShipTrainResponse));
             sent = true;
         }
     }
@@ -102,5 +104,7 @@ void ChooseNumber_Parent::close(bool sent)
     node().setAnchoredPosition({kClosedX, 0});
     CreateActionElement* element = row();
     itemRef = kv::NodeRef();
+    rowList.reset();
+    rowName.clear();
     if (!sent && element) element->orderAbandoned();
 }

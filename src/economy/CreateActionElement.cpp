@@ -605,17 +605,20 @@ void CreateActionElement::SpeedUpConfirmResponse(const kv::JsonValue& response)
 std::function<void()> CreateActionElement::boostOfThisItem() const
 {
     return [list = m_list, name = node().name()] {
-        auto shown = list.lock();
-        kv::Node* container = shown ? shown->shownContainer() : nullptr;
-        if (!container) return;
-        for (const auto& child : container->children()) {
-            auto* row = child->behaviour<CreateActionElement>();
-            if (row && !child->destroyQueued() && child->name() == name && row->alive()) {
-                row->RequestSpeedUp();
-                return;
-            }
-        }
+        if (CreateActionElement* row = shownRow(list, name)) row->RequestSpeedUp();
     };
+}
+
+CreateActionElement* CreateActionElement::shownRow(const std::weak_ptr<ActionRowList>& list, const std::string& name)
+{
+    auto shown = list.lock();
+    kv::Node* container = shown ? shown->shownContainer() : nullptr;
+    if (!container) return nullptr;
+    for (const auto& child : container->children()) {
+        auto* row = child->behaviour<CreateActionElement>();
+        if (row && !child->destroyQueued() && child->name() == name && row->alive()) return row;
+    }
+    return nullptr;
 }
 
 void CreateActionElement::RequestSpeedUp()

@@ -87,6 +87,13 @@ public:
     void OnDemolishClick();
     void RequestSpeedUp();
     std::function<void()> boostOfThisItem() const;
+    // The live row named `name` among the rows `list` shows now; null once the list is left.
+    static CreateActionElement* shownRow(const std::weak_ptr<ActionRowList>& list, const std::string& name);
+    const std::weak_ptr<ActionRowList>& list() const { return m_list; }
+    // The reply to an order, cancel or boost: handled by this row while it lives; once the list has
+    // made its rows anew meanwhile, the shown list is fetched again instead, as the server changed
+    // what the rows of the list fetched before it show.
+    CallbackEventHandler changeReply(void (CreateActionElement::*handler)(const kv::JsonValue&));
     void callGetBuildingTime();
     void getElementHelp();
     void SetInProgressInfo();
@@ -152,10 +159,6 @@ protected:
     void levelOrdered(const kv::JsonValue& response, bool showBuild);
     // Reply handlers of this row that do nothing once it is gone.
     CallbackEventHandler reply(void (CreateActionElement::*handler)(const kv::JsonValue&));
-    // The reply to an order, cancel or boost: handled by this row while it lives; once the list has
-    // made its rows anew meanwhile, the shown list is fetched again instead, as the server changed
-    // what the rows of the list fetched before it show.
-    CallbackEventHandler changeReply(void (CreateActionElement::*handler)(const kv::JsonValue&));
 
     // The list's entry of the row's kind; null for commander ships.
     const EconomyListKind* listKind() const;

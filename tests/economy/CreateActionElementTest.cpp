@@ -284,6 +284,36 @@ TEST_F(CreateActionElementTest, TheChooserSendsOnlyAWholeCountOfOneOrMore)
     EXPECT_FALSE(chooser->isOpen());
 }
 
+TEST_F(CreateActionElementTest, AnOrderChosenWhileTheRowsWereMadeAnewGoesThroughTheRowShowingTheItem)
+{
+    if (!ready()) GTEST_SKIP();
+    script.set("Shipyard_Ships_Fetch", {200, Json{{"ships", {{"3", econtest::ship(3)}}}}.dump()});
+    script.set("Shipyard_CommanderShips_Fetch", {200, R"({"commanderShips":{}})"});
+    script.set("Shipyard_Ships_Train", {200, R"({"success":true,"process":{"id":55,"count":15}})"});
+    openList("OnShipsClicked");
+    ChooseNumber_Parent* chooser = ChooseNumber_Parent::instance;
+    ASSERT_TRUE(chooser);
+    click("actionView/ListScroll/mainContainer/Ships_3/Upgrade/Upg");
+    ASSERT_TRUE(chooser->isOpen());
+    // A list fetched meanwhile makes every row anew under the open chooser.
+    kv::NodeRef opener(row("Ships_3"));
+    click("pushedRefresh");
+    ASSERT_TRUE(client->runUntil([&] { return !opener.get() && element("Ships_3"); }));
+    EXPECT_TRUE(chooser->isOpen());
+
+    type("chosenAmount", "15");
+    script.set("Process_Queue", {200, R"({"success":true,"processes":[{"id":55,"ship_id":3,"planet_id":"42"}]})"});
+    click("selectAmount");
+    settle();
+    settle();
+    auto sent = callsTo("Shipyard_Ships_Train");
+    ASSERT_EQ(sent.size(), 1u) << "the player's order is not lost";
+    EXPECT_EQ(sent[0].queryValue("ship_id"), "3");
+    EXPECT_EQ(sent[0].queryValue("count"), "15");
+    EXPECT_EQ(dialogText(), "Success!");
+    EXPECT_EQ(shell->numActionElemSendingRequest, 0);
+}
+
 TEST_F(CreateActionElementTest, AShieldIsOrderedOnceWithoutTheChooserAndOnlyWhenOneCanBe)
 {
     if (!ready()) GTEST_SKIP();
