@@ -33,6 +33,14 @@ protected:
     }
 
     // The buildings list with a mine at level 5 in progress (process 31) and an idle extractor.
+    // The ships list with one ship, whose training the server takes.
+    void openShips()
+    {
+        script.set("Shipyard_Ships_Fetch", {200, Json{{"ships", {{"3", econtest::ship(3)}}}}.dump()});
+        script.set("Shipyard_CommanderShips_Fetch", {200, R"({"commanderShips":{}})"});
+        script.set("Shipyard_Ships_Train", {200, R"({"success":true,"process":{"id":55,"count":15}})"});
+        openList("OnShipsClicked");
+    }
     void openBuildings()
     {
         script.set("player_buildings_fetch",
@@ -236,10 +244,7 @@ TEST_F(CreateActionElementTest, TheBoostAsksTheServersQuestionAndARefusedQuestio
 TEST_F(CreateActionElementTest, TheChooserSendsOnlyAWholeCountOfOneOrMore)
 {
     if (!ready()) GTEST_SKIP();
-    script.set("Shipyard_Ships_Fetch", {200, Json{{"ships", {{"3", econtest::ship(3)}}}}.dump()});
-    script.set("Shipyard_CommanderShips_Fetch", {200, R"({"commanderShips":{}})"});
-    script.set("Shipyard_Ships_Train", {200, R"({"success":true,"process":{"id":55,"count":15}})"});
-    openList("OnShipsClicked");
+    openShips();
     ChooseNumber_Parent* chooser = ChooseNumber_Parent::instance;
     ASSERT_TRUE(chooser);
     EXPECT_FALSE(chooser->isOpen());
@@ -287,10 +292,7 @@ TEST_F(CreateActionElementTest, TheChooserSendsOnlyAWholeCountOfOneOrMore)
 TEST_F(CreateActionElementTest, AnOrderChosenWhileTheRowsWereMadeAnewGoesThroughTheRowShowingTheItem)
 {
     if (!ready()) GTEST_SKIP();
-    script.set("Shipyard_Ships_Fetch", {200, Json{{"ships", {{"3", econtest::ship(3)}}}}.dump()});
-    script.set("Shipyard_CommanderShips_Fetch", {200, R"({"commanderShips":{}})"});
-    script.set("Shipyard_Ships_Train", {200, R"({"success":true,"process":{"id":55,"count":15}})"});
-    openList("OnShipsClicked");
+    openShips();
     ChooseNumber_Parent* chooser = ChooseNumber_Parent::instance;
     ASSERT_TRUE(chooser);
     click("actionView/ListScroll/mainContainer/Ships_3/Upgrade/Upg");
